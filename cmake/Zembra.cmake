@@ -1,0 +1,37 @@
+# Helpers shared by every CMakeLists of the project.
+
+set(ZEMBRA_ALL_LIBRARIES "" CACHE INTERNAL "")
+
+# zembra_add_library(NAME source...): one static library per subsystem folder. Libraries name
+# only external dependencies; the subsystems they use are linked by the executable (zembra_link).
+function(zembra_add_library name)
+    add_library(${name} STATIC ${ARGN})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+    set(ZEMBRA_ALL_LIBRARIES ${ZEMBRA_ALL_LIBRARIES} ${name} CACHE INTERNAL "")
+endfunction()
+
+# zembra_link(TARGET library...): links subsystem libraries as one group, so that libraries
+# calling each other resolve in any order.
+function(zembra_link target)
+    list(JOIN ARGN "," group)
+    target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${group}>")
+endfunction()
+
+# zembra_add_test(NAME LIBRARIES lib... SOURCES src...): a GoogleTest executable run by CTest
+# headless, with the source data folder and the test's own fixtures at hand.
+function(zembra_add_test name)
+    cmake_parse_arguments(ARG "" "" "LIBRARIES;SOURCES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE zembra_test_main Qt6::Test)
+    if(ARG_LIBRARIES)
+        zembra_link(${name} ${ARG_LIBRARIES})
+    endif()
+    target_compile_definitions(${name} PRIVATE
+        ZEMBRA_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
+        ZEMBRA_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+        ZEMBRA_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+    add_dependencies(${name} zembra_data)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
