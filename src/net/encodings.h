@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+// One encoding the program can convert, identified by its Windows code-page number (the
+// identifier stored in the configuration and used throughout the program).
+struct EncodingRecord {
+    int codePage = 0;
+    QByteArray bodyName;
+    QByteArray webName;
+    QString description;
+    int family = 0;
+};
+
+// The encodings that convert on this machine, in menu order; filled once, on first use, and
+// safe to read from any thread afterwards.
+const std::vector<EncodingRecord>& encodingTable();
+
+// Character-set names are equal when their ASCII letters and digits are, ignoring case:
+// "UTF-8", "utf8" and "Utf_8" are one name.
+bool sameCharsetName(QByteArrayView a, QByteArrayView b);
+// The code page of a character-set name, 0 when no encoding matches (or the name is empty).
+int codePageOfName(QByteArrayView name);
+// Index in encodingTable(), or -1.
+int indexOfCodePage(int codePage);
+// The web name of an encoding, or its body name when it has no web name.
+QByteArray nameOfIndex(int index);
+
+// Bytes to UTF-16. Code page 0 widens each byte to the unit of the same value. Fails (nullopt)
+// for an unknown code page, bytes that do not convert, or empty input.
+std::optional<QString> toUnicode(QByteArrayView bytes, int codePage);
+// UTF-16 to bytes. Code page 0 keeps the low byte of each unit.
+std::optional<QByteArray> fromUnicode(QStringView text, int codePage);

@@ -1,0 +1,20 @@
+#include "views/log_sink.h"
+
+namespace {
+
+class DiscardingLogSink : public LogSink {
+public:
+    void logTraffic(int, const QString&) override {}
+    void addMessage(const QString&, int) override {}
+    void clearMessages() override {}
+    void refresh() override {}
+};
+
+DiscardingLogSink discardingSink;
+LogSink* currentSink = &discardingSink;
+
+}  // namespace
+
+LogSink& logSink() { return *currentSink; }
+
+void setLogSink(LogSink* sink) { currentSink = sink ? sink : &discardingSink; }
