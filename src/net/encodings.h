@@ -33,7 +33,14 @@ int indexOfCodePage(int codePage);
 QByteArray nameOfIndex(int index);
 
 // Bytes to UTF-16. Code page 0 widens each byte to the unit of the same value. Fails (nullopt)
-// for an unknown code page, bytes that do not convert, or empty input.
+// for an unknown code page or empty input; bytes that do not belong to the code page become
+// replacement characters, so one bad byte does not hide a whole page.
 std::optional<QString> toUnicode(QByteArrayView bytes, int codePage);
-// UTF-16 to bytes. Code page 0 keeps the low byte of each unit.
+
+enum class Unmappable { Replace, Fail };
+
+// UTF-16 to bytes. Code page 0 keeps the low byte of each unit. Fails for an unknown code page
+// or empty text; characters the code page lacks become '?' (Unmappable::Replace, the default)
+// or fail the whole conversion (Unmappable::Fail, for callers that must not lose text).
 std::optional<QByteArray> fromUnicode(QStringView text, int codePage);
+std::optional<QByteArray> fromUnicode(QStringView text, int codePage, Unmappable unmappable);
