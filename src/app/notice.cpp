@@ -11,9 +11,14 @@ Notifier* currentNotifier = &defaultNotifier;
 
 QMessageBox::Icon messageBoxIcon(NoticeIcon icon) {
     switch (icon) {
-        case NoticeIcon::Error: return QMessageBox::Critical;
-        case NoticeIcon::Warning: return QMessageBox::Warning;
-        case NoticeIcon::Information: return QMessageBox::Information;
+        case NoticeIcon::Error:
+            return QMessageBox::Critical;
+        case NoticeIcon::Warning:
+            return QMessageBox::Warning;
+        case NoticeIcon::Information:
+            return QMessageBox::Information;
+        case NoticeIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -30,9 +35,13 @@ void StderrNotifier::show(const Notice& notice, QWidget*) {
     std::fprintf(stderr, "%s: %s\n", qUtf8Printable(notice.caption), qUtf8Printable(notice.text));
 }
 
-void RecordingNotifier::show(const Notice& notice, QWidget*) { notices.push_back(notice); }
+void RecordingNotifier::show(const Notice& notice, QWidget*) {
+    notices.push_back(notice);
+}
 
-Notifier& notifier() { return *currentNotifier; }
+Notifier& notifier() {
+    return *currentNotifier;
+}
 
 void setNotifier(Notifier* notifier) {
     currentNotifier = notifier ? notifier : &defaultNotifier;
@@ -42,7 +51,9 @@ ScopedNotifier::ScopedNotifier(Notifier* notifier) : previous_(&::notifier()) {
     setNotifier(notifier);
 }
 
-ScopedNotifier::~ScopedNotifier() { setNotifier(previous_); }
+ScopedNotifier::~ScopedNotifier() {
+    setNotifier(previous_);
+}
 
 void showNotice(const QString& caption, NoticeIcon icon, const QString& text, QWidget* owner) {
     notifier().show(Notice{caption, icon, text}, owner);

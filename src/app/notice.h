@@ -6,7 +6,7 @@
 
 class QWidget;
 
-enum class NoticeIcon { Error, Warning, Information };
+enum class NoticeIcon { None, Error, Warning, Information };
 
 struct Notice {
     QString caption;

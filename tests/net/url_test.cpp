@@ -1,5 +1,5 @@
-#include "app/notice.h"
 #include "net/url.h"
+#include "app/notice.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,7 @@ TEST(Url, ParsesAndComposes) {
         const char* composed;
     } cases[] = {
         {"h/a.wml", Url::Http, "h", 80, "/a.wml", "", "", "http://h/a.wml"},
-        {"HTTP://h:8080/x?y=1#c", Url::Http, "h", 8080, "/x", "y=1", "c",
-         "http://h:8080/x?y=1#c"},
+        {"HTTP://h:8080/x?y=1#c", Url::Http, "h", 8080, "/x", "y=1", "c", "http://h:8080/x?y=1#c"},
         {"http://h:0/", Url::Http, "h", 80, "/", "", "", "http://h/"},
         {"http://h:/x", Url::Http, "h", 80, "/x", "", "", "http://h/x"},
         {"https://h:443/s", Url::Https, "h", 443, "/s", "", "", "https://h/s"},
