@@ -203,6 +203,10 @@ QByteArray nameOfIndex(int index) {
 }
 
 std::optional<QString> toUnicode(QByteArrayView bytes, int codePage) {
+    return toUnicode(bytes, codePage, Unmappable::Replace);
+}
+
+std::optional<QString> toUnicode(QByteArrayView bytes, int codePage, Unmappable unmappable) {
     if (bytes.isEmpty()) {
         return std::nullopt;
     }
@@ -213,10 +217,12 @@ std::optional<QString> toUnicode(QByteArrayView bytes, int codePage) {
     if (!converter) {
         return std::nullopt;
     }
-    // Bytes that do not belong to the code page become replacement characters rather than
-    // failing the whole text: a page with one stray byte should still be shown.
     QStringDecoder decoder(converter, QStringConverter::Flag::Stateless);
-    return QString(decoder(bytes));
+    QString text = decoder(bytes);
+    if (decoder.hasError() && unmappable == Unmappable::Fail) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 std::optional<QByteArray> fromUnicode(QStringView text, int codePage) {

@@ -32,15 +32,19 @@ int indexOfCodePage(int codePage);
 // The web name of an encoding, or its body name when it has no web name.
 QByteArray nameOfIndex(int index);
 
-// Bytes to UTF-16. Code page 0 widens each byte to the unit of the same value. Fails (nullopt)
-// for an unknown code page or empty input; bytes that do not belong to the code page become
-// replacement characters, so one bad byte does not hide a whole page.
-std::optional<QString> toUnicode(QByteArrayView bytes, int codePage);
-
+// What a conversion does with a character the other side cannot represent.
 enum class Unmappable { Replace, Fail };
 
+// Bytes to UTF-16. Code page 0 widens each byte to the unit of the same value. Fails (nullopt)
+// for an unknown code page or empty input. Bytes that do not belong to the code page become
+// replacement characters (Unmappable::Replace, the default, so one bad byte does not hide a
+// whole page) or fail the whole conversion (Unmappable::Fail).
+std::optional<QString> toUnicode(QByteArrayView bytes, int codePage);
+std::optional<QString> toUnicode(QByteArrayView bytes, int codePage, Unmappable unmappable);
+
 // UTF-16 to bytes. Code page 0 keeps the low byte of each unit. Fails for an unknown code page
-// or empty text; characters the code page lacks become '?' (Unmappable::Replace, the default)
-// or fail the whole conversion (Unmappable::Fail, for callers that must not lose text).
+// or empty text. Characters the code page lacks, and unpaired surrogates, become '?'
+// (Unmappable::Replace, the default) or fail the whole conversion (Unmappable::Fail, for
+// callers that must not lose text).
 std::optional<QByteArray> fromUnicode(QStringView text, int codePage);
 std::optional<QByteArray> fromUnicode(QStringView text, int codePage, Unmappable unmappable);

@@ -128,6 +128,11 @@ TEST(Encodings, FailuresAndReplacements) {
         65001);
     ASSERT_TRUE(shown);
     EXPECT_EQ(*shown, QStringView(u"a\uFFFDb"));
+    EXPECT_FALSE(
+        toUnicode("a\xFF"
+                  "b",
+                  65001, Unmappable::Fail));
+    EXPECT_EQ(toUnicode("ab", 65001, Unmappable::Fail), QStringLiteral("ab"));
 
     // A character the code page lacks becomes '?' unless the caller asks for failure.
     const QString mixed = QString::fromUtf8("a\xE4\xB8\xAD\xD0\x96");
