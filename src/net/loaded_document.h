@@ -1,0 +1,35 @@
+#pragma once
+
+#include "net/url.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// A fetched resource: the main page, or one image or style sheet of it.
+struct LoadedDocument {
+    enum State : int { New = 0, Loading = 1, Loaded = 2, Failed = 4 };
+
+    int method = 0;
+    int state = New;
+    int status = 0;        // HTTP status of the last response
+    Url requestedAddress;  // before any redirection
+    Url address;           // where the bytes came from
+    QByteArray data;
+    QByteArray contentType;  // without parameters; empty when unknown
+    QByteArray charset;      // the name the document's code page is looked up by
+
+    qsizetype size() const { return data.size(); }
+};
+
+// Where to go next; every way of navigating fills the current request and starts a load.
+struct NavigationRequest {
+    int method = 0;  // 0 is GET
+    Url address;
+    QStringList headerNames;  // temporary headers, in order
+    QStringList headerValues;
+    QByteArray body;
+    bool reload = false;
+
+    void reset() { *this = NavigationRequest(); }
+};
