@@ -15,6 +15,14 @@ LogSink* currentSink = &discardingSink;
 
 }  // namespace
 
-LogSink& logSink() { return *currentSink; }
+QString sourceMessageText(int sourceLine, const QString& text) {
+    return QStringLiteral("Line %1: ").arg(sourceLine) + text;
+}
 
-void setLogSink(LogSink* sink) { currentSink = sink ? sink : &discardingSink; }
+LogSink& logSink() {
+    return *currentSink;
+}
+
+void setLogSink(LogSink* sink) {
+    currentSink = sink ? sink : &discardingSink;
+}

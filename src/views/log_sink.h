@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class ConfigStore;
+
 // Colour tags of log lines; an entry's level is also its tag.
 enum LogTag : int {
     kLogTagWhite = 0,   // data: raw headers and bodies
@@ -9,6 +11,12 @@ enum LogTag : int {
     kLogTagYellow = 2,  // errors; parser warnings of level 2
     kLogTagRed = 3,     // parser errors; notices of the program itself
 };
+
+// Whether applying new log settings tells the reader about it in the log itself.
+enum class SettingsNotice { Silent, Announce };
+
+// The text of a parser message on the messages view: "Line %d: " and the message.
+QString sourceMessageText(int sourceLine, const QString& text);
 
 // The entry points that fill the traffic and messages views. The program talks to whichever
 // sink is installed: the views in the window, a recorder in tests and headless runs.
@@ -23,6 +31,16 @@ public:
     virtual void clearMessages() = 0;
     // Lets the views catch up after a batch of messages.
     virtual void refresh() = 0;
+
+    // A parser message about a line of the document's source; the messages view can then take
+    // the reader to that line.
+    virtual void addSourceMessage(int sourceLine, const QString& text, int tag) {
+        addMessage(sourceMessageText(sourceLine, text), tag);
+    }
+    // The traffic view's logviewer.level and logviewer.size; Announce (after the options
+    // dialog) logs "Log parameters updated" when the size shrank or the level changed.
+    virtual void applyLogSettings(const ConfigStore&, SettingsNotice) {}
+    virtual void storeLogSettings(ConfigStore&) const {}
 };
 
 LogSink& logSink();
