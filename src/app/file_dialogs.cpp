@@ -1,0 +1,225 @@
+#include "app/file_dialogs.h"
+
+#include "app/notice.h"
+#include "config/config_store.h"
+#include "config/safe_file.h"
+#include "net/content_types.h"
+#include "net/encoding_choices.h"
+#include "net/encodings.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr const char* kOpenFilterKey = "open.ext";
+
+// "*.wml;*.htm" as QFileDialog writes patterns. "*.*" means every file on the desktop this
+// list comes from, but only names with a dot to QFileDialog, so it becomes "*".
+QString dialogPatterns(const char* patterns) {
+    QStringList list = QString::fromLatin1(patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString& pattern : list) {
+        if (pattern == QLatin1String("*.*")) {
+            pattern = QStringLiteral("*");
+        }
+    }
+    return list.join(QLatin1Char(' '));
+}
+
+// Number (from 1) of the first filter listing *.suffix, or of the last one (all files).
+int filterNumberOfSuffix(const QString& suffix) {
+    const std::vector<FileFilter>& filters = documentFileFilters();
+    const QString wanted = QStringLiteral("*.") + suffix;
+    for (std::size_t i = 0; !suffix.isEmpty() && i < filters.size(); ++i) {
+        if (QString::fromLatin1(filters[i].patterns).split(QLatin1Char(';')).contains(wanted)) {
+            return int(i) + 1;
+        }
+    }
+    return int(filters.size());
+}
+
+// The XML declaration's encoding made to name the encoding the text is now written in, so the
+// saved file does not tell its next reader the old one.
+QString withDeclaredEncoding(QString text, const QByteArray& charset) {
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^(\s*<\?xml\s[^>]*?\bencoding\s*=\s*)(["'])[^"'<>]*\2)"));
+    const QRegularExpressionMatch match = declaration.match(text);
+    if (match.hasMatch()) {
+        const QString quote = match.captured(2);
+        text.replace(0, match.capturedLength(0),
+                     match.captured(1) + quote + QString::fromLatin1(charset) + quote);
+    }
+    return text;
+}
+
+std::optional<QByteArray> convertedDocument(const QByteArray& bytes, int fromIndex, int toIndex) {
+    const std::vector<EncodingRecord>& table = encodingTable();
+    const auto text = toUnicode(bytes, table[std::size_t(fromIndex)].codePage, Unmappable::Fail);
+    if (!text) {
+        return std::nullopt;
+    }
+    return fromUnicode(withDeclaredEncoding(*text, nameOfIndex(toIndex)),
+                       table[std::size_t(toIndex)].codePage, Unmappable::Fail);
+}
+
+bool isEncodingIndex(int index) {
+    return index >= 0 && std::size_t(index) < encodingTable().size();
+}
+
+}  // namespace
+
+const std::vector<FileFilter>& documentFileFilters() {
+    static const std::vector<FileFilter> filters = {
+        {"WML-files(*.wml)", "*.wml"},
+        {"XHTML-files(*.xhtml,*.html,*.htm)", "*.xhtml;*.html;*.htm"},
+        {"CSS-files", "*.css"},
+        {"Images", "*.wbmp;*.bmp;*.gif;*.jpg;*.jpeg;*.png"},
+        {"All supported types",
+         "*.wml;*.xhtml;*.html;*.htm;*.css;*.wbmp;*.bmp;*.gif;*.jpg;*.jpeg;*.png"},
+        {"All files(*.*)", "*.*"},
+    };
+    return filters;
+}
+
+QStringList dialogNameFilters() {
+    QStringList result;
+    for (const FileFilter& filter : documentFileFilters()) {
+        result.append(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(filter.text),
+                                                    dialogPatterns(filter.patterns)));
+    }
+    return result;
+}
+
+QString defaultSaveSuffix(QByteArrayView contentType) {
+    static constexpr struct {
+        const char* contentType;
+        const char* suffix;
+    } kSuffixes[] = {
+        {"text/html", "xhtml"},
+        {"application/vnd.wap.xhtml+xml", "xhtml"},
+        {"application/xhtml+xml", "xhtml"},
+        {"text/vnd.wap.xhtml+xml", "xhtml"},
+        {"text/xhtml+xml", "xhtml"},
+        {"text/xhtml", "xhtml"},
+        {"text/vnd.wap.wml", "wml"},
+        {"text/css", "css"},
+        {"image/vnd.wap.wbmp", "wbmp"},
+        {"image/gif", "gif"},
+        {"image/jpeg", "jpg"},
+        {"image/png", "png"},
+    };
+    for (const auto& entry : kSuffixes) {
+        if (contentType == QByteArrayView(entry.contentType)) {
+            return QString::fromLatin1(entry.suffix);
+        }
+    }
+    return {};
+}
+
+EncodingFileDialog::EncodingFileDialog(QWidget* owner, AcceptMode mode, int encodingIndex)
+    : QFileDialog(owner), encodings_(new QComboBox(this)) {
+    // The desktop's own dialog cannot take the extra row.
+    setOption(DontUseNativeDialog);
+    setOption(HideNameFilterDetails);
+    setAcceptMode(mode);
+    setNameFilters(dialogNameFilters());
+    for (const EncodingRecord& record : encodingTable()) {
+        encodings_->addItem(record.description);
+    }
+    setEncodingIndex(encodingIndex);
+
+    auto* label = new QLabel(QStringLiteral("Encoding:"), this);
+    label->setBuddy(encodings_);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(label, row, 0);
+        grid->addWidget(encodings_, row, 1);
+    } else if (layout()) {
+        layout()->addWidget(label);
+        layout()->addWidget(encodings_);
+    }
+}
+
+int EncodingFileDialog::encodingIndex() const {
+    return encodings_->currentIndex();
+}
+
+void EncodingFileDialog::setEncodingIndex(int index) {
+    encodings_->setCurrentIndex(isEncodingIndex(index) ? index : 0);
+}
+
+void EncodingFileDialog::selectFilterNumber(int number) {
+    const QStringList filters = dialogNameFilters();
+    selectNameFilter(filters.value(number - 1, filters.front()));
+}
+
+int EncodingFileDialog::filterNumber() const {
+    // With the pattern part hidden, the dialog answers with the text shown.
+    const QString selected = selectedNameFilter();
+    const QStringList filters = dialogNameFilters();
+    const std::vector<FileFilter>& texts = documentFileFilters();
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        if (selected == filters[i] || selected == QLatin1String(texts[std::size_t(i)].text)) {
+            return int(i) + 1;
+        }
+    }
+    return 0;
+}
+
+std::optional<OpenChoice> openDialog(QWidget* owner, ConfigStore& config,
+                                     EncodingChoices& encodings) {
+    EncodingFileDialog dialog(owner, QFileDialog::AcceptOpen, encodings.defaultIndex());
+    dialog.setWindowTitle(QStringLiteral("Open"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("wml"));
+    dialog.selectFilterNumber(config.getInt(kOpenFilterKey));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    OpenChoice choice;
+    choice.path = dialog.selectedFiles().front();
+    choice.contentType = typeOfPath(choice.path);
+    choice.encoding = dialog.encodingIndex();
+    choice.charset = nameOfIndex(choice.encoding);
+    encodings.useEncoding(choice.encoding);
+    if (const int number = dialog.filterNumber(); number > 0) {
+        config.setInt(kOpenFilterKey, number);
+    }
+    return choice;
+}
+
+SaveOutcome saveDialog(QWidget* owner, const QByteArray& bytes, const QByteArray& contentType,
+                       const QByteArray& charset, EncodingChoices& encodings) {
+    const int documentEncoding = indexOfCodePage(codePageOfName(charset));
+    EncodingFileDialog dialog(owner, QFileDialog::AcceptSave,
+                              documentEncoding >= 0 ? documentEncoding : encodings.defaultIndex());
+    const QString suffix = defaultSaveSuffix(contentType);
+    dialog.setDefaultSuffix(suffix);
+    dialog.selectFilterNumber(filterNumberOfSuffix(suffix));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return SaveOutcome::Cancelled;
+    }
+    const int chosen = dialog.encodingIndex();
+    encodings.useEncoding(chosen);
+    return saveDocumentAs(owner, dialog.selectedFiles().front(), bytes, contentType,
+                          documentEncoding, chosen)
+               ? SaveOutcome::Saved
+               : SaveOutcome::Failed;
+}
+
+bool saveDocumentAs(QWidget* owner, const QString& path, const QByteArray& bytes,
+                    QByteArrayView contentType, int documentEncoding, int chosenEncoding) {
+    std::optional<QByteArray> output = bytes;
+    if (isEncodingIndex(documentEncoding) && isEncodingIndex(chosenEncoding) &&
+        documentEncoding != chosenEncoding && isTextual(contentType) && !bytes.isEmpty()) {
+        output = convertedDocument(bytes, documentEncoding, chosenEncoding);
+    }
+    if (!output || !writeWholeFile(path, *output)) {
+        showNotice(QStringLiteral("Error"), NoticeIcon::Warning, QStringLiteral("Can't save file!"),
+                   owner);
+        return false;
+    }
+    return true;
+}
