@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Receives the context as lines "$(name)=value", in context order, for the developer's view.
+class WmlContextMirror {
+public:
+    virtual ~WmlContextMirror() = default;
+    virtual void clearLines() = 0;
+    virtual void appendLine(const QString& line) = 0;
+    virtual void removeLine(int index) = 0;
+    virtual void insertLine(int index, const QString& line) = 0;
+    virtual void refreshLines() = 0;
+};
+
+// The WML variables of the browser. Names are unique and case-sensitive; no stored value is
+// empty, because setting the empty value removes the variable.
+class WmlContext {
+public:
+    QString getVariable(const QString& name) const;
+    void setVariable(const QString& name, const QString& value);
+    void clearContext();
+
+    // Replaces the variable references of text ($name, $(name), $(name:escape),
+    // $(name:unesc); "$$" is a dollar sign). Inserted values are never scanned again.
+    QString substitute(const QString& text) const;
+
+    const QStringList& names() const { return names_; }
+    const QStringList& values() const { return values_; }
+
+    // The mirror (not owned) gets every change; nullptr detaches it.
+    void setMirror(WmlContextMirror* mirror);
+    // Sends every line again, as after the view was cleared by a new load.
+    void rebuildMirror() const;
+
+private:
+    QStringList names_;
+    QStringList values_;
+    WmlContextMirror* mirror_ = nullptr;
+};
+
+QString contextLine(const QString& name, const QString& value);
+// The value as UTF-8 bytes, percent-encoded.
+QString escapeValue(const QString& value);
+// Percent-decodes the low bytes of the value and reads them as UTF-8.
+QString unescapeValue(const QString& value);
