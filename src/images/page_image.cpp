@@ -1,0 +1,41 @@
+#include "images/page_image.h"
+
+#include "images/gif_decoder.h"
+#include "images/wbmp_decoder.h"
+
+PageImage PageImage::fromGif(QByteArrayView bytes) {
+    return PageImage(decodeGif(bytes));
+}
+
+PageImage PageImage::fromWbmp(QByteArrayView bytes) {
+    return PageImage(decodeWbmp(bytes));
+}
+
+int PageImage::delay(int frame) const {
+    if (frame < 0 || frame >= count()) {
+        return 0;
+    }
+    return animation_.frames[size_t(frame)].delay;
+}
+
+QImage PageImage::currentFrame() const {
+    return count() == 0 ? QImage() : animation_.frames[size_t(current_)].picture;
+}
+
+QImage PageImage::currentMask() const {
+    return count() == 0 ? QImage() : animation_.frames[size_t(current_)].mask;
+}
+
+bool PageImage::tick() {
+    if (count() == 0) {
+        return false;
+    }
+    ++ticks_;
+    if (ticks_ < animation_.frames[size_t(current_)].delay) {
+        return false;
+    }
+    ticks_ = 0;
+    const int previous = current_;
+    current_ = (current_ + 1) % count();
+    return current_ != previous;
+}

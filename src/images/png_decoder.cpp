@@ -1,0 +1,198 @@
+#include "images/png_decoder.h"
+
+#include "images/picture.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct MemoryReader {
+    const uchar* data;
+    size_t size;
+    size_t offset;
+};
+
+// Called by libpng; asking for more than remains is a libpng error, so a cut-short file
+// ends the decoding instead of reading past the buffer.
+void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > reader->size - reader->offset) {
+        png_error(png, "");
+    }
+    std::memcpy(out, reader->data + reader->offset, length);
+    reader->offset += length;
+}
+
+// libpng's own handlers print to stderr; a broken page image is not worth a console line.
+[[noreturn]] void silentError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void silentWarning(png_structp, png_const_charp) {}
+
+class PngReadStruct {
+public:
+    PngReadStruct() {
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, silentError, silentWarning);
+        if (png_) {
+            info_ = png_create_info_struct(png_);
+        }
+    }
+    ~PngReadStruct() {
+        if (png_) {
+            png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr);
+        }
+    }
+    PngReadStruct(const PngReadStruct&) = delete;
+    PngReadStruct& operator=(const PngReadStruct&) = delete;
+
+    bool valid() const { return png_ && info_; }
+    png_structp png() const { return png_; }
+    png_infop info() const { return info_; }
+
+private:
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+};
+
+struct PngHeader {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int colourType = 0;
+    bool hasAlpha = false;
+    int paletteSize = 0;
+    size_t rowBytes = 0;
+};
+
+// The functions that call setjmp hold only trivially destructible locals, so a libpng error
+// that long-jumps back into them skips no destructor.
+
+// Reads the header and sets the transforms: palette pictures stay one index per byte (their
+// indices are checked against the palette), everything else becomes 8-bit B, G, R, A.
+bool readHeader(png_structp png, png_infop info, PngHeader* header) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_read_info(png, info);
+    int bitDepth = 0;
+    int interlace = 0;
+    png_get_IHDR(png, info, &header->width, &header->height, &bitDepth, &header->colourType,
+                 &interlace, nullptr, nullptr);
+    if (header->colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_colorp palette = nullptr;
+        int count = 0;
+        if (png_get_PLTE(png, info, &palette, &count) == 0) {
+            return false;
+        }
+        header->paletteSize = count;
+        png_set_packing(png);
+    } else {
+        header->hasAlpha = (header->colourType & PNG_COLOR_MASK_ALPHA) != 0 ||
+                           png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+        png_set_expand(png);
+        png_set_strip_16(png);
+        png_set_gray_to_rgb(png);
+        png_set_bgr(png);
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    header->rowBytes = png_get_rowbytes(png, info);
+    return true;
+}
+
+bool readRows(png_structp png, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_read_image(png, rows);
+    return true;
+}
+
+// Maps palette indices to colours with the tRNS alphas; false on an index beyond the palette.
+bool applyPalette(png_structp png, png_infop info, const PngHeader& header,
+                  const std::vector<uchar>& indices, QImage& picture) {
+    png_colorp palette = nullptr;
+    int count = 0;
+    png_get_PLTE(png, info, &palette, &count);
+    png_bytep alphas = nullptr;
+    int alphaCount = 0;
+    png_get_tRNS(png, info, &alphas, &alphaCount, nullptr);
+    QRgb colours[256];
+    for (int i = 0; i < count && i < 256; ++i) {
+        const int alpha = alphas && i < alphaCount ? alphas[i] : 255;
+        colours[i] = qPremultiply(qRgba(palette[i].red, palette[i].green, palette[i].blue, alpha));
+    }
+    const size_t width = header.width;
+    for (png_uint_32 y = 0; y < header.height; ++y) {
+        const uchar* in = indices.data() + y * width;
+        auto* out = reinterpret_cast<QRgb*>(picture.scanLine(int(y)));
+        for (size_t x = 0; x < width; ++x) {
+            if (in[x] >= header.paletteSize) {
+                return false;
+            }
+            out[x] = colours[in[x]];
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool hasPngSignature(QByteArrayView bytes) {
+    return bytes.size() >= 8 &&
+           png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) == 0;
+}
+
+std::optional<QImage> decodePng(QByteArrayView bytes) {
+    if (!hasPngSignature(bytes)) {
+        return std::nullopt;
+    }
+    PngReadStruct read;
+    if (!read.valid()) {
+        return std::nullopt;
+    }
+    MemoryReader reader{reinterpret_cast<const uchar*>(bytes.data()), size_t(bytes.size()), 0};
+    png_set_read_fn(read.png(), &reader, readFromMemory);
+    png_set_user_limits(read.png(), kMaxPictureArea, kMaxPictureArea);
+    PngHeader header;
+    if (!readHeader(read.png(), read.info(), &header) ||
+        !pictureAreaAllowed(header.width, header.height)) {
+        return std::nullopt;
+    }
+    const bool palette = header.colourType == PNG_COLOR_TYPE_PALETTE;
+    if (header.rowBytes != size_t(header.width) * (palette ? 1 : 4)) {
+        return std::nullopt;
+    }
+    QImage picture(int(header.width), int(header.height),
+                   header.hasAlpha ? QImage::Format_ARGB32 : kPictureFormat);
+    if (picture.isNull()) {
+        return std::nullopt;
+    }
+    std::vector<uchar> indices;
+    std::vector<png_bytep> rows(header.height);
+    if (palette) {
+        indices.resize(size_t(header.width) * header.height);
+        for (png_uint_32 y = 0; y < header.height; ++y) {
+            rows[y] = indices.data() + size_t(y) * header.width;
+        }
+    } else {
+        for (png_uint_32 y = 0; y < header.height; ++y) {
+            rows[y] = picture.scanLine(int(y));
+        }
+    }
+    if (!readRows(read.png(), rows.data())) {
+        return std::nullopt;
+    }
+    if (palette && !applyPalette(read.png(), read.info(), header, indices, picture)) {
+        return std::nullopt;
+    }
+    if (picture.format() != kPictureFormat) {
+        picture.convertTo(kPictureFormat);
+    }
+    return picture;
+}

@@ -1,0 +1,258 @@
+#include "gif_writer.h"
+#include "images/page_image.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kGreen = qRgb(0, 255, 0);
+const QRgb kBlue = qRgb(0, 0, 255);
+
+GifFrameSpec solidFrame(int left, int top, int width, int height, std::uint8_t index) {
+    GifFrameSpec frame;
+    frame.left = left;
+    frame.top = top;
+    frame.width = width;
+    frame.height = height;
+    frame.indices.assign(size_t(width) * size_t(height), index);
+    return frame;
+}
+
+GifSpec fourColourScreen(int width, int height) {
+    GifSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.globalTable = {kWhite, kRed, kGreen, kBlue};
+    return spec;
+}
+
+std::vector<std::uint8_t> noise(size_t count, unsigned seed, int modulo) {
+    std::vector<std::uint8_t> out;
+    for (size_t i = 0; i < count; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        // Runs of repeated indices give long LZW strings, the noise fills the table.
+        out.push_back(std::uint8_t((seed >> 20) % 5 == 0 ? (seed >> 8) % unsigned(modulo)
+                                                         : (i / 7) % unsigned(modulo)));
+    }
+    return out;
+}
+
+bool opaque(const QImage& mask, int x, int y) {
+    return mask.pixelIndex(x, y) == 0;
+}
+
+// Another decoder's view of the same bytes.
+std::vector<QImage> framesFromQt(const QByteArray& gif) {
+    QByteArray copy = gif;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    std::vector<QImage> frames;
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
+        frames.push_back(frame.convertToFormat(QImage::Format_ARGB32));
+    }
+    return frames;
+}
+
+TEST(GifDecoder, MatchesQtOnLongLzwStreams) {
+    // 200 x 100 pixels of 256 colours need every code width up to 12 bits and table resets.
+    GifSpec spec;
+    spec.width = 200;
+    spec.height = 100;
+    for (int i = 0; i < 256; ++i) {
+        spec.globalTable.push_back(qRgb(i, (i * 7) & 255, 255 - i));
+    }
+    GifFrameSpec first;
+    first.width = 200;
+    first.height = 100;
+    first.indices = noise(20000, 7, 256);
+    GifFrameSpec second = first;
+    second.indices = noise(20000, 11, 3);
+    second.localTable = {kRed, kGreen, kBlue};
+    spec.frames = {first, second};
+    const QByteArray gif = writeGif(spec);
+
+    const PageImage image = PageImage::fromGif(gif);
+    const std::vector<QImage> expected = framesFromQt(gif);
+    ASSERT_EQ(image.count(), 2);
+    ASSERT_EQ(expected.size(), 2u);
+    PageImage walker = PageImage::fromGif(gif);
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_EQ(walker.currentFrame().convertToFormat(QImage::Format_ARGB32),
+                  expected[size_t(frame)])
+            << frame;
+        walker.tick();
+    }
+}
+
+TEST(GifDecoder, InterlacedFrameGivesTheSamePixelsAsItsTwin) {
+    GifSpec spec = fourColourScreen(13, 19);
+    GifFrameSpec frame;
+    frame.width = 13;
+    frame.height = 19;
+    frame.indices = noise(13 * 19, 3, 4);
+    spec.frames = {frame};
+    const PageImage plain = PageImage::fromGif(writeGif(spec));
+    spec.frames[0].interlaced = true;
+    const PageImage interlaced = PageImage::fromGif(writeGif(spec));
+    ASSERT_EQ(plain.count(), 1);
+    ASSERT_EQ(interlaced.count(), 1);
+    EXPECT_EQ(plain.currentFrame(), interlaced.currentFrame());
+    EXPECT_EQ(plain.currentFrame().pixel(0, 1), spec.globalTable[spec.frames[0].indices[13]]);
+}
+
+TEST(GifDecoder, DelaysInTicks) {
+    GifSpec spec = fourColourScreen(2, 2);
+    const int hundredths[] = {0, 0, 25, 9};
+    for (int i = 0; i < 4; ++i) {
+        GifFrameSpec frame = solidFrame(0, 0, 2, 2, std::uint8_t(i));
+        frame.delay = hundredths[i];
+        spec.frames.push_back(frame);
+    }
+    PageImage image = PageImage::fromGif(writeGif(spec));
+    ASSERT_EQ(image.count(), 4);
+    EXPECT_EQ(image.delay(2), 2);
+    EXPECT_EQ(image.delay(3), 0);
+
+    // Delay 0 advances one frame per tick; 25 hundredths stay two ticks.
+    const int expected[] = {1, 2, 2, 3, 0, 1};
+    for (int shown : expected) {
+        image.tick();
+        EXPECT_EQ(image.current(), shown);
+    }
+    EXPECT_EQ(image.currentFrame().pixel(0, 0), kRed);
+}
+
+TEST(GifDecoder, DisposalToBackgroundClearsTheFrameArea) {
+    GifSpec spec = fourColourScreen(6, 4);
+    spec.backgroundIndex = 3;
+    GifFrameSpec base = solidFrame(0, 0, 6, 4, 1);
+    GifFrameSpec cleared = solidFrame(1, 1, 2, 2, 2);
+    cleared.disposal = 2;
+    GifFrameSpec after = solidFrame(5, 0, 1, 1, 0);
+    spec.frames = {base, cleared, after};
+    PageImage image = PageImage::fromGif(writeGif(spec));
+    ASSERT_EQ(image.count(), 3);
+    EXPECT_EQ(image.background(), QColor(kBlue));
+
+    image.tick();
+    const QImage shown = image.currentFrame();
+    EXPECT_EQ(shown.pixel(1, 1), kGreen);  // the disposed frame is shown whole
+    EXPECT_EQ(shown.pixel(2, 2), kGreen);
+    EXPECT_EQ(shown.pixel(0, 0), kRed);
+
+    image.tick();
+    const QImage next = image.currentFrame();
+    EXPECT_EQ(next.pixel(1, 1), kBlue);
+    EXPECT_EQ(next.pixel(2, 2), kBlue);
+    EXPECT_EQ(next.pixel(3, 1), kRed);
+    EXPECT_EQ(next.pixel(5, 0), kWhite);
+    EXPECT_TRUE(opaque(image.currentMask(), 1, 1));  // no transparency anywhere
+}
+
+TEST(GifDecoder, DisposalToPreviousRestoresTheCanvas) {
+    GifSpec spec = fourColourScreen(4, 4);
+    GifFrameSpec base = solidFrame(0, 0, 4, 4, 1);
+    GifFrameSpec restored = solidFrame(0, 0, 2, 2, 2);
+    restored.disposal = 3;
+    GifFrameSpec after = solidFrame(3, 3, 1, 1, 3);
+    spec.frames = {base, restored, after};
+    PageImage image = PageImage::fromGif(writeGif(spec));
+    ASSERT_EQ(image.count(), 3);
+    image.tick();
+    image.tick();
+    EXPECT_EQ(image.currentFrame().pixel(0, 0), kRed);
+    EXPECT_EQ(image.currentFrame().pixel(3, 3), kBlue);
+}
+
+TEST(GifDecoder, TransparentPixelsShowTheCanvasAndStayMasked) {
+    GifSpec spec = fourColourScreen(4, 2);
+    GifFrameSpec first = solidFrame(0, 0, 4, 2, 1);
+    first.indices[0] = 0;  // transparent
+    first.transparent = 0;
+    GifFrameSpec second = solidFrame(0, 0, 2, 1, 0);
+    second.indices[1] = 2;
+    second.transparent = 0;
+    spec.frames = {first, second};
+    PageImage image = PageImage::fromGif(writeGif(spec));
+    ASSERT_EQ(image.count(), 2);
+
+    EXPECT_FALSE(opaque(image.currentMask(), 0, 0));
+    EXPECT_TRUE(opaque(image.currentMask(), 1, 0));
+    EXPECT_EQ(image.currentFrame().pixel(0, 0), kWhite);  // the background colour
+
+    image.tick();
+    EXPECT_FALSE(opaque(image.currentMask(), 0, 0));
+    EXPECT_EQ(image.currentFrame().pixel(1, 0), kGreen);
+    EXPECT_EQ(image.currentFrame().pixel(2, 1), kRed);  // kept from the first frame
+}
+
+TEST(GifDecoder, WithoutColourTablesIndicesAreGreyLevels) {
+    GifSpec spec;
+    spec.width = 3;
+    spec.height = 1;
+    GifFrameSpec frame = solidFrame(0, 0, 3, 1, 0);
+    frame.indices = {0, 1, 200};
+    frame.graphicControl = false;
+    spec.frames = {frame};
+    const PageImage image = PageImage::fromGif(writeGif(spec));
+    ASSERT_EQ(image.count(), 1);
+    EXPECT_EQ(image.currentFrame().pixel(2, 0), qRgb(200, 200, 200));
+}
+
+TEST(GifDecoder, BadInputStopsDecodingAndKeepsEarlierFrames) {
+    GifSpec spec = fourColourScreen(2, 2);
+    spec.frames = {solidFrame(0, 0, 2, 2, 1), solidFrame(0, 0, 2, 2, 2)};
+    const QByteArray good = writeGif(spec);
+    const qsizetype secondFrame = good.lastIndexOf(QByteArray("\x21\xF9", 2));
+    ASSERT_GT(secondFrame, 0);
+
+    struct Case {
+        const char* name;
+        QByteArray data;
+        int frames;
+    };
+    // Image descriptor of the second frame, then broken LZW: clear, literal 1, then code 7
+    // while the next free entry is 6.
+    QByteArray badCodes = good.left(secondFrame) + QByteArray("\x2C\0\0\0\0\x02\0\x02\0\0\x02", 11);
+    badCodes += QByteArray("\x02\xCC\x01\x00;", 5);
+    QByteArray hugeFrame =
+        good.left(secondFrame) + QByteArray("\x2C\0\0\0\0\xFF\xFF\xFF\xFF\0\x02\x01\x04\0;", 16);
+    QByteArray hugeScreen = good;
+    hugeScreen[6] = hugeScreen[7] = hugeScreen[8] = hugeScreen[9] = char(0xFF);
+    QByteArray badCodeSize =
+        good.left(secondFrame) + QByteArray("\x2C\0\0\0\0\x02\0\x02\0\0\x0C\x01\x00\0;", 15);
+    const Case cases[] = {
+        {"whole file", good, 2},
+        {"cut inside the second frame", good.left(good.size() - 6), 1},
+        {"cut inside the colour table", good.left(15), 0},
+        {"code beyond the table", badCodes, 1},
+        {"frame of 65535 x 65535", hugeFrame, 1},
+        {"screen of 65535 x 65535", hugeScreen, 0},
+        {"code size of 12", badCodeSize, 1},
+        {"not a GIF", QByteArray("PNG of course"), 0},
+        {"unknown block", good.left(secondFrame) + "Z", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PageImage::fromGif(c.data).count(), c.frames) << c.name;
+    }
+}
+
+TEST(GifDecoder, ShortStreamPaintsOnlyItsPixels) {
+    // Clear, literal 1, end: one pixel of a 2 x 2 frame over an opaque white canvas.
+    GifSpec spec = fourColourScreen(2, 2);
+    QByteArray gif = writeGif(spec);
+    gif.chop(1);
+    gif += QByteArray("\x2C\0\0\0\0\x02\0\x02\0\0\x02\x02\x4C\x01\x00;", 16);
+    const PageImage image = PageImage::fromGif(gif);
+    ASSERT_EQ(image.count(), 1);
+    EXPECT_EQ(image.currentFrame().pixel(0, 0), kRed);
+    EXPECT_EQ(image.currentFrame().pixel(1, 0), kWhite);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "png_builder.h"
+
+#include <array>
+
+namespace {
+
+std::uint32_t crc32(const QByteArray& bytes) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (char byte : bytes) {
+        crc = table[(crc ^ std::uint8_t(byte)) & 0xff] ^ (crc >> 8);
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void appendBigEndian(QByteArray& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.append(char((value >> shift) & 0xff));
+    }
+}
+
+void appendChunk(QByteArray& out, const char* type, const QByteArray& data) {
+    appendBigEndian(out, std::uint32_t(data.size()));
+    const QByteArray typed = QByteArray(type) + data;
+    out.append(typed);
+    appendBigEndian(out, crc32(typed));
+}
+
+int channels(int colourType) {
+    switch (colourType) {
+        case 2:
+            return 3;
+        case 4:
+            return 2;
+        case 6:
+            return 4;
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
+QByteArray buildPng(const PngSpec& spec) {
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    appendBigEndian(header, spec.width);
+    appendBigEndian(header, spec.height);
+    header.append(char(spec.bitDepth));
+    header.append(char(spec.colourType));
+    header.append(QByteArray(3, '\0'));
+    appendChunk(png, "IHDR", header);
+    if (!spec.palette.isEmpty()) {
+        appendChunk(png, "PLTE", spec.palette);
+    }
+    if (!spec.transparency.isEmpty()) {
+        appendChunk(png, "tRNS", spec.transparency);
+    }
+    const qsizetype rowBytes =
+        (qsizetype(spec.width) * channels(spec.colourType) * spec.bitDepth + 7) / 8;
+    QByteArray filtered;
+    for (qsizetype at = 0; at + rowBytes <= spec.rows.size() && rowBytes > 0; at += rowBytes) {
+        filtered.append('\0');
+        filtered.append(spec.rows.mid(at, rowBytes));
+    }
+    // qCompress puts a 4-byte length before the zlib stream.
+    appendChunk(png, "IDAT", qCompress(filtered).mid(4));
+    appendChunk(png, "IEND", {});
+    return png;
+}
