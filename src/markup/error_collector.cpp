@@ -1,0 +1,70 @@
+#include "markup/error_collector.h"
+
+#include <libxml/globals.h>
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// The parser's complaint about bytes that are not UTF-8 is dropped: the document's code page is
+// known from its character set, and the user sees the text decoded with it.
+constexpr char kNotUtf8[] = "Input is not proper UTF-8";
+// Longer messages are cut, as the 64 KiB message buffer of the parser log does.
+constexpr qsizetype kMaxMessage = 65535;
+
+void collectStructured(void* context, xmlErrorPtr error) {
+    if (context && error) {
+        static_cast<ErrorCollector*>(context)->report(*error);
+    }
+}
+
+}  // namespace
+
+void discardGenericError(void*, const char*, ...) {}
+
+void ErrorCollector::report(const xmlError& error) {
+    if (error.level == XML_ERR_NONE || !error.message) {
+        return;
+    }
+    if (std::strncmp(error.message, kNotUtf8, sizeof kNotUtf8 - 1) == 0) {
+        return;
+    }
+    QByteArray message(error.message, qsizetype(strnlen(error.message, kMaxMessage)));
+    if (message.endsWith('\n')) {
+        message.chop(1);
+    }
+    add({QByteArray(error.file ? error.file : ""), error.line,
+         error.level == XML_ERR_WARNING ? kWarning : kError, std::move(message)});
+}
+
+void ErrorCollector::add(ParseError record) {
+    if (truncated_) {
+        return;
+    }
+    if (records_.size() + 1 >= kMaxRecords) {
+        truncated_ = true;
+        record.level = kWarning;
+        record.message = "Too many problems; the rest are not listed";
+    }
+    records_.push_back(std::move(record));
+}
+
+std::vector<ParseError> ErrorCollector::take() {
+    truncated_ = false;
+    return std::exchange(records_, {});
+}
+
+ScopedErrorCapture::ScopedErrorCapture(ErrorCollector& collector)
+    : previousStructuredContext_(xmlStructuredErrorContext),
+      previousStructured_(xmlStructuredError),
+      previousGenericContext_(xmlGenericErrorContext),
+      previousGeneric_(xmlGenericError) {
+    xmlSetStructuredErrorFunc(&collector, collectStructured);
+    xmlSetGenericErrorFunc(nullptr, discardGenericError);
+}
+
+ScopedErrorCapture::~ScopedErrorCapture() {
+    xmlSetStructuredErrorFunc(previousStructuredContext_, previousStructured_);
+    xmlSetGenericErrorFunc(previousGenericContext_, previousGeneric_);
+}

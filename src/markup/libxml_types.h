@@ -1,0 +1,16 @@
+#pragma once
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <memory>
+
+// Owning handles for libxml2's documents and parser contexts.
+struct XmlDocDeleter {
+    void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
+};
+struct XmlParserCtxtDeleter {
+    void operator()(xmlParserCtxtPtr context) const { xmlFreeParserCtxt(context); }
+};
+using XmlDocument = std::unique_ptr<xmlDoc, XmlDocDeleter>;
+using XmlParserContext = std::unique_ptr<xmlParserCtxt, XmlParserCtxtDeleter>;

@@ -1,0 +1,188 @@
+#include "markup/parse_job.h"
+
+#include <libxml/HTMLparser.h>
+#include <libxml/parserInternals.h>
+
+#include <QFile>
+#include <QString>
+#include <QUrl>
+
+#include <climits>
+#include <mutex>
+
+namespace {
+
+thread_local ParseJob* activeJob = nullptr;
+xmlExternalEntityLoader previousLoader = nullptr;
+
+class ActiveJobScope {
+public:
+    explicit ActiveJobScope(ParseJob* job) : previous_(std::exchange(activeJob, job)) {}
+    ~ActiveJobScope() { activeJob = previous_; }
+    ActiveJobScope(const ActiveJobScope&) = delete;
+    ActiveJobScope& operator=(const ActiveJobScope&) = delete;
+
+private:
+    ParseJob* previous_;
+};
+
+xmlParserInputPtr confinedLoader(const char* url, const char* id, xmlParserCtxtPtr context) {
+    ParseJob* job = activeJob;
+    if (job && context && job->context() == context) {
+        return job->loadEntity(url, context);
+    }
+    return previousLoader ? previousLoader(url, id, context) : nullptr;
+}
+
+// The stop checks: a parse asked to stop halts at its next element or run of text.
+bool stopIfAsked(void* context) {
+    if (activeJob && activeJob->stopRequested()) {
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+        return true;
+    }
+    return false;
+}
+
+void checkedStartElementNs(void* context, const xmlChar* localname, const xmlChar* prefix,
+                           const xmlChar* uri, int nbNamespaces, const xmlChar** namespaces,
+                           int nbAttributes, int nbDefaulted, const xmlChar** attributes) {
+    if (!stopIfAsked(context)) {
+        activeJob->startElementNs(context, localname, prefix, uri, nbNamespaces, namespaces,
+                                  nbAttributes, nbDefaulted, attributes);
+    }
+}
+
+void checkedStartElement(void* context, const xmlChar* name, const xmlChar** attributes) {
+    if (!stopIfAsked(context)) {
+        activeJob->startElement(context, name, attributes);
+    }
+}
+
+void checkedCharacters(void* context, const xmlChar* text, int length) {
+    if (!stopIfAsked(context)) {
+        activeJob->characters(context, text, length);
+    }
+}
+
+// Where a refused entity was asked for.
+int currentLine(xmlParserCtxtPtr context) {
+    return context && context->input ? context->input->line : 0;
+}
+
+}  // namespace
+
+void installEntityLoader() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        previousLoader = xmlGetExternalEntityLoader();
+        xmlSetExternalEntityLoader(confinedLoader);
+    });
+}
+
+ParseJob* ParseJob::active() { return activeJob; }
+
+ParseJob::ParseJob(Setup setup) : setup_(std::move(setup)) {}
+
+bool ParseJob::makeContext() {
+    context_.reset(setup_.kind == MarkupKind::Xml ? xmlNewParserCtxt() : htmlNewParserCtxt());
+    if (!context_ || !context_->sax) {
+        context_.reset();
+        return false;
+    }
+    // Wrapped in stop checks. Where libxml2 uses one callback for text and ignorable blanks it
+    // compares the two pointers, so both get the same wrapper to keep that behaviour.
+    xmlSAXHandler* sax = context_->sax;
+    if (sax->characters && sax->ignorableWhitespace == sax->characters) {
+        sax->ignorableWhitespace = checkedCharacters;
+    }
+    if (sax->characters) {
+        characters = std::exchange(sax->characters, checkedCharacters);
+    }
+    if (sax->startElementNs) {
+        startElementNs = std::exchange(sax->startElementNs, checkedStartElementNs);
+    }
+    if (sax->startElement) {
+        startElement = std::exchange(sax->startElement, checkedStartElement);
+    }
+    return true;
+}
+
+int ParseJob::options() const {
+    const ParserSettings& settings = setup_.settings;
+    // Never XML_PARSE_HUGE: libxml2's limits on depth and entity expansion stay in force.
+    int options = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
+    if (settings.tolerant) {
+        options |= XML_PARSE_RECOVER;
+    }
+    if (setup_.textIsUtf8) {
+        // The text was converted with the document's code page; a declaration naming another
+        // encoding must not make the parser convert it a second time.
+        options |= XML_PARSE_IGNORE_ENC;
+    }
+    if (setup_.kind == MarkupKind::Xml) {
+        // Declared entities (the DTD's &nbsp; and friends) become text in the tree. External
+        // ones only ever come through confinedLoader.
+        options |= XML_PARSE_NOENT;
+        if (settings.dtdUse != DtdUse::None) {
+            options |= XML_PARSE_DTDVALID;
+        }
+    }
+    return options;
+}
+
+void ParseJob::run() {
+    if (!context_ || stopRequested()) {
+        return;
+    }
+    ActiveJobScope scope(this);
+    ScopedErrorCapture capture(errors_);
+    if (setup_.text.size() > INT_MAX) {
+        errors_.add({setup_.baseAddress, 0, ErrorCollector::kError, "Document is too large"});
+        return;
+    }
+    const char* text = setup_.text.constData();
+    const int size = int(setup_.text.size());
+    const char* base = setup_.baseAddress.isEmpty() ? nullptr : setup_.baseAddress.constData();
+    if (setup_.kind == MarkupKind::Xml) {
+        document_.reset(xmlCtxtReadMemory(context_.get(), text, size, base, nullptr, options()));
+    } else {
+        document_.reset(htmlCtxtReadMemory(context_.get(), text, size, base, nullptr, options()));
+    }
+    if (stopRequested()) {
+        document_.reset();
+    }
+}
+
+void ParseJob::refuseEntity(const QByteArray& url, const char* reason) {
+    errors_.add({setup_.baseAddress, currentLine(context_.get()), ErrorCollector::kWarning,
+                 "External entity \"" + url + "\" is not loaded: " + reason});
+}
+
+xmlParserInputPtr ParseJob::loadEntity(const char* url, xmlParserCtxtPtr context) {
+    if (!url || stopRequested()) {
+        return nullptr;
+    }
+    const QByteArray address(url);
+    const QUrl parsed = QUrl::fromEncoded(address);
+    const bool hasScheme = parsed.isValid() && parsed.scheme().size() > 1;
+    if (!hasScheme || parsed.isLocalFile()) {
+        // Only files of the DTD folder; anything else on disk stays out of the page.
+        const QString path = hasScheme ? parsed.toLocalFile() : QString::fromUtf8(address);
+        const QString unescaped = QUrl::fromPercentEncoding(path.toUtf8());
+        for (const QString& candidate : {path, unescaped}) {
+            if (setup_.catalogue.holdsFile(candidate)) {
+                return xmlNewInputFromFile(context, QFile::encodeName(candidate).constData());
+            }
+        }
+        refuseEntity(address, "only files of the DTD folder are read");
+        return nullptr;
+    }
+    if (setup_.settings.dtdUse == DtdUse::Original && parsed.scheme() == QLatin1String("http")) {
+        // libxml2's own HTTP client; it has no https, so those are refused below.
+        return xmlNewInputFromFile(context, url);
+    }
+    refuseEntity(address, setup_.settings.dtdUse == DtdUse::Original
+                              ? "only http addresses are fetched"
+                              : "the network is not used");
+    return nullptr;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "markup/dtd_catalogue.h"
+#include "markup/error_collector.h"
+#include "markup/libxml_types.h"
+#include "markup/parser_settings.h"
+
+#include <QByteArray>
+
+#include <atomic>
+#include <vector>
+
+enum class MarkupKind { Xml, Html };
+
+// One run of libxml2's XML or HTML parser over prepared UTF-8 text. The job owns everything the
+// parse touches (context, text, tree, problems), so it can run on a worker thread while the
+// user-interface thread only keeps a reference; the one thing both threads touch is the stop
+// request.
+class ParseJob {
+public:
+    struct Setup {
+        MarkupKind kind = MarkupKind::Xml;
+        QByteArray text;         // UTF-8, or the raw bytes when the code page is unknown
+        bool textIsUtf8 = true;  // false: the parser detects the encoding itself
+        QByteArray baseAddress;
+        ParserSettings settings;
+        DtdCatalogue catalogue;
+    };
+
+    explicit ParseJob(Setup setup);
+    ParseJob(const ParseJob&) = delete;
+    ParseJob& operator=(const ParseJob&) = delete;
+
+    // Makes the parser context; false when libxml2 could not.
+    bool makeContext();
+    // Parses on the calling thread.
+    void run();
+    // Any thread: asks the running parse to stop at its next element or text. The parser is
+    // stopped from inside its own callbacks, on its own thread, since libxml2's stop is not
+    // safe to call from outside.
+    void requestStop() { stopRequested_.store(true, std::memory_order_relaxed); }
+    bool stopRequested() const { return stopRequested_.load(std::memory_order_relaxed); }
+
+    XmlDocument takeDocument() { return std::move(document_); }
+    std::vector<ParseError> takeErrors() { return errors_.take(); }
+
+    int options() const;
+
+    // Called by the process-wide entity loader while this job parses on the current thread.
+    xmlParserInputPtr loadEntity(const char* url, xmlParserCtxtPtr context);
+    // The job parsing on the calling thread, if any.
+    static ParseJob* active();
+    xmlParserCtxtPtr context() const { return context_.get(); }
+
+    // The SAX callbacks the stop checks forward to.
+    startElementNsSAX2Func startElementNs = nullptr;
+    startElementSAXFunc startElement = nullptr;
+    charactersSAXFunc characters = nullptr;
+
+private:
+    void refuseEntity(const QByteArray& url, const char* reason);
+
+    Setup setup_;
+    XmlParserContext context_;
+    XmlDocument document_;
+    ErrorCollector errors_;
+    std::atomic<bool> stopRequested_{false};
+};
+
+// Installs the process-wide external-entity loader that confines our parses to the DTD folder
+// (and, with the original DTDs, to http); parses of other code keep the previous loader.
+void installEntityLoader();

@@ -1,0 +1,168 @@
+#include "markup/parser_pipeline.h"
+
+#include "app/notice.h"
+#include "markup/text_repair.h"
+#include "net/encodings.h"
+#include "net/loaded_document.h"
+#include "views/log_sink.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kUtf8CodePage = 65001;
+
+QString lineText(int line) { return QStringLiteral("Line %1: ").arg(line); }
+
+// The document's text as the parser gets it; see the class comment.
+void prepareText(ParseJob::Setup& setup, const LoadedDocument& document) {
+    const int codePage = codePageOfName(document.charset);
+    QByteArray text = document.data;
+    if (setup.kind == MarkupKind::Xml && setup.settings.dtdUse == DtdUse::Local) {
+        setup.catalogue.substitute(text);
+    }
+    if (!setup.settings.dontRepairAmps) {
+        text = repairAmpersands(text, codePage);
+    }
+    setup.textIsUtf8 = codePage == kUtf8CodePage;
+    if (codePage != 0 && codePage != kUtf8CodePage) {
+        if (const std::optional<QString> decoded = toUnicode(text, codePage)) {
+            text = decoded->toUtf8();
+            setup.textIsUtf8 = true;
+        }
+    }
+    setup.text = std::move(text);
+}
+
+}  // namespace
+
+ParserPipeline::ParserPipeline(QObject* parent) : QObject(parent) {}
+
+ParserPipeline::~ParserPipeline() {
+    if (job_) {
+        job_->requestStop();
+    }
+    if (worker_) {
+        retired_.push_back(std::exchange(worker_, nullptr));
+    }
+    for (QThread* thread : retired_) {
+        thread->wait();
+        delete thread;
+    }
+}
+
+void ParserPipeline::initParser(const QString& dataDirectory) {
+    xmlInitParser();
+    // Problems of our parses go to their collectors; anything else libxml2 would print is
+    // dropped rather than written to the terminal.
+    xmlSetGenericErrorFunc(nullptr, discardGenericError);
+    installEntityLoader();
+    catalogue_.load(dataDirectory + QStringLiteral("/DTD"));
+}
+
+bool ParserPipeline::parseXml(const LoadedDocument& document, const ParserSettings& settings) {
+    return startParse(MarkupKind::Xml, document, settings);
+}
+
+bool ParserPipeline::parseHtml(const LoadedDocument& document, const ParserSettings& settings) {
+    return startParse(MarkupKind::Html, document, settings);
+}
+
+bool ParserPipeline::startParse(MarkupKind kind, const LoadedDocument& document,
+                                const ParserSettings& settings) {
+    // Every load interrupts a running parse first; this keeps one worker even if a caller
+    // forgets.
+    interruptParse();
+    document_.reset();
+
+    ParseJob::Setup setup;
+    setup.kind = kind;
+    setup.settings = settings;
+    setup.catalogue = catalogue_;
+    setup.baseAddress = document.address.text.toUtf8();
+    prepareText(setup, document);
+    auto job = std::make_shared<ParseJob>(std::move(setup));
+    if (!job->makeContext()) {
+        showNotice(QStringLiteral("Error"), NoticeIcon::Error,
+                   QStringLiteral("Failed to allocate parser context!"));
+        return false;
+    }
+    if (kind == MarkupKind::Xml && settings.dtdUse == DtdUse::None) {
+        job->run();
+        document_ = job->takeDocument();
+        std::vector<ParseError> found = job->takeErrors();
+        errors_.insert(errors_.end(), std::make_move_iterator(found.begin()),
+                       std::make_move_iterator(found.end()));
+        return true;
+    }
+    emit statusChanged(kind == MarkupKind::Xml ? QStringLiteral("Loading DTD...")
+                                               : QStringLiteral("Parsing document..."),
+                       false);
+    startWorker(std::move(job));
+    return false;
+}
+
+void ParserPipeline::startWorker(std::shared_ptr<ParseJob> job) {
+    job_ = job;
+    QThread* thread = QThread::create([job] { job->run(); });
+    worker_ = thread;
+    const quint64 generation = generation_;
+    connect(thread, &QThread::finished, this,
+            [this, thread, generation] { workerEnded(thread, generation); });
+    thread->start(QThread::LowPriority);
+}
+
+void ParserPipeline::workerEnded(QThread* thread, quint64 generation) {
+    thread->wait();
+    if (thread != worker_ || generation != generation_) {
+        // An interrupted worker: its job, tree included, goes with the thread.
+        retired_.erase(std::remove(retired_.begin(), retired_.end(), thread), retired_.end());
+        delete thread;
+        return;
+    }
+    worker_ = nullptr;
+    delete thread;
+    const std::shared_ptr<ParseJob> job = std::exchange(job_, nullptr);
+    document_ = job->takeDocument();
+    std::vector<ParseError> found = job->takeErrors();
+    errors_.insert(errors_.end(), std::make_move_iterator(found.begin()),
+                   std::make_move_iterator(found.end()));
+    emit parseFinished();
+}
+
+bool ParserPipeline::finishParse() {
+    flushErrors();
+    if (document_) {
+        emit statusChanged(QStringLiteral("Done"), false);
+        return true;
+    }
+    emit statusChanged(QStringLiteral("Document is not parsed due to XML errors"), true);
+    return false;
+}
+
+void ParserPipeline::interruptParse() {
+    if (!worker_) {
+        return;
+    }
+    job_->requestStop();
+    job_.reset();
+    retired_.push_back(std::exchange(worker_, nullptr));
+    ++generation_;
+    logSink().addMessage(lineText(0) + QStringLiteral("XML parsing is interrupted"),
+                         ErrorCollector::kError);
+    logSink().refresh();
+    emit statusChanged(QStringLiteral("Document is not parsed due to XML errors"), true);
+}
+
+void ParserPipeline::freeParse() { document_.reset(); }
+
+void ParserPipeline::flushErrors() {
+    for (const ParseError& error : errors_) {
+        // libxml2's messages are UTF-8 whatever the document's encoding (it quotes names from
+        // the converted text).
+        logSink().addMessage(lineText(error.line) + QString::fromUtf8(error.message), error.level);
+    }
+    logSink().refresh();
+}

@@ -1,0 +1,131 @@
+#include "markup/text_repair.h"
+
+#include "markup/entities.h"
+#include "net/encodings.h"
+
+#include <QString>
+
+namespace {
+
+constexpr int kUtf8CodePage = 65001;
+// A reference is "&", at most 8 name characters and ";": the scan looks at 9 characters.
+constexpr qsizetype kReferenceScan = 9;
+
+bool isReferenceChar(char c) {
+    return c == '#' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Length of the reference starting at the ampersand at `at` (up to and including ';'), or 0
+// when the ampersand is bare.
+qsizetype referenceLength(QByteArrayView text, qsizetype at) {
+    const qsizetype last = std::min(text.size() - 1, at + kReferenceScan);
+    for (qsizetype i = at + 1; i <= last; ++i) {
+        if (text[i] == ';') {
+            return i > at + 1 ? i - at + 1 : 0;
+        }
+        if (!isReferenceChar(text[i])) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+// The code page's bytes for the character, or empty when the code page cannot hold it exactly.
+QByteArray bytesOf(char16_t character, int codePage) {
+    if (codePage == 0) {
+        return character <= 0xFF ? QByteArray(1, char(character)) : QByteArray();
+    }
+    const QChar unit(character);
+    return fromUnicode(QStringView(&unit, 1), codePage, Unmappable::Fail).value_or(QByteArray());
+}
+
+}  // namespace
+
+QByteArray repairAmpersands(QByteArrayView text, int codePage) {
+    const bool utf8 = codePage == kUtf8CodePage;
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 64 + 16);
+    qsizetype done = 0;
+    for (qsizetype at = text.indexOf('&'); at >= 0; at = text.indexOf('&', done)) {
+        out.append(text.sliced(done, at - done));
+        const qsizetype length = referenceLength(text, at);
+        if (length == 0) {
+            out.append("&amp;");
+            done = at + 1;
+            continue;
+        }
+        const QByteArrayView reference = text.sliced(at, length);
+        done = at + length;
+        if (!utf8) {
+            const char16_t character = decodeEntity(QString::fromLatin1(reference));
+            if (character > 127) {
+                const QByteArray bytes = bytesOf(character, codePage);
+                if (!bytes.isEmpty()) {
+                    out.append(bytes);
+                    continue;
+                }
+            }
+        }
+        out.append(reference);
+    }
+    out.append(text.sliced(done));
+    return out;
+}
+
+namespace {
+
+struct EncodingSpan {
+    qsizetype attribute = -1;  // where "encoding" starts
+    qsizetype valueStart = 0;
+    qsizetype valueEnd = 0;  // the closing quote
+};
+
+EncodingSpan findEncoding(QByteArrayView bytes) {
+    const qsizetype open = bytes.indexOf("<?xml");
+    if (open < 0) {
+        return {};
+    }
+    const qsizetype close = bytes.indexOf("?>", open);
+    if (close < 0) {
+        return {};
+    }
+    const qsizetype attribute = bytes.indexOf("encoding", open);
+    if (attribute < 0 || attribute >= close) {
+        return {};
+    }
+    const qsizetype equals = bytes.indexOf('=', attribute);
+    if (equals < 0 || equals >= close) {
+        return {};
+    }
+    const qsizetype first = bytes.indexOf('"', equals);
+    if (first < 0 || first >= close) {
+        return {};
+    }
+    const qsizetype second = bytes.indexOf('"', first + 1);
+    if (second < 0 || second >= close) {
+        return {};
+    }
+    return {attribute, first + 1, second};
+}
+
+}  // namespace
+
+QByteArray declaredEncoding(QByteArrayView bytes) {
+    const EncodingSpan span = findEncoding(bytes);
+    if (span.attribute < 0) {
+        return {};
+    }
+    return bytes.sliced(span.valueStart, span.valueEnd - span.valueStart).toByteArray();
+}
+
+QByteArray declaredEncoding(QByteArray& bytes, EncodingDeclaration what) {
+    const EncodingSpan span = findEncoding(bytes);
+    if (span.attribute < 0) {
+        return {};
+    }
+    QByteArray value = bytes.mid(span.valueStart, span.valueEnd - span.valueStart);
+    if (what == EncodingDeclaration::Remove) {
+        bytes.remove(span.attribute, span.valueEnd + 1 - span.attribute);
+    }
+    return value;
+}
