@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/style_values.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -33,6 +35,23 @@ public:
     int getInt(const char* key) const { return getInt(QByteArray(key)); }
     QString getStringAt(const char* format, int index) const;
     int getIntAt(const char* format, int index) const;
+
+    // Styled keys (":widget/left.frame.x") fall back from the most specific file key to the
+    // generic one; the first non-empty value wins, so an explicit 0 hides the generic value.
+    QString getStyledString(const QByteArray& key) const;
+    QString getStyledString(const QString& key) const;
+    QString getStyledString(const char* key) const { return getStyledString(QByteArray(key)); }
+    int getStyledInt(const QByteArray& key) const;
+    int getStyledInt(const QString& key) const;
+    int getStyledInt(const char* key) const { return getStyledInt(QByteArray(key)); }
+
+    // Records whose fields are the styled values of prefix + ".x", ".left", ".line" and so on.
+    PositionRecord readPosition(const QByteArray& prefix) const;
+    RectRecord readRect(const QByteArray& prefix) const;
+    LineRecord readLine(const QByteArray& prefix) const;
+    // The same records read with the plain getters.
+    PositionRecord readPositionPlain(const QByteArray& prefix) const;
+    LineRecord readLinePlain(const QByteArray& prefix) const;
 
     void setString(const QByteArray& key, const QString& value);
     void setString(const QString& key, const QString& value);
