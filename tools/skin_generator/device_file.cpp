@@ -15,7 +15,9 @@ QString quadText(const QPolygon& quad) {
 }
 
 // Normalises blanks so that "2  a b" in the file still finds the drawn key "2 a b".
-QString valueWords(const QString& value) { return value.simplified(); }
+QString valueWords(const QString& value) {
+    return value.simplified();
+}
 
 void updateKeys(ConfigStore& store, const PhoneDesign& design, QStringList* problems) {
     QHash<QString, int> used;  // value -> how many drawn keys of it are taken
@@ -61,12 +63,14 @@ void updateSprites(ConfigStore& store, const SpriteSheet& sheet, const QString& 
         }
         const SpriteSheet::Place* place = sheet.find(name);
         if (place == nullptr) {
-            problems->append(QString("image.%1 names \"%2\", which the sheet lacks").arg(i).arg(name));
+            problems->append(
+                QString("image.%1 names \"%2\", which the sheet lacks").arg(i).arg(name));
             continue;
         }
         const QRect& r = place->rect;
-        store.setStringAt("image.%d.pos", i,
-                          QString("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+        store.setStringAt(
+            "image.%d.pos", i,
+            QString("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
     }
 }
 

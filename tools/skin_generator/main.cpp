@@ -71,7 +71,8 @@ int main(int argc, char* argv[]) {
     QTextStream err(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Draws Zembra's handset skins and updates their device files.");
+    parser.setApplicationDescription(
+        "Draws Zembra's handset skins and updates their device files.");
     parser.addHelpOption();
     const QCommandLineOption dataOption("data", "The data folder holding devices/.", "dir");
     const QCommandLineOption overlayOption("overlay", "Also write key overlays into dir.", "dir");

@@ -35,8 +35,8 @@ struct LayoutParams {
 constexpr int kMargin = 6;  // white around the body, room for its shadow
 
 QPolygon rectQuad(const QRect& r) {
-    return QPolygon({r.topLeft(), QPoint(r.right(), r.top()), r.bottomRight(),
-                     QPoint(r.left(), r.bottom())});
+    return QPolygon(
+        {r.topLeft(), QPoint(r.right(), r.top()), r.bottomRight(), QPoint(r.left(), r.bottom())});
 }
 
 KeyDesign key(KeyLook look, const QString& value, const QRect& box, const QString& label = {},
@@ -82,18 +82,12 @@ struct DigitKey {
 // Digits come first on every key, then the letters, the way the handsets of this family
 // cycle when a key is pressed repeatedly.
 constexpr DigitKey kKeypad[] = {
-    {"1", ".,?!", "1 . , ? ! - @ :"},
-    {"2", "abc", "2 a b c"},
-    {"3", "def", "3 d e f"},
-    {"4", "ghi", "4 g h i"},
-    {"5", "jkl", "5 j k l"},
-    {"6", "mno", "6 m n o"},
-    {"7", "pqrs", "7 p q r s"},
-    {"8", "tuv", "8 t u v"},
-    {"9", "wxyz", "9 w x y z"},
-    {"*", "+", "* +"},
-    {"0", "\u2423", "0 SPACE"},
-    {"#", "", "#"},
+    {"1", ".,?!", "1 . , ? ! - @ :"}, {"2", "abc", "2 a b c"},
+    {"3", "def", "3 d e f"},          {"4", "ghi", "4 g h i"},
+    {"5", "jkl", "5 j k l"},          {"6", "mno", "6 m n o"},
+    {"7", "pqrs", "7 p q r s"},       {"8", "tuv", "8 t u v"},
+    {"9", "wxyz", "9 w x y z"},       {"*", "+", "* +"},
+    {"0", "\u2423", "0 SPACE"},       {"#", "", "#"},
 };
 
 PhoneDesign layout(const LayoutParams& p) {

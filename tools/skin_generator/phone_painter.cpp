@@ -11,7 +11,9 @@
 namespace {
 
 // A rectangle whose 1-pixel outline falls exactly on the rectangle's outer pixels.
-QRectF pixelRect(const QRect& r) { return QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5); }
+QRectF pixelRect(const QRect& r) {
+    return QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+}
 
 QFont uiFont(int pixelSize, bool bold) {
     QFont font("DejaVu Sans");
@@ -193,7 +195,8 @@ void paintSoftKey(QPainter& p, const PhoneDesign& d, const KeyDesign& k) {
 
 void paintArrow(QPainter& p, QPointF tip, QPointF direction, qreal size) {
     const QPointF side(-direction.y(), direction.x());
-    QPolygonF arrow({tip, tip - direction * size + side * size, tip - direction * size - side * size});
+    QPolygonF arrow(
+        {tip, tip - direction * size + side * size, tip - direction * size - side * size});
     p.drawPolygon(arrow);
 }
 
@@ -298,8 +301,7 @@ void paintDigitKey(QPainter& p, const PhoneDesign& d, const KeyDesign& k) {
     const int digitWidth = digitMetrics.horizontalAdvance(k.label);
     const int hintWidth = k.hint.isEmpty() ? 0 : hintMetrics.horizontalAdvance(k.hint);
     const int x = k.box.left() + (k.box.width() - digitWidth - gap - hintWidth) / 2;
-    const int baseline =
-        k.box.top() + (k.box.height() + digitMetrics.capHeight()) / 2;
+    const int baseline = k.box.top() + (k.box.height() + digitMetrics.capHeight()) / 2;
     p.setFont(digitFont);
     p.setPen(c.keyText);
     p.drawText(QPoint(x, baseline), k.label);
@@ -338,11 +340,21 @@ QImage paintPhone(const PhoneDesign& d) {
     bool navDone = false;
     for (const KeyDesign& k : d.keys) {
         switch (k.look) {
-            case KeyLook::Soft: paintSoftKey(p, d, k); break;
-            case KeyLook::Call: paintCallKey(p, k, false); break;
-            case KeyLook::End: paintCallKey(p, k, true); break;
-            case KeyLook::Clear: paintClearKey(p, d, k); break;
-            case KeyLook::Digit: paintDigitKey(p, d, k); break;
+            case KeyLook::Soft:
+                paintSoftKey(p, d, k);
+                break;
+            case KeyLook::Call:
+                paintCallKey(p, k, false);
+                break;
+            case KeyLook::End:
+                paintCallKey(p, k, true);
+                break;
+            case KeyLook::Clear:
+                paintClearKey(p, d, k);
+                break;
+            case KeyLook::Digit:
+                paintDigitKey(p, d, k);
+                break;
             default:
                 if (!navDone) {
                     paintNavPad(p, d);
