@@ -75,17 +75,20 @@ void updateSprites(ConfigStore& store, const SpriteSheet& sheet, const QString& 
 }
 
 // Soft-key labels are drawn by the phone window over the picture: they must land on the
-// strip drawn for them, not on the keys or the card window.
-void checkWidgetFrames(const ConfigStore& store, const PhoneDesign& design, QStringList* problems) {
-    for (const char* slot : {"left", "mid", "right"}) {
-        const QByteArray prefix = QByteArray("widget.") + slot + ".frame.";
-        if (!store.contains(prefix + "x")) {
+// strip drawn for them. Menus, the input window and the XHTML view cover the screen.
+void checkFrames(const ConfigStore& store, const PhoneDesign& design, QStringList* problems) {
+    for (const auto& [key, value] : store.values()) {
+        if (!key.endsWith(".frame.x") || key == "card.frame.x") {
             continue;
         }
+        const QByteArray prefix = key.chopped(1);
         const QRect frame(store.getInt(prefix + "x"), store.getInt(prefix + "y"),
                           store.getInt(prefix + "width"), store.getInt(prefix + "height"));
-        if (!design.strip.contains(frame)) {
-            problems->append(QString("widget.%1.frame lies outside the label strip").arg(slot));
+        const bool softKey = key.startsWith("widget.");
+        if (!(softKey ? design.strip : design.screen).contains(frame)) {
+            problems->append(QString("%1 lies outside the %2")
+                                 .arg(QString::fromLatin1(prefix.chopped(1)),
+                                      softKey ? "label strip" : "screen"));
         }
     }
 }
@@ -105,7 +108,7 @@ bool updateDeviceFile(const QString& path, const PhoneDesign& design, const Spri
     store.setInt("card.frame.height", design.screen.height());
     updateKeys(store, design, problems);
     updateSprites(store, sheet, sheetFile, problems);
-    checkWidgetFrames(store, design, problems);
+    checkFrames(store, design, problems);
     if (!store.saveFile(path)) {
         problems->append(QString("cannot write %1").arg(path));
         return false;

@@ -250,22 +250,28 @@ void paintNavPad(QPainter& p, const PhoneDesign& d) {
     p.drawEllipse(centre, inner - 1, inner - 1);
 }
 
-// A handset receiver: an arc with a round ear and mouth piece; turned for the end key.
+// A handset receiver: a bowed grip with a round ear piece and mouth piece at its ends;
+// turned over for the end key.
 void paintReceiver(QPainter& p, QPointF centre, qreal size, qreal angle, QColor colour) {
     p.save();
     p.translate(centre);
     p.rotate(angle);
-    QPainterPath arc;
-    arc.moveTo(-size, size * 0.25);
-    arc.quadTo(0, -size * 0.75, size, size * 0.25);
-    p.setPen(QPen(colour, std::max(1.5, size * 0.4), Qt::SolidLine, Qt::RoundCap));
+    QPainterPath grip;
+    grip.moveTo(-size, size * 0.35);
+    grip.cubicTo(-size * 0.7, -size * 0.55, size * 0.7, -size * 0.55, size, size * 0.35);
+    p.setPen(QPen(colour, std::max(2.0, size * 0.5), Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(arc);
+    p.drawPath(grip);
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    const qreal end = size * 0.36;
-    p.drawEllipse(QPointF(-size, size * 0.3), end, end * 0.8);
-    p.drawEllipse(QPointF(size, size * 0.3), end, end * 0.8);
+    for (const qreal side : {-1.0, 1.0}) {
+        p.save();
+        p.translate(side * size * 1.02, size * 0.42);
+        p.rotate(side * 25);
+        p.drawRoundedRect(QRectF(-size * 0.34, -size * 0.2, size * 0.68, size * 0.4), size * 0.15,
+                          size * 0.15);
+        p.restore();
+    }
     p.restore();
 }
 
@@ -274,7 +280,7 @@ void paintCallKey(QPainter& p, const KeyDesign& k, bool end) {
     const QColor dark = end ? QColor(150, 28, 30) : QColor(22, 120, 48);
     paintKeyCap(p, k.box, k.box.height() / 2.0, light, dark);
     const QPointF centre = QRectF(k.box).center();
-    const qreal size = k.box.height() * 0.26;
+    const qreal size = k.box.height() * 0.3;
     paintReceiver(p, centre + QPointF(0, 1), size, end ? 180 : 0, QColor(0, 0, 0, 70));
     paintReceiver(p, centre, size, end ? 180 : 0, Qt::white);
 }
