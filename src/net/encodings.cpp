@@ -180,7 +180,18 @@ int codePageOfName(QByteArrayView name) {
     if (const auto codePage = findCodePage(name, true)) {
         return *codePage;
     }
-    return findCodePage(name, false).value_or(0);
+    if (const auto codePage = findCodePage(name, false)) {
+        return *codePage;
+    }
+    // Last, the names the converters go by: "windows-1252" must find 1252 although that
+    // record is named iso-8859-1, and "GBK" must find 936.
+    const Table& all = table();
+    for (std::size_t i = 0; i < all.records.size(); ++i) {
+        if (sameCharsetName(name, all.converters[i])) {
+            return all.records[i].codePage;
+        }
+    }
+    return 0;
 }
 
 int indexOfCodePage(int codePage) {

@@ -25,7 +25,9 @@ const std::vector<EncodingRecord>& encodingTable();
 // Character-set names are equal when their ASCII letters and digits are, ignoring case:
 // "UTF-8", "utf8" and "Utf_8" are one name.
 bool sameCharsetName(QByteArrayView a, QByteArrayView b);
-// The code page of a character-set name, 0 when no encoding matches (or the name is empty).
+// The code page of a character-set name: by web names (body names where a record has none),
+// then by body names, then by the names of the converters behind the records; 0 when no
+// encoding matches (or the name is empty).
 int codePageOfName(QByteArrayView name);
 // Index in encodingTable(), or -1.
 int indexOfCodePage(int codePage);

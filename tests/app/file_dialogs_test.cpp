@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -70,6 +71,8 @@ TEST(FileDialogs, EncodingRowListsEveryEncoding) {
         }
     }
     ASSERT_TRUE(label);
+    ASSERT_TRUE(dialog.layout());
+    EXPECT_GE(dialog.layout()->indexOf(label), 0);
     auto* encodings = qobject_cast<QComboBox*>(label->buddy());
     ASSERT_TRUE(encodings);
     ASSERT_EQ(encodings->count(), int(encodingTable().size()));

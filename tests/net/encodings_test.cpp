@@ -44,6 +44,10 @@ TEST(Encodings, NamesResolveIgnoringCaseAndPunctuation) {
         {"iso-8859-15", 28605},
         {"EUC-JP", 51932},
         {"gb2312", 936},
+        {"GBK", 936},
+        {"windows-1252", 1252},
+        {"utf-16le", 1200},
+        {"windows-31j", 932},
         {"utf-16", 1200},
         {"iso-2022-jp", 50220},
     };
