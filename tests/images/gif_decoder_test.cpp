@@ -192,6 +192,26 @@ TEST(GifDecoder, TransparentPixelsShowTheCanvasAndStayMasked) {
     EXPECT_EQ(image.currentFrame().pixel(2, 1), kRed);  // kept from the first frame
 }
 
+TEST(GifDecoder, DisposalToBackgroundIsTransparentWhenTheTransparentColourIsTheBackground) {
+    // Background index 0 is also the transparent index: the cleared area becomes transparent.
+    // With another transparent colour the cleared area is opaque background.
+    for (const int transparent : {0, 3}) {
+        GifSpec spec = fourColourScreen(4, 1);
+        GifFrameSpec first = solidFrame(0, 0, 4, 1, 1);
+        first.transparent = transparent;
+        first.disposal = 2;
+        GifFrameSpec second = solidFrame(3, 0, 1, 1, 2);
+        second.transparent = transparent;
+        spec.frames = {first, second};
+        PageImage image = PageImage::fromGif(writeGif(spec));
+        ASSERT_EQ(image.count(), 2);
+        image.tick();
+        EXPECT_EQ(opaque(image.currentMask(), 0, 0), transparent != 0) << transparent;
+        EXPECT_TRUE(opaque(image.currentMask(), 3, 0));
+        EXPECT_EQ(image.currentFrame().pixel(0, 0), kWhite);
+    }
+}
+
 TEST(GifDecoder, WithoutColourTablesIndicesAreGreyLevels) {
     GifSpec spec;
     spec.width = 3;
