@@ -437,7 +437,9 @@ QString TextViewModel::selectedText() const {
     if (!hasSelection()) {
         return {};
     }
-    const auto [from, to] = std::minmax(clamped(anchor_), clamped(caret_));
+    const TextPos anchor = clamped(anchor_);
+    const TextPos caret = clamped(caret_);
+    const auto [from, to] = std::minmax(anchor, caret);
     if (from.line == to.line) {
         return lines_[from.line].text.mid(from.column, to.column - from.column);
     }
