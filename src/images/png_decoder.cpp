@@ -66,6 +66,7 @@ struct PngHeader {
     bool hasAlpha = false;
     int paletteSize = 0;
     size_t rowBytes = 0;
+    int passes = 1;
 };
 
 // The functions that call setjmp hold only trivially destructible locals, so a libpng error
@@ -99,17 +100,23 @@ bool readHeader(png_structp png, png_infop info, PngHeader* header) {
         png_set_bgr(png);
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     }
-    png_set_interlace_handling(png);
+    header->passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     header->rowBytes = png_get_rowbytes(png, info);
     return true;
 }
 
-bool readRows(png_structp png, png_bytepp rows) {
+// Rows are addressed from a base and a stride rather than through an array of row pointers,
+// which for a tall picture would cost more than its pixels.
+bool readRows(png_structp png, uchar* base, size_t stride, png_uint_32 height, int passes) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_read_image(png, rows);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, base + y * stride, nullptr);
+        }
+    }
     return true;
 }
 
@@ -174,18 +181,12 @@ std::optional<QImage> decodePng(QByteArrayView bytes) {
         return std::nullopt;
     }
     std::vector<uchar> indices;
-    std::vector<png_bytep> rows(header.height);
     if (palette) {
         indices.resize(size_t(header.width) * header.height);
-        for (png_uint_32 y = 0; y < header.height; ++y) {
-            rows[y] = indices.data() + size_t(y) * header.width;
-        }
-    } else {
-        for (png_uint_32 y = 0; y < header.height; ++y) {
-            rows[y] = picture.scanLine(int(y));
-        }
     }
-    if (!readRows(read.png(), rows.data())) {
+    uchar* base = palette ? indices.data() : picture.bits();
+    const size_t stride = palette ? size_t(header.width) : size_t(picture.bytesPerLine());
+    if (!readRows(read.png(), base, stride, header.height, header.passes)) {
         return std::nullopt;
     }
     if (palette && !applyPalette(read.png(), read.info(), header, indices, picture)) {

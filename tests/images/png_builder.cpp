@@ -49,6 +49,25 @@ int channels(int colourType) {
     }
 }
 
+// Filtered (filter 0) scanlines of the seven Adam7 passes.
+QByteArray adam7(const PngSpec& spec, qsizetype pixelBytes, qsizetype rowBytes) {
+    const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    QByteArray out;
+    for (const auto& pass : passes) {
+        for (std::uint32_t y = pass[1]; y < spec.height; y += pass[3]) {
+            if (std::uint32_t(pass[0]) >= spec.width) {
+                break;
+            }
+            out.append('\0');
+            for (std::uint32_t x = pass[0]; x < spec.width; x += pass[2]) {
+                out.append(spec.rows.mid(qsizetype(y) * rowBytes + x * pixelBytes, pixelBytes));
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 QByteArray buildPng(const PngSpec& spec) {
@@ -58,7 +77,8 @@ QByteArray buildPng(const PngSpec& spec) {
     appendBigEndian(header, spec.height);
     header.append(char(spec.bitDepth));
     header.append(char(spec.colourType));
-    header.append(QByteArray(3, '\0'));
+    header.append(QByteArray(2, '\0'));
+    header.append(char(spec.interlaced ? 1 : 0));
     appendChunk(png, "IHDR", header);
     if (!spec.palette.isEmpty()) {
         appendChunk(png, "PLTE", spec.palette);
@@ -69,7 +89,11 @@ QByteArray buildPng(const PngSpec& spec) {
     const qsizetype rowBytes =
         (qsizetype(spec.width) * channels(spec.colourType) * spec.bitDepth + 7) / 8;
     QByteArray filtered;
-    for (qsizetype at = 0; at + rowBytes <= spec.rows.size() && rowBytes > 0; at += rowBytes) {
+    if (spec.interlaced) {
+        filtered = adam7(spec, channels(spec.colourType) * spec.bitDepth / 8, rowBytes);
+    }
+    for (qsizetype at = 0; !spec.interlaced && at + rowBytes <= spec.rows.size() && rowBytes > 0;
+         at += rowBytes) {
         filtered.append('\0');
         filtered.append(spec.rows.mid(at, rowBytes));
     }

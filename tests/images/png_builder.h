@@ -15,6 +15,7 @@ struct PngSpec {
     QByteArray rows;          // packed scanlines without filter bytes
     QByteArray palette;       // RGB triples
     QByteArray transparency;  // tRNS contents
+    bool interlaced = false;  // Adam7; whole-byte pixels only
 };
 
 QByteArray buildPng(const PngSpec& spec);

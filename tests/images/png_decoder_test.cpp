@@ -81,6 +81,21 @@ TEST(PngDecoder, EveryDepthAndColourType) {
     }
 }
 
+TEST(PngDecoder, InterlacedGivesTheSamePixelsAsItsTwin) {
+    PngSpec spec{11, 9, 8, 2, {}, {}, {}};
+    for (int i = 0; i < 11 * 9 * 3; ++i) {
+        spec.rows.append(char(i * 7));
+    }
+    const std::optional<QImage> plain = decodePng(buildPng(spec));
+    spec.interlaced = true;
+    const std::optional<QImage> interlaced = decodePng(buildPng(spec));
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(interlaced);
+    EXPECT_EQ(*plain, *interlaced);
+    const int at = (8 * 11 + 10) * 3;
+    EXPECT_EQ(plain->pixel(10, 8), qRgb(at * 7 & 255, (at + 1) * 7 & 255, (at + 2) * 7 & 255));
+}
+
 TEST(PngDecoder, BrokenFilesGiveNoPicture) {
     const PngSpec palette{4, 1, 8, 3, bytes({0, 1, 0, 1}), bytes({0, 0, 0, 255, 255, 255}), {}};
     const QByteArray good = buildPng(palette);
