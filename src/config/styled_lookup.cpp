@@ -92,6 +92,11 @@ QByteArray buildCandidate(const std::vector<Group>& groups, std::int64_t* mask) 
     return out;
 }
 
+// A bottom-right colour of 0 (absent or black) means "the same as the outline".
+LineRecord makeLine(int line, int color, int bcolor) {
+    return LineRecord{line, color, bcolor == 0 ? color : bcolor};
+}
+
 }  // namespace
 
 void visitStyledCandidates(const QByteArray& key,
@@ -156,15 +161,6 @@ RectRecord ConfigStore::readRect(const QByteArray& prefix) const {
     return RectRecord{getStyledInt(prefix + ".left"), getStyledInt(prefix + ".top"),
                       getStyledInt(prefix + ".right"), getStyledInt(prefix + ".bottom")};
 }
-
-namespace {
-
-// A bottom-right colour of 0 (absent or black) means "the same as the outline".
-LineRecord makeLine(int line, int color, int bcolor) {
-    return LineRecord{line, color, bcolor == 0 ? color : bcolor};
-}
-
-}  // namespace
 
 LineRecord ConfigStore::readLine(const QByteArray& prefix) const {
     return makeLine(getStyledInt(prefix + ".line"), getStyledInt(prefix + ".color"),
