@@ -1,0 +1,121 @@
+#pragma once
+
+#include "config/device_catalogue.h"
+#include "config/phone_config.h"
+#include "markup/parser_pipeline.h"
+#include "net/encoding_choices.h"
+#include "net/loaded_document.h"
+#include "net/navigation_history.h"
+#include "net/resource_provider.h"
+#include "views/message_list.h"
+#include "views/text_view_model.h"
+#include "views/traffic_log.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+class ConfigStore;
+class PageDisplay;
+
+// The program's long-lived objects and the road from a request to a shown page: the devices,
+// the documents, the request and its history, the parser, and the content of the developer
+// views. It has no window: the main frame and the headless renderer both drive it and show
+// what it reports through its signals.
+class Session : public QObject, public ResourceProvider {
+    Q_OBJECT
+
+public:
+    Session(ConfigStore& mainConfig, QString programDir, QObject* parent = nullptr);
+    ~Session() override;
+
+    // The start-up steps after the main configuration is read: encodings, parser, devices and
+    // logs. A failure has been shown when it returns false, and the program ends.
+    bool start();
+    // Stores what the session keeps in the main configuration (encodings, log settings).
+    void storeSettings();
+
+    // Where pages go once parsed (not owned; may be nullptr, then nothing is shown).
+    void setPageDisplay(PageDisplay* display) { display_ = display; }
+
+    ConfigStore& config() { return config_; }
+    const QString& programDir() const { return programDir_; }
+    const DeviceCatalogue& catalogue() const { return catalogue_; }
+    PhoneConfig& phone() { return phone_; }
+    EncodingChoices& encodings() { return encodings_; }
+    ParserPipeline& parser() { return parser_; }
+    TrafficLog& traffic() { return traffic_; }
+    MessageList& messages() { return messages_; }
+    TextViewModel& source() { return source_; }
+    TextViewModel& contextLines() { return contextLines_; }
+
+    const LoadedDocument& mainDocument() const { return mainDocument_; }
+    const std::vector<std::unique_ptr<LoadedDocument>>& resources() const { return resources_; }
+    NavigationRequest& request() { return request_; }
+    const NavigationHistory& history() const { return history_; }
+
+    // Ways of going somewhere. Each fills the current request and starts the load.
+    void openAddress(const QString& typed);
+    void openStartupAddress(const Url& address);
+    void openFile(const QString& path, const QByteArray& contentType, const QByteArray& charset);
+    void back();
+    void forward();
+    void reload();
+    void stop();
+    void restoreRequest();
+    // Shows the same bytes again in another encoding (the Encoding menu).
+    void chooseEncoding(int index);
+    // Replaces the current device; the phone window is rebuilt on deviceChanged().
+    bool switchDevice(int index);
+    // Opens the main document in the desktop's own application.
+    void openInShell(QWidget* owner);
+
+    const LoadedDocument* getResource(const QString& address) override;
+
+    QString statusText() const { return statusText_; }
+    bool statusIsError() const { return statusError_; }
+    bool isCommandEnabled(int command) const { return disabled_.count(command) == 0; }
+    // The code page the main document is shown in, or -1 when none is shown.
+    int documentEncoding() const { return documentEncoding_; }
+
+signals:
+    void statusChanged(const QString& text, bool error);
+    void addressShown(const QString& text);
+    void commandStatesChanged();
+    void documentEncodingChanged(int encodingIndex);
+    void deviceChanged();
+    // The load that was started has ended: shown (true) or failed (false).
+    void loadFinished(bool shown);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    friend class NavigationPipeline;
+
+    ConfigStore& config_;
+    QString programDir_;
+    DeviceCatalogue catalogue_;
+    PhoneConfig phone_;
+    EncodingChoices encodings_;
+    ParserPipeline parser_;
+    TrafficLog traffic_;
+    MessageList messages_;
+    TextViewModel source_;
+    TextViewModel contextLines_;
+    PageDisplay* display_ = nullptr;
+
+    LoadedDocument mainDocument_;
+    std::vector<std::unique_ptr<LoadedDocument>> resources_;
+    NavigationRequest request_;
+    NavigationHistory history_;
+    bool userChoseEncoding_ = false;
+    int documentEncoding_ = -1;
+
+    QString statusText_;
+    bool statusError_ = false;
+    std::set<int> disabled_;
+};
