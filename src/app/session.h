@@ -6,16 +6,20 @@
 #include "net/encoding_choices.h"
 #include "net/loaded_document.h"
 #include "net/navigation_history.h"
+#include "net/content_types.h"
 #include "net/resource_provider.h"
 #include "views/message_list.h"
 #include "views/text_view_model.h"
 #include "views/traffic_log.h"
+#include "views/view_log_sink.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 class ConfigStore;
@@ -94,7 +98,30 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    friend class NavigationPipeline;
+    enum class HistoryStep { Back, Forward, Reload };
+
+    // Loading (session_loading.cpp).
+    void startLoad();
+    void loadHistoryEntry(HistoryStep step);
+    void clearPageMessages();
+    void clearResources();
+    void beginLocalLoad(const Url& address);
+    bool readLocalFile(LoadedDocument& document);
+    void failWebLoad(const Url& address);
+    void updateHistoryCommands();
+
+    // Showing what arrived (session_dispatch.cpp).
+    void documentLoaded();
+    void showTextual(const ContentTypeParts& parts);
+    void showBinary();
+    bool askAboutPageSize();
+    void parseFinished();
+    void dispatchTree();
+    void showSourceText(int encodingIndex);
+
+    void setStatus(const QString& text, bool error);
+    void setCommandEnabled(int command, bool enabled);
+    void finishLoad(bool shown);
 
     ConfigStore& config_;
     QString programDir_;
@@ -106,6 +133,7 @@ private:
     MessageList messages_;
     TextViewModel source_;
     TextViewModel contextLines_;
+    ViewLogSink viewLog_;
     PageDisplay* display_ = nullptr;
 
     LoadedDocument mainDocument_;
@@ -113,6 +141,8 @@ private:
     NavigationRequest request_;
     NavigationHistory history_;
     bool userChoseEncoding_ = false;
+    // The content type and character set picked in the Open dialog, for the load it starts.
+    std::optional<std::pair<QByteArray, QByteArray>> chosenType_;
     int documentEncoding_ = -1;
 
     QString statusText_;

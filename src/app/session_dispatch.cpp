@@ -1,0 +1,172 @@
+#include "app/command_ids.h"
+#include "app/notice.h"
+#include "app/page_display.h"
+#include "app/session.h"
+#include "config/config_store.h"
+#include "markup/text_repair.h"
+#include "markup/tree_access.h"
+#include "net/document_kind.h"
+#include "net/encodings.h"
+
+#include <QRegularExpression>
+
+void Session::documentLoaded() {
+    if (mainDocument_.state != LoadedDocument::Loaded)
+        return;
+    clearPageMessages();
+    request_.reset();
+    request_.address = mainDocument_.address;
+
+    const auto parts = splitContentType(mainDocument_.contentType);
+    const ContentTypeParts kind = parts.value_or(*splitContentType(kUnknownContentType));
+    setCommandEnabled(frame_command::kOpenInBrowser, !mainDocument_.contentType.isEmpty());
+    if (display_)
+        display_->closeDeck();
+
+    if (isTextual(kind.type + '/' + kind.subtype)) {
+        showTextual(kind);
+    } else {
+        showBinary();
+    }
+}
+
+void Session::showTextual(const ContentTypeParts& parts) {
+    const QByteArray declared = declaredEncoding(mainDocument_.data);
+    if (!declared.isEmpty() && !userChoseEncoding_)
+        mainDocument_.charset = declared;
+    int encoding = indexOfCodePage(codePageOfName(mainDocument_.charset));
+    if (encoding < 0) {
+        encoding = encodings_.defaultIndex();
+        mainDocument_.charset = nameOfIndex(encoding);
+    }
+    documentEncoding_ = encoding;
+    emit documentEncodingChanged(encoding);
+    showSourceText(encoding);
+    for (int command :
+         {frame_command::kSave, frame_command::kSelectAll, frame_command::kCopy,
+          frame_command::kSearch, frame_command::kUnwrapMode, frame_command::kDecodeEntities}) {
+        setCommandEnabled(command, true);
+    }
+
+    if (!isMarkupSubtype(parts.subtype)) {
+        setStatus(QStringLiteral("Done"), false);
+        finishLoad(true);
+        return;
+    }
+    if (!askAboutPageSize())
+        return;
+
+    parser_.freeParse();
+    const ParserSettings settings = ParserSettings::fromConfig(config_);
+    const bool ready = isHtmlSubtype(parts.subtype) ? parser_.parseHtml(mainDocument_, settings)
+                                                    : parser_.parseXml(mainDocument_, settings);
+    if (!ready) {
+        if (parser_.isParsing()) {
+            setCommandEnabled(frame_command::kStop, true);
+        } else {
+            finishLoad(false);
+        }
+        return;
+    }
+    parseFinished();
+}
+
+// The large-page warning; true when the page is to be shown.
+bool Session::askAboutPageSize() {
+    if (config_.getInt("check_page_size") == 0 ||
+        !exceedsPageSize(mainDocument_.size(), config_.getInt("max_page_size"))) {
+        return true;
+    }
+    enum { Open, UseBrowser, Cancel };
+    Question question;
+    question.notice = Notice{QStringLiteral("Warning"), NoticeIcon::Warning,
+                             QStringLiteral("The web page you are requesting does not seem to be "
+                                            "suitable for mobile terminals. Are you sure you "
+                                            "wish to open it?")};
+    question.answers = {QStringLiteral("Open"), QStringLiteral("Use browser"),
+                        QStringLiteral("Cancel")};
+    question.defaultAnswer = Open;
+    question.checkBoxText = QStringLiteral("Do not prompt in the future");
+    const Answer answer = askQuestion(question);
+    config_.setInt("check_page_size", answer.checked ? 0 : 1);
+    if (answer.index == Open)
+        return true;
+    if (answer.index == UseBrowser)
+        openInShell(nullptr);
+    finishLoad(false);
+    return false;
+}
+
+void Session::showBinary() {
+    source_.clearLines();
+    source_.appendLine(
+        QStringLiteral("Binary data (%1)").arg(QString::fromLatin1(mainDocument_.contentType)), 2);
+    source_.appendLine(QStringLiteral("Click \"Open in Shell\" button to open"), 2);
+    source_.refresh();
+    if (!isImage(mainDocument_.contentType)) {
+        setStatus(QStringLiteral("Done"), false);
+        finishLoad(true);
+        return;
+    }
+    clearResources();
+    auto& image = resources_.emplace_back(std::make_unique<LoadedDocument>(mainDocument_));
+    image->state = LoadedDocument::Loaded;
+
+    int codePage = codePageOfName(mainDocument_.charset);
+    if (indexOfCodePage(codePage) < 0) {
+        codePage = encodingTable()[encodings_.defaultIndex()].codePage;
+    }
+    const QByteArray address = fromUnicode(mainDocument_.address.text, codePage)
+                                   .value_or(mainDocument_.address.text.toUtf8());
+    const QByteArray bytes = mainDocument_.data;
+    mainDocument_.data = imageDeck(address);
+    parser_.freeParse();
+    ParserSettings settings = ParserSettings::fromConfig(config_);
+    settings.dtdUse = DtdUse::None;
+    const bool ready = parser_.parseXml(mainDocument_, settings);
+    mainDocument_.data = bytes;
+    if (ready && parser_.finishParse() && display_) {
+        display_->showWml(parser_.document(), QString());
+        finishLoad(true);
+        return;
+    }
+    finishLoad(false);
+}
+
+void Session::parseFinished() {
+    setCommandEnabled(frame_command::kStop, false);
+    if (!parser_.finishParse()) {
+        finishLoad(false);
+        return;
+    }
+    dispatchTree();
+}
+
+void Session::dispatchTree() {
+    xmlDocPtr tree = parser_.document();
+    const QString& fragment = mainDocument_.address.fragment;
+    bool shown = false;
+    if (hasWmlRoot(tree)) {
+        if (display_)
+            display_->showWml(tree, fragment);
+        shown = true;
+    } else if (hasHtmlRoot(tree)) {
+        if (phone_.store().getInt("xhtml.capable") == 0) {
+            setStatus(QStringLiteral("This phone does not support XHTML"), true);
+        } else {
+            setStatus(QStringLiteral("Done"), false);
+            shown = display_ && display_->showXhtml(tree, fragment);
+        }
+    }
+    finishLoad(shown);
+}
+
+void Session::showSourceText(int encodingIndex) {
+    const int codePage = encodingTable()[encodingIndex].codePage;
+    const QString text = toUnicode(mainDocument_.data, codePage).value_or(QString());
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    source_.clearLines();
+    for (const QString& line : text.split(lineBreak))
+        source_.appendLine(line, 0);
+    source_.refresh();
+}

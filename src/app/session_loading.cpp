@@ -1,0 +1,224 @@
+#include "app/command_ids.h"
+#include "app/frame_events.h"
+#include "app/page_display.h"
+#include "app/session.h"
+#include "net/encodings.h"
+#include "views/log_sink.h"
+
+#include <QFile>
+
+namespace {
+
+// The longest address the address box hands over.
+constexpr qsizetype kMaxTypedAddress = 1024;
+
+// Only the fragment differs: the deck in memory can show the other card.
+bool sameDocument(const Url& a, const Url& b) {
+    return a.baseText() == b.baseText() && a.query == b.query;
+}
+
+}  // namespace
+
+void Session::openAddress(const QString& typed) {
+    const QString text = typed.left(kMaxTypedAddress).trimmed();
+    if (text.isEmpty())
+        return;
+    request_.address = Url::parse(text);
+    postFrameEvent(this, FrameEventKind::StartLoad);
+}
+
+void Session::openStartupAddress(const Url& address) {
+    mainDocument_.address = address;
+    mainDocument_.charset = "utf8";
+    mainDocument_.contentType = typeOfPath(address.path).value_or(QByteArray());
+    request_.reset();
+    request_.address = address;
+    postFrameEvent(this, FrameEventKind::StartLoad);
+}
+
+void Session::openFile(const QString& path, const QByteArray& contentType,
+                       const QByteArray& charset) {
+    stop();
+    clearResources();
+    const Url address = Url::fromLocalPath(path);
+    mainDocument_.address = address;
+    chosenType_ = std::make_pair(contentType, charset);
+    request_.reset();
+    request_.address = address;
+    sendFrameEvent(this, FrameEventKind::StartLoad);
+}
+
+void Session::clearPageMessages() {
+    parser_.clearErrors();
+    logSink().clearMessages();
+    logSink().refresh();
+    contextLines_.clearLines();
+    contextLines_.refresh();
+}
+
+void Session::clearResources() {
+    resources_.clear();
+}
+
+void Session::startLoad() {
+    const Url address = request_.address;
+    if (address.scheme == Url::Wtai) {
+        chosenType_.reset();
+        announceWtai(address, nullptr);
+        finishLoad(false);
+        return;
+    }
+    clearPageMessages();
+    if (display_)
+        display_->closeDeck();
+    stop();
+    clearResources();
+
+    if (address.scheme == Url::File) {
+        beginLocalLoad(address);
+    } else {
+        failWebLoad(address);
+    }
+    history_.add(request_);
+    emit addressShown(request_.address.text);
+    setCommandEnabled(frame_command::kReload, true);
+    setCommandEnabled(frame_command::kForward, false);
+    setCommandEnabled(frame_command::kBack, history_.position() > 1);
+}
+
+void Session::beginLocalLoad(const Url& address) {
+    setCommandEnabled(frame_command::kStop, false);
+    mainDocument_.address = address;
+    mainDocument_.requestedAddress = address;
+    // The Open dialog's choice wins over the extension, or picking a type there would be lost.
+    if (chosenType_ && chosenType_->first.size() > 0) {
+        mainDocument_.contentType = chosenType_->first;
+    } else {
+        mainDocument_.contentType = typeOfPath(address.path).value_or(QByteArray());
+    }
+    if (chosenType_ && chosenType_->second.size() > 0) {
+        mainDocument_.charset = chosenType_->second;
+    } else {
+        mainDocument_.charset = nameOfIndex(encodings_.defaultIndex());
+    }
+    chosenType_.reset();
+    userChoseEncoding_ = false;
+    if (readLocalFile(mainDocument_)) {
+        setStatus(QString(), false);
+        sendFrameEvent(this, FrameEventKind::DocumentLoaded);
+    } else {
+        setStatus(QStringLiteral("Error reading local file: ") + address.text, true);
+        finishLoad(false);
+    }
+}
+
+bool Session::readLocalFile(LoadedDocument& document) {
+    const QString& path = document.address.path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        logSink().logTraffic(2, QStringLiteral("Error reading local file: ") + path);
+        return false;
+    }
+    document.data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        document.data.clear();
+        logSink().logTraffic(2, QStringLiteral("Error reading local file: ") + path);
+        return false;
+    }
+    document.state = LoadedDocument::Loaded;
+    logSink().logTraffic(1, QStringLiteral("Local file loaded: ") + path);
+    return true;
+}
+
+void Session::failWebLoad(const Url& address) {
+    chosenType_.reset();
+    const QString text = QStringLiteral("Can't load ") + address.text +
+                         QStringLiteral(": this build has no HTTP client yet");
+    logSink().logTraffic(2, text);
+    setStatus(text, true);
+    finishLoad(false);
+}
+
+void Session::back() {
+    if (history_.back())
+        loadHistoryEntry(HistoryStep::Back);
+}
+
+void Session::forward() {
+    if (history_.forward())
+        loadHistoryEntry(HistoryStep::Forward);
+}
+
+void Session::reload() {
+    if (history_.hasCurrent())
+        loadHistoryEntry(HistoryStep::Reload);
+}
+
+void Session::stop() {
+    parser_.interruptParse();
+    setCommandEnabled(frame_command::kStop, false);
+}
+
+void Session::restoreRequest() {
+    if (!history_.hasCurrent())
+        return;
+    request_ = history_.current();
+    emit addressShown(request_.address.text);
+}
+
+void Session::loadHistoryEntry(HistoryStep step) {
+    stop();
+    setCommandEnabled(frame_command::kStop, true);
+    if (step == HistoryStep::Reload)
+        clearResources();
+    clearPageMessages();
+
+    const NavigationRequest& entry = history_.current();
+    if (step != HistoryStep::Reload && mainDocument_.state == LoadedDocument::Loaded &&
+        sameDocument(entry.address, mainDocument_.address)) {
+        mainDocument_.address = entry.address;
+        setCommandEnabled(frame_command::kStop, false);
+        setStatus(QString(), false);
+        sendFrameEvent(this, FrameEventKind::DocumentLoaded);
+    } else if (entry.address.scheme == Url::File) {
+        request_ = entry;
+        request_.reload = step == HistoryStep::Reload;
+        beginLocalLoad(entry.address);
+    } else {
+        failWebLoad(entry.address);
+    }
+    if (step != HistoryStep::Reload)
+        emit addressShown(entry.address.text);
+    updateHistoryCommands();
+}
+
+void Session::updateHistoryCommands() {
+    setCommandEnabled(frame_command::kBack, history_.canGoBack());
+    setCommandEnabled(frame_command::kForward, history_.canGoForward());
+}
+
+const LoadedDocument* Session::getResource(const QString& address) {
+    const Url url = resolve(request_.address, address);
+    for (const auto& resource : resources_) {
+        if (resource->address.text == url.text || resource->requestedAddress.text == url.text) {
+            return resource->state == LoadedDocument::Loaded ? resource.get() : nullptr;
+        }
+    }
+    auto& resource = resources_.emplace_back(std::make_unique<LoadedDocument>());
+    resource->address = url;
+    resource->requestedAddress = url;
+    if (url.scheme != Url::File) {
+        resource->state = LoadedDocument::Failed;
+        const QString text = QStringLiteral("Can't load ") + url.text +
+                             QStringLiteral(": this build has no HTTP client yet");
+        logSink().logTraffic(2, text);
+        return nullptr;
+    }
+    resource->contentType = typeOfPath(url.path).value_or(QByteArray());
+    resource->charset = nameOfIndex(encodings_.defaultIndex());
+    if (readLocalFile(*resource))
+        return resource.get();
+    resource->state = LoadedDocument::Failed;
+    setStatus(QStringLiteral("Error reading local file:  ") + url.text, true);
+    return nullptr;
+}
