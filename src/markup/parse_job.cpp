@@ -27,8 +27,9 @@ private:
 };
 
 xmlParserInputPtr confinedLoader(const char* url, const char* id, xmlParserCtxtPtr context) {
-    ParseJob* job = activeJob;
-    if (job && context && job->context() == context) {
+    // Every load on a thread that runs one of our parses belongs to it, also those made through
+    // the separate contexts libxml2 creates for external parsed entities.
+    if (ParseJob* job = activeJob) {
         return job->loadEntity(url, context);
     }
     return previousLoader ? previousLoader(url, id, context) : nullptr;
@@ -79,7 +80,9 @@ void installEntityLoader() {
     });
 }
 
-ParseJob* ParseJob::active() { return activeJob; }
+ParseJob* ParseJob::active() {
+    return activeJob;
+}
 
 ParseJob::ParseJob(Setup setup) : setup_(std::move(setup)) {}
 
@@ -146,7 +149,9 @@ void ParseJob::run() {
     if (setup_.kind == MarkupKind::Xml) {
         document_.reset(xmlCtxtReadMemory(context_.get(), text, size, base, nullptr, options()));
     } else {
-        document_.reset(htmlCtxtReadMemory(context_.get(), text, size, base, nullptr, options()));
+        // Unlike the XML parser, the HTML parser reads undeclared text as Latin-1.
+        const char* encoding = setup_.textIsUtf8 ? "UTF-8" : nullptr;
+        document_.reset(htmlCtxtReadMemory(context_.get(), text, size, base, encoding, options()));
     }
     if (stopRequested()) {
         document_.reset();

@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kUtf8CodePage = 65001;
 
-QString lineText(int line) { return QStringLiteral("Line %1: ").arg(line); }
+QString lineText(int line) {
+    return QStringLiteral("Line %1: ").arg(line);
+}
 
 // The document's text as the parser gets it; see the class comment.
 void prepareText(ParseJob::Setup& setup, const LoadedDocument& document) {
@@ -156,7 +158,9 @@ void ParserPipeline::interruptParse() {
     emit statusChanged(QStringLiteral("Document is not parsed due to XML errors"), true);
 }
 
-void ParserPipeline::freeParse() { document_.reset(); }
+void ParserPipeline::freeParse() {
+    document_.reset();
+}
 
 void ParserPipeline::flushErrors() {
     for (const ParseError& error : errors_) {

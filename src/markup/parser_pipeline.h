@@ -57,6 +57,8 @@ public:
     void clearErrors() { errors_.clear(); }
 
     bool isParsing() const { return worker_ != nullptr; }
+    // Also counts interrupted workers that have not ended yet.
+    bool hasWorkers() const { return worker_ || !retired_.empty(); }
     xmlDocPtr document() const { return document_.get(); }
     const std::vector<ParseError>& errors() const { return errors_; }
     const DtdCatalogue& catalogue() const { return catalogue_; }

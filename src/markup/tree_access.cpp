@@ -5,7 +5,9 @@
 
 namespace {
 
-const char* nameOf(const xmlNode* node) { return reinterpret_cast<const char*>(node->name); }
+const char* nameOf(const xmlNode* node) {
+    return reinterpret_cast<const char*>(node->name);
+}
 
 bool hasTopLevelElement(const xmlDoc* document, const char* name) {
     if (!document) {
@@ -67,9 +69,13 @@ bool isInlineFormatting(const xmlNode* node) {
     return false;
 }
 
-bool hasWmlRoot(const xmlDoc* document) { return hasTopLevelElement(document, "wml"); }
+bool hasWmlRoot(const xmlDoc* document) {
+    return hasTopLevelElement(document, "wml");
+}
 
-bool hasHtmlRoot(const xmlDoc* document) { return hasTopLevelElement(document, "html"); }
+bool hasHtmlRoot(const xmlDoc* document) {
+    return hasTopLevelElement(document, "html");
+}
 
 xmlNode* findElement(const xmlNode* node, const char* name, Search search) {
     if (!node || !node->children) {

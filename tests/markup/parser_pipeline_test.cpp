@@ -1,0 +1,223 @@
+#include "recording_log.h"
+
+#include "config/config_store.h"
+#include "markup/tree_access.h"
+#include "net/encodings.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+
+const QString kDataDir = QStringLiteral(ZEMBRA_DATA_DIR);
+
+class ParserPipelineTest : public ::testing::Test {
+protected:
+    ParserPipelineTest() { pipeline.initParser(kDataDir); }
+
+    const xmlNode* root() const { return xmlDocGetRootElement(pipeline.document()); }
+    int errorCount() const {
+        int count = 0;
+        for (const auto& entry : log.messages) {
+            count += entry.level == 3;
+        }
+        return count;
+    }
+
+    RecordingLog log;
+    ParserPipeline pipeline;
+};
+
+QByteArray encoded(const QString& text, int codePage) {
+    return fromUnicode(text, codePage).value_or(QByteArray());
+}
+
+}  // namespace
+
+TEST_F(ParserPipelineTest, ListsAnErrorWithItsLineAtLevel3) {
+    QByteArray deck = "<?xml version=\"1.0\"?>\n<wml>\n<card>\n";
+    for (int line = 4; line < 12; ++line) {
+        deck += "<p>line</p>\n";
+    }
+    deck += "<p><b>broken</p>\n</card></wml>\n";  // line 12
+    const LoadedDocument document =
+        makeDocument(deck, "utf-8", QStringLiteral("http://example.org:8080/deck.wml"));
+
+    EXPECT_TRUE(pipeline.parseXml(document, settingsFor(DtdUse::None)));
+    QSignalSpy status(&pipeline, &ParserPipeline::statusChanged);
+    EXPECT_TRUE(pipeline.finishParse());
+    ASSERT_FALSE(log.messages.empty());
+    EXPECT_TRUE(log.messages.front().text.startsWith("Line 12: "))
+        << log.messages.front().text.toStdString();
+    EXPECT_EQ(log.messages.front().level, 3);
+    EXPECT_EQ(pipeline.errors().front().source, "http://example.org:8080/deck.wml");
+    ASSERT_EQ(status.count(), 1);
+    EXPECT_EQ(status.front().at(0).toString(), "Done");
+
+    // Without recovery the same document gives no tree.
+    log.clearMessages();
+    pipeline.clearErrors();
+    EXPECT_TRUE(pipeline.parseXml(document, settingsFor(DtdUse::None, false)));
+    EXPECT_FALSE(pipeline.finishParse());
+    EXPECT_EQ(pipeline.document(), nullptr);
+    EXPECT_EQ(status.back().at(0).toString(), "Document is not parsed due to XML errors");
+    EXPECT_TRUE(status.back().at(1).toBool());
+    EXPECT_TRUE(log.messages.front().text.startsWith("Line 12: "));
+}
+
+// Text reaches the tree helpers decoded whatever the encoding, declared or only known from the
+// character set, for both parsers.
+TEST_F(ParserPipelineTest, TextIsDecodedWithTheDocumentsCodePage) {
+    const struct {
+        const char* charset;
+        int codePage;
+        QString text;
+    } encodings[] = {
+        {"utf-8", 65001, QStringLiteral("Grüße €5 日本")},
+        {"windows-1251", 1251, QStringLiteral("Привет, мир")},
+        {"Shift_JIS", 932, QStringLiteral("日本語のテキスト")},
+        {"windows-1252", 1252, QStringLiteral("café œuvre")},
+    };
+    for (const auto& e : encodings) {
+        for (bool declared : {true, false}) {
+            for (MarkupKind kind : {MarkupKind::Xml, MarkupKind::Html}) {
+                const QByteArray declaration =
+                    !declared ? QByteArray()
+                    : kind == MarkupKind::Xml
+                        ? "<?xml version=\"1.0\" encoding=\"" + QByteArray(e.charset) + "\"?>\n"
+                        : QByteArray();
+                const QByteArray meta =
+                    declared && kind == MarkupKind::Html
+                        ? "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" +
+                              QByteArray(e.charset) + "\">"
+                        : QByteArray();
+                const QByteArray page = declaration + "<html><head>" + meta +
+                                        "</head><body><p title=\"" + encoded(e.text, e.codePage) +
+                                        "\">" + encoded(e.text, e.codePage) + "</p></body></html>";
+                const LoadedDocument document = makeDocument(page, e.charset);
+                ASSERT_TRUE(parseToEnd(pipeline, kind, document, settingsFor(DtdUse::None)));
+                const xmlNode* p = findElement(root(), "p", Search::Deep);
+                ASSERT_TRUE(p) << e.charset;
+                const std::string where = std::string(e.charset) + (declared ? " declared" : "") +
+                                          (kind == MarkupKind::Xml ? " xml" : " html");
+                EXPECT_EQ(textContent(p), e.text) << where;
+                EXPECT_EQ(getAttribute(p, "title"), e.text) << where;
+                EXPECT_FALSE(log.contains("UTF-8")) << where;
+            }
+        }
+    }
+}
+
+TEST_F(ParserPipelineTest, UserChosenEncodingWinsOverTheDeclaration) {
+    const QString text = QStringLiteral("Привет");
+    const QByteArray deck = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><wml><card><p>" +
+                            text.toUtf8() + "</p></card></wml>";
+    ASSERT_TRUE(parseToEnd(pipeline, MarkupKind::Xml, makeDocument(deck, "utf-8"),
+                           settingsFor(DtdUse::None)));
+    EXPECT_EQ(textContent(findElement(root(), "p", Search::Deep)), text);
+}
+
+TEST_F(ParserPipelineTest, ValidatesAgainstLocalDtds) {
+    const QByteArray deck =
+        "<?xml version=\"1.0\"?>\n"
+        "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+        "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n"
+        "<wml><card id=\"a\"><p>Hi&nbsp;there</p></card></wml>\n";
+    QSignalSpy finished(&pipeline, &ParserPipeline::parseFinished);
+    EXPECT_FALSE(pipeline.parseXml(makeDocument(deck, "utf-8"), settingsFor(DtdUse::Local)));
+    EXPECT_TRUE(pipeline.isParsing());
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_TRUE(pipeline.finishParse());
+    EXPECT_EQ(errorCount(), 0) << log.messages.front().text.toStdString();
+    const xmlNode* card = findElement(root(), "card");
+    EXPECT_EQ(textContent(findElement(card, "p")), QStringLiteral("Hi\u00A0there"));
+    EXPECT_EQ(getAttribute(card, "ordered"), "true");  // the DTD's default
+
+    // An element WML 1.1 does not have is a validity error.
+    QByteArray invalid = deck;
+    invalid.replace("<p>", "<p><blink/>");
+    ASSERT_TRUE(parseToEnd(pipeline, MarkupKind::Xml, makeDocument(invalid, "utf-8"),
+                           settingsFor(DtdUse::Local)));
+    EXPECT_TRUE(log.contains("Line 3: ")) << log.messages.front().text.toStdString();
+    EXPECT_TRUE(log.contains("blink"));
+    EXPECT_GT(errorCount(), 0);
+}
+
+TEST_F(ParserPipelineTest, XhtmlEntitiesComeFromTheLocalDtd) {
+    const QByteArray page =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE html PUBLIC \"-//WAPFORUM//DTD XHTML Mobile 1.0//EN\" "
+        "\"http://www.wapforum.org/DTD/xhtml-mobile10.dtd\">\n"
+        "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head>"
+        "<body><p>Caf&eacute;&nbsp;&euro;5 &amp; more</p></body></html>";
+    ASSERT_TRUE(parseToEnd(pipeline, MarkupKind::Xml, makeDocument(page, "utf-8"),
+                           settingsFor(DtdUse::Local)));
+    EXPECT_EQ(errorCount(), 0) << log.messages.front().text.toStdString();
+    EXPECT_EQ(textContent(findElement(root(), "p", Search::Deep)),
+              QStringLiteral("Café\u00A0€5 & more"));
+}
+
+TEST_F(ParserPipelineTest, LocalDtdNeedsTheExactName) {
+    // The upper-case name is not redirected, and the network is not used to fetch it.
+    const QByteArray deck =
+        "<?xml version=\"1.0\"?>\n"
+        "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+        "\"http://www.wapforum.org/DTD/WML_1.1.XML\">\n"
+        "<wml><card><p>x</p></card></wml>\n";
+    ASSERT_TRUE(parseToEnd(pipeline, MarkupKind::Xml, makeDocument(deck, "utf-8"),
+                           settingsFor(DtdUse::Local)));
+    EXPECT_TRUE(log.contains("http://www.wapforum.org/DTD/WML_1.1.XML\" is not loaded"));
+}
+
+TEST_F(ParserPipelineTest, InterruptedWorkerLeavesNoTree) {
+    QByteArray page = "<html><body>";
+    for (int i = 0; i < 200000; ++i) {
+        page += "<p class=\"x\">paragraph <b>number</b> and more text</p>\n";
+    }
+    page += "</body></html>";
+    QSignalSpy finished(&pipeline, &ParserPipeline::parseFinished);
+    QSignalSpy status(&pipeline, &ParserPipeline::statusChanged);
+    EXPECT_FALSE(pipeline.parseHtml(makeDocument(page, "utf-8"), settingsFor(DtdUse::None)));
+    ASSERT_TRUE(pipeline.isParsing());
+    pipeline.interruptParse();
+    EXPECT_FALSE(pipeline.isParsing());
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages.front().text, "Line 0: XML parsing is interrupted");
+    EXPECT_EQ(log.messages.front().level, 3);
+    EXPECT_EQ(status.back().at(0).toString(), "Document is not parsed due to XML errors");
+
+    QElapsedTimer timer;
+    timer.start();
+    while (pipeline.hasWorkers() && timer.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_FALSE(pipeline.hasWorkers());
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(pipeline.document(), nullptr);
+
+    // Interrupting with nothing running says nothing.
+    pipeline.interruptParse();
+    EXPECT_EQ(log.messages.size(), 1u);
+}
+
+TEST(ParserSettings, ReadFromTheConfiguration) {
+    const struct {
+        const char* useDtd;
+        DtdUse expected;
+    } cases[] = {{"0", DtdUse::None},
+                 {"1", DtdUse::Local},
+                 {"2", DtdUse::Original},
+                 {"3", DtdUse::Original},
+                 {"", DtdUse::None}};
+    for (const auto& c : cases) {
+        ConfigStore config;
+        config.setString("xmlparser.use_dtd", QString::fromLatin1(c.useDtd));
+        config.setInt("xmlparser.tolerant", 1);
+        const ParserSettings settings = ParserSettings::fromConfig(config);
+        EXPECT_EQ(settings.dtdUse, c.expected) << c.useDtd;
+        EXPECT_TRUE(settings.tolerant);
+        EXPECT_FALSE(settings.dontRepairAmps);
+    }
+}
