@@ -12,11 +12,10 @@ namespace {
 
 // Commands that need a shown document; a load enables them as it goes.
 constexpr int kDocumentCommands[] = {
-    frame_command::kSave,          frame_command::kStop,           frame_command::kReload,
-    frame_command::kBack,          frame_command::kForward,        frame_command::kSelectAll,
-    frame_command::kCopy,          frame_command::kCopyText,       frame_command::kCopyPage,
-    frame_command::kSearch,        frame_command::kUnwrapMode,     frame_command::kDecodeEntities,
-    frame_command::kOpenInBrowser, frame_command::kIndentDocument,
+    command::Save,          command::Stop,           command::Reload,     command::Back,
+    command::Forward,       command::SelectAll,      command::Copy,       command::CopyText,
+    command::CopyPage,      command::Search,         command::UnwrapMode, command::DecodeEntities,
+    command::OpenInBrowser, command::IndentDocument,
 };
 
 }  // namespace

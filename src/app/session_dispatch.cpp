@@ -19,7 +19,7 @@ void Session::documentLoaded() {
 
     const auto parts = splitContentType(mainDocument_.contentType);
     const ContentTypeParts kind = parts.value_or(*splitContentType(kUnknownContentType));
-    setCommandEnabled(frame_command::kOpenInBrowser, !mainDocument_.contentType.isEmpty());
+    setCommandEnabled(command::OpenInBrowser, !mainDocument_.contentType.isEmpty());
     if (display_)
         display_->closeDeck();
 
@@ -42,9 +42,8 @@ void Session::showTextual(const ContentTypeParts& parts) {
     documentEncoding_ = encoding;
     emit documentEncodingChanged(encoding);
     showSourceText(encoding);
-    for (int command :
-         {frame_command::kSave, frame_command::kSelectAll, frame_command::kCopy,
-          frame_command::kSearch, frame_command::kUnwrapMode, frame_command::kDecodeEntities}) {
+    for (int command : {command::Save, command::SelectAll, command::Copy, command::Search,
+                        command::UnwrapMode, command::DecodeEntities}) {
         setCommandEnabled(command, true);
     }
 
@@ -62,7 +61,7 @@ void Session::showTextual(const ContentTypeParts& parts) {
                                                     : parser_.parseXml(mainDocument_, settings);
     if (!ready) {
         if (parser_.isParsing()) {
-            setCommandEnabled(frame_command::kStop, true);
+            setCommandEnabled(command::Stop, true);
         } else {
             finishLoad(false);
         }
@@ -134,7 +133,7 @@ void Session::showBinary() {
 }
 
 void Session::parseFinished() {
-    setCommandEnabled(frame_command::kStop, false);
+    setCommandEnabled(command::Stop, false);
     if (!parser_.finishParse()) {
         finishLoad(false);
         return;

@@ -81,13 +81,13 @@ void Session::startLoad() {
     }
     history_.add(request_);
     emit addressShown(request_.address.text);
-    setCommandEnabled(frame_command::kReload, true);
-    setCommandEnabled(frame_command::kForward, false);
-    setCommandEnabled(frame_command::kBack, history_.position() > 1);
+    setCommandEnabled(command::Reload, true);
+    setCommandEnabled(command::Forward, false);
+    setCommandEnabled(command::Back, history_.position() > 1);
 }
 
 void Session::beginLocalLoad(const Url& address) {
-    setCommandEnabled(frame_command::kStop, false);
+    setCommandEnabled(command::Stop, false);
     mainDocument_.address = address;
     mainDocument_.requestedAddress = address;
     // The Open dialog's choice wins over the extension, or picking a type there would be lost.
@@ -156,7 +156,7 @@ void Session::reload() {
 
 void Session::stop() {
     parser_.interruptParse();
-    setCommandEnabled(frame_command::kStop, false);
+    setCommandEnabled(command::Stop, false);
 }
 
 void Session::restoreRequest() {
@@ -168,7 +168,7 @@ void Session::restoreRequest() {
 
 void Session::loadHistoryEntry(HistoryStep step) {
     stop();
-    setCommandEnabled(frame_command::kStop, true);
+    setCommandEnabled(command::Stop, true);
     if (step == HistoryStep::Reload)
         clearResources();
     clearPageMessages();
@@ -177,7 +177,7 @@ void Session::loadHistoryEntry(HistoryStep step) {
     if (step != HistoryStep::Reload && mainDocument_.state == LoadedDocument::Loaded &&
         sameDocument(entry.address, mainDocument_.address)) {
         mainDocument_.address = entry.address;
-        setCommandEnabled(frame_command::kStop, false);
+        setCommandEnabled(command::Stop, false);
         setStatus(QString(), false);
         sendFrameEvent(this, FrameEventKind::DocumentLoaded);
     } else if (entry.address.scheme == Url::File) {
@@ -193,8 +193,8 @@ void Session::loadHistoryEntry(HistoryStep step) {
 }
 
 void Session::updateHistoryCommands() {
-    setCommandEnabled(frame_command::kBack, history_.canGoBack());
-    setCommandEnabled(frame_command::kForward, history_.canGoForward());
+    setCommandEnabled(command::Back, history_.canGoBack());
+    setCommandEnabled(command::Forward, history_.canGoForward());
 }
 
 const LoadedDocument* Session::getResource(const QString& address) {
