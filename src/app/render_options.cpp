@@ -1,0 +1,32 @@
+#include "app/render_options.h"
+
+#include <QCommandLineParser>
+
+std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption config(QStringLiteral("config"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption device(QStringLiteral("device"), QString(), QStringLiteral("N|NAME"));
+    const QCommandLineOption out(QStringLiteral("out"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption text(QStringLiteral("text"));
+    const QCommandLineOption log(QStringLiteral("log"));
+    const QCommandLineOption timings(QStringLiteral("timings"));
+    parser.addOptions({config, device, out, text, log, timings});
+    if (!parser.parse(arguments))
+        return parser.errorText() + '\n' + kRenderUsage;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1) {
+        return (positional.isEmpty() ? QStringLiteral("No address given.")
+                                     : QStringLiteral("Only one address can be rendered.")) +
+               '\n' + kRenderUsage;
+    }
+    RenderOptions options;
+    options.configFile = parser.value(config);
+    options.device = parser.value(device);
+    options.outFile = parser.value(out);
+    options.printText = parser.isSet(text);
+    options.printLog = parser.isSet(log);
+    options.printTimings = parser.isSet(timings);
+    options.address = positional.first();
+    return options;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+
+// What the headless renderer is asked to do.
+struct RenderOptions {
+    QString configFile;  // empty: the shipped zembra.cfg beside the program
+    QString device;      // index or name; empty: device.cur
+    QString outFile;     // PNG of the phone; empty: none
+    bool printText = false;
+    bool printLog = false;
+    bool printTimings = false;
+    QString address;
+};
+
+inline const QString kRenderUsage = QStringLiteral(
+    "Usage: zembra-render [--config FILE] [--device N|NAME] [--out FILE.png] [--text] [--log] "
+    "[--timings] ADDRESS");
+
+// The options, or the text that explains what is wrong with the arguments (program name first).
+std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arguments);

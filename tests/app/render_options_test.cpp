@@ -1,0 +1,41 @@
+#include "app/render_options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RenderOptions, ReadsEveryOption) {
+    const auto parsed = parseRenderArguments({"zembra-render", "--config", "/tmp/z.cfg", "--device",
+                                              "Zembra Mono 96", "--out", "shot.png", "--text",
+                                              "--log", "deck.wml"});
+    const RenderOptions* options = std::get_if<RenderOptions>(&parsed);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->configFile, "/tmp/z.cfg");
+    EXPECT_EQ(options->device, "Zembra Mono 96");
+    EXPECT_EQ(options->outFile, "shot.png");
+    EXPECT_TRUE(options->printText);
+    EXPECT_TRUE(options->printLog);
+    EXPECT_FALSE(options->printTimings);
+    EXPECT_EQ(options->address, "deck.wml");
+}
+
+TEST(RenderOptions, WrongArgumentsExplainThemselves) {
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{"zembra-render"}, "No address given."},
+        {{"zembra-render", "a.wml", "b.wml"}, "Only one address can be rendered."},
+        {{"zembra-render", "--colour", "a.wml"}, "colour"},
+        {{"zembra-render", "a.wml", "--out"}, "out"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parseRenderArguments(c.arguments);
+        const QString* error = std::get_if<QString>(&parsed);
+        ASSERT_NE(error, nullptr) << qPrintable(c.arguments.join(' '));
+        EXPECT_TRUE(error->contains(c.message)) << qPrintable(*error);
+        EXPECT_TRUE(error->endsWith(kRenderUsage)) << qPrintable(*error);
+    }
+}
+
+}  // namespace
