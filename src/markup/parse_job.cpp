@@ -1,5 +1,7 @@
 #include "markup/parse_job.h"
 
+#include "markup/dtd_download.h"
+
 #include <libxml/HTMLparser.h>
 #include <libxml/parserInternals.h>
 
@@ -63,6 +65,25 @@ void checkedCharacters(void* context, const xmlChar* text, int length) {
     if (!stopIfAsked(context)) {
         activeJob->characters(context, text, length);
     }
+}
+
+// The downloaded bytes as the parser's input; the address is kept as its name, so the
+// modules and entity sets the DTD names relative to itself resolve against it.
+xmlParserInputPtr inputFromMemory(xmlParserCtxtPtr context, const QByteArray& data,
+                                  const QByteArray& address) {
+    xmlParserInputBufferPtr buffer =
+        xmlParserInputBufferCreateMem(data.constData(), int(data.size()), XML_CHAR_ENCODING_NONE);
+    if (!buffer) {
+        return nullptr;
+    }
+    xmlParserInputPtr input = xmlNewIOInputStream(context, buffer, XML_CHAR_ENCODING_NONE);
+    if (!input) {
+        xmlFreeParserInputBuffer(buffer);
+        return nullptr;
+    }
+    input->filename = reinterpret_cast<const char*>(
+        xmlStrdup(reinterpret_cast<const xmlChar*>(address.constData())));
+    return input;
 }
 
 // Where a refused entity was asked for.
@@ -168,26 +189,44 @@ xmlParserInputPtr ParseJob::loadEntity(const char* url, xmlParserCtxtPtr context
         return nullptr;
     }
     const QByteArray address(url);
+    if (context != context_.get()) {
+        // libxml2 reads an external general entity (declared SYSTEM and used as "&x;") through
+        // a context of its own. Its text would become part of the page, which is how a document
+        // reads files or reaches hosts it should not; the DTDs of mobile markup never need one.
+        refuseEntity(address, "entities outside the document are not read");
+        return nullptr;
+    }
     const QUrl parsed = QUrl::fromEncoded(address);
     const bool hasScheme = parsed.isValid() && parsed.scheme().size() > 1;
     if (!hasScheme || parsed.isLocalFile()) {
-        // Only files of the DTD folder; anything else on disk stays out of the page.
-        const QString path = hasScheme ? parsed.toLocalFile() : QString::fromUtf8(address);
-        const QString unescaped = QUrl::fromPercentEncoding(path.toUtf8());
-        for (const QString& candidate : {path, unescaped}) {
-            if (setup_.catalogue.holdsFile(candidate)) {
-                return xmlNewInputFromFile(context, QFile::encodeName(candidate).constData());
-            }
-        }
-        refuseEntity(address, "only files of the DTD folder are read");
-        return nullptr;
+        return loadLocalFile(address, hasScheme ? parsed.toLocalFile() : QString::fromUtf8(address),
+                             context);
     }
-    if (setup_.settings.dtdUse == DtdUse::Original && parsed.scheme() == QLatin1String("http")) {
-        // libxml2's own HTTP client; it has no https, so those are refused below.
-        return xmlNewInputFromFile(context, url);
+    const QString scheme = parsed.scheme();
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    if (setup_.settings.dtdUse == DtdUse::Original && web) {
+        const DtdDownload download = downloadDtd(address, stopRequested_);
+        if (!download.ok) {
+            refuseEntity(address, download.problem.constData());
+            return nullptr;
+        }
+        return inputFromMemory(context, download.data, download.address);
     }
     refuseEntity(address, setup_.settings.dtdUse == DtdUse::Original
-                              ? "only http addresses are fetched"
+                              ? "only http and https addresses are fetched"
                               : "the network is not used");
+    return nullptr;
+}
+
+xmlParserInputPtr ParseJob::loadLocalFile(const QByteArray& address, const QString& path,
+                                          xmlParserCtxtPtr context) {
+    // Only files of the DTD folder; anything else on disk stays out of the page.
+    const QString unescaped = QUrl::fromPercentEncoding(path.toUtf8());
+    for (const QString& candidate : {path, unescaped}) {
+        if (setup_.catalogue.holdsFile(candidate)) {
+            return xmlNewInputFromFile(context, QFile::encodeName(candidate).constData());
+        }
+    }
+    refuseEntity(address, "only files of the DTD folder are read");
     return nullptr;
 }

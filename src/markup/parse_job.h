@@ -58,6 +58,8 @@ public:
     charactersSAXFunc characters = nullptr;
 
 private:
+    xmlParserInputPtr loadLocalFile(const QByteArray& address, const QString& path,
+                                    xmlParserCtxtPtr context);
     void refuseEntity(const QByteArray& url, const char* reason);
 
     Setup setup_;
@@ -68,5 +70,6 @@ private:
 };
 
 // Installs the process-wide external-entity loader that confines our parses to the DTD folder
-// (and, with the original DTDs, to http); parses of other code keep the previous loader.
+// (and, with the original DTDs, to http and https); parses of other code keep the previous
+// loader.
 void installEntityLoader();

@@ -1,44 +1,13 @@
 #include "markup/parser_pipeline.h"
 
 #include "app/notice.h"
-#include "markup/text_repair.h"
-#include "net/encodings.h"
+#include "markup/parse_input.h"
 #include "net/loaded_document.h"
 #include "views/log_sink.h"
 
 #include <QThread>
 
 #include <algorithm>
-
-namespace {
-
-constexpr int kUtf8CodePage = 65001;
-
-QString lineText(int line) {
-    return QStringLiteral("Line %1: ").arg(line);
-}
-
-// The document's text as the parser gets it; see the class comment.
-void prepareText(ParseJob::Setup& setup, const LoadedDocument& document) {
-    const int codePage = codePageOfName(document.charset);
-    QByteArray text = document.data;
-    if (setup.kind == MarkupKind::Xml && setup.settings.dtdUse == DtdUse::Local) {
-        setup.catalogue.substitute(text);
-    }
-    if (!setup.settings.dontRepairAmps) {
-        text = repairAmpersands(text, codePage);
-    }
-    setup.textIsUtf8 = codePage == kUtf8CodePage;
-    if (codePage != 0 && codePage != kUtf8CodePage) {
-        if (const std::optional<QString> decoded = toUnicode(text, codePage)) {
-            text = decoded->toUtf8();
-            setup.textIsUtf8 = true;
-        }
-    }
-    setup.text = std::move(text);
-}
-
-}  // namespace
 
 ParserPipeline::ParserPipeline(QObject* parent) : QObject(parent) {}
 
@@ -152,8 +121,8 @@ void ParserPipeline::interruptParse() {
     job_.reset();
     retired_.push_back(std::exchange(worker_, nullptr));
     ++generation_;
-    logSink().addMessage(lineText(0) + QStringLiteral("XML parsing is interrupted"),
-                         ErrorCollector::kError);
+    logSink().addSourceMessage(0, QStringLiteral("XML parsing is interrupted"),
+                               ErrorCollector::kError);
     logSink().refresh();
     emit statusChanged(QStringLiteral("Document is not parsed due to XML errors"), true);
 }
@@ -166,7 +135,8 @@ void ParserPipeline::flushErrors() {
     for (const ParseError& error : errors_) {
         // libxml2's messages are UTF-8 whatever the document's encoding (it quotes names from
         // the converted text).
-        logSink().addMessage(lineText(error.line) + QString::fromUtf8(error.message), error.level);
+        // Given with its line, so the messages view can take the reader to it.
+        logSink().addSourceMessage(error.line, QString::fromUtf8(error.message), error.level);
     }
     logSink().refresh();
 }

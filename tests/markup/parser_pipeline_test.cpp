@@ -52,6 +52,7 @@ TEST_F(ParserPipelineTest, ListsAnErrorWithItsLineAtLevel3) {
     EXPECT_TRUE(log.messages.front().text.startsWith("Line 12: "))
         << log.messages.front().text.toStdString();
     EXPECT_EQ(log.messages.front().level, 3);
+    EXPECT_EQ(log.messages.front().sourceLine, 12);
     EXPECT_EQ(pipeline.errors().front().source, "http://example.org:8080/deck.wml");
     ASSERT_EQ(status.count(), 1);
     EXPECT_EQ(status.front().at(0).toString(), "Done");
@@ -185,6 +186,7 @@ TEST_F(ParserPipelineTest, InterruptedWorkerLeavesNoTree) {
     EXPECT_FALSE(pipeline.isParsing());
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_EQ(log.messages.front().text, "Line 0: XML parsing is interrupted");
+    EXPECT_EQ(log.messages.front().sourceLine, 0);
     EXPECT_EQ(log.messages.front().level, 3);
     EXPECT_EQ(status.back().at(0).toString(), "Document is not parsed due to XML errors");
 

@@ -13,15 +13,19 @@
 class RecordingLog : public LogSink {
 public:
     struct Entry {
-        QString text;
+        QString text;  // as the messages view shows it
         int level;
+        int sourceLine;  // -1 for a message given without a line
     };
 
     RecordingLog() { setLogSink(this); }
     ~RecordingLog() override { setLogSink(nullptr); }
 
     void logTraffic(int, const QString&) override {}
-    void addMessage(const QString& text, int tag) override { messages.push_back({text, tag}); }
+    void addMessage(const QString& text, int tag) override { messages.push_back({text, tag, -1}); }
+    void addSourceMessage(int sourceLine, const QString& text, int tag) override {
+        messages.push_back({sourceMessageText(sourceLine, text), tag, sourceLine});
+    }
     void clearMessages() override { messages.clear(); }
     void refresh() override { ++refreshes; }
 

@@ -1,0 +1,84 @@
+#include "markup/dtd_download.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace {
+
+// The DTDs of mobile markup with all their modules are far below this; a larger answer is not
+// a DTD worth waiting for.
+constexpr qsizetype kMaxDtdSize = 4 * 1024 * 1024;
+constexpr long kConnectSeconds = 15;
+constexpr long kTransferSeconds = 60;
+constexpr long kMaxRedirections = 5;
+
+struct CurlDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+struct Transfer {
+    QByteArray data;
+    const std::atomic<bool>* stop = nullptr;
+    bool tooLarge = false;
+};
+
+size_t receive(char* bytes, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const qsizetype length = qsizetype(size * count);
+    if (transfer->data.size() + length > kMaxDtdSize) {
+        transfer->tooLarge = true;
+        return 0;
+    }
+    transfer->data.append(bytes, length);
+    return size * count;
+}
+
+int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* transfer = static_cast<const Transfer*>(user);
+    return transfer->stop->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+}  // namespace
+
+DtdDownload downloadDtd(const QByteArray& address, const std::atomic<bool>& stop) {
+    DtdDownload result;
+    const std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) {
+        result.problem = "the download could not be started";
+        return result;
+    }
+    Transfer transfer;
+    transfer.stop = &stop;
+    CURL* handle = curl.get();
+    curl_easy_setopt(handle, CURLOPT_URL, address.constData());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirections);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, kTransferSeconds);
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxDtdSize));
+    curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
+    // Worker threads must not get signals for name-resolution time-outs.
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, receive);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+
+    const CURLcode code = curl_easy_perform(handle);
+    if (code != CURLE_OK) {
+        result.problem = transfer.tooLarge                   ? QByteArray("the file is too large")
+                         : code == CURLE_ABORTED_BY_CALLBACK ? QByteArray("parsing was interrupted")
+                                                             : QByteArray(curl_easy_strerror(code));
+        return result;
+    }
+    const char* effective = nullptr;
+    curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective);
+    result.ok = true;
+    result.address = effective ? QByteArray(effective) : address;
+    result.data = std::move(transfer.data);
+    return result;
+}
