@@ -1,5 +1,6 @@
 #include "browser/wml_context.h"
 
+#include "markup/tree_access.h"
 #include "net/url.h"
 
 namespace {
@@ -89,43 +90,49 @@ void WmlContext::rebuildMirror() const {
 }
 
 QString WmlContext::substitute(const QString& input) const {
-    QString text = input;
+    // Built into a new string in one pass: editing the input in place costs a copy of the rest
+    // per reference, which a long value full of references turns into minutes.
+    if (!input.contains('$')) {
+        return input;
+    }
+    QString text;
+    text.reserve(input.size());
     qsizetype i = 0;
-    while (i < text.size()) {
-        if (text[i] != '$') {
-            ++i;
-            continue;
-        }
-        if (i + 1 == text.size()) {
+    while (i < input.size()) {
+        const qsizetype dollar = input.indexOf('$', i);
+        if (dollar < 0 || dollar + 1 == input.size()) {
             break;
         }
-        const QChar next = text[i + 1];
+        text += QStringView(input).mid(i, dollar - i);
+        const QChar next = input[dollar + 1];
         if (next == '$') {
-            text.remove(i, 1);
-            ++i;
+            text += '$';
+            i = dollar + 2;
             continue;
         }
         QString name;
         QString conversion;
         qsizetype end = 0;  // one past the reference
         if (next == '(') {
-            const qsizetype close = text.indexOf(')', i + 2);
+            const qsizetype close = input.indexOf(')', dollar + 2);
             if (close < 0) {
+                i = dollar;
                 break;
             }
-            const QString inside = text.mid(i + 2, close - i - 2);
+            const QStringView inside = QStringView(input).mid(dollar + 2, close - dollar - 2);
             const qsizetype colon = inside.lastIndexOf(':');
-            name = colon < 0 ? inside : inside.left(colon);
-            conversion = colon < 0 ? QString() : inside.mid(colon + 1);
+            name = (colon < 0 ? inside : inside.left(colon)).toString();
+            conversion = colon < 0 ? QString() : inside.mid(colon + 1).toString();
             end = close + 1;
         } else if (startsName(next)) {
-            end = i + 1;
-            while (end < text.size() && continuesName(text[end])) {
+            end = dollar + 1;
+            while (end < input.size() && continuesName(input[end])) {
                 ++end;
             }
-            name = text.mid(i + 1, end - i - 1);
+            name = input.mid(dollar + 1, end - dollar - 1);
         } else {
-            ++i;  // a lone "$" stays as written
+            text += '$';  // a lone "$" stays as written
+            i = dollar + 1;
             continue;
         }
         QString value = getVariable(name);
@@ -134,8 +141,26 @@ QString WmlContext::substitute(const QString& input) const {
         } else if (conversion == "unesc") {
             value = unescapeValue(value);
         }
-        text.replace(i, end - i, value);
-        i += value.size();
+        text += value;
+        i = end;
     }
+    text += QStringView(input).mid(i);
     return text;
+}
+
+QString WmlContext::readWmlAttribute(const xmlNode* element, const char* name,
+                                     Substitution substitution) const {
+    if (element == nullptr || !hasAttribute(element, name)) {
+        return QString();
+    }
+    const QString value = getAttribute(element, name);
+    return substitution == Substitution::Variables ? substitute(value) : value;
+}
+
+QString WmlContext::readWmlText(const xmlNode* text, Substitution substitution) const {
+    if (text == nullptr || text->content == nullptr) {
+        return QString();
+    }
+    const QString value = QString::fromUtf8(reinterpret_cast<const char*>(text->content));
+    return substitution == Substitution::Variables ? substitute(value) : value;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <libxml/tree.h>
+
 // Receives the context as lines "$(name)=value", in context order, for the developer's view.
 class WmlContextMirror {
 public:
@@ -13,6 +15,9 @@ public:
     virtual void insertLine(int index, const QString& line) = 0;
     virtual void refreshLines() = 0;
 };
+
+// Whether a value read from the deck has its variable references replaced.
+enum class Substitution { None, Variables };
 
 // The WML variables of the browser. Names are unique and case-sensitive; no stored value is
 // empty, because setting the empty value removes the variable.
@@ -25,6 +30,12 @@ public:
     // Replaces the variable references of text ($name, $(name), $(name:escape),
     // $(name:unesc); "$$" is a dollar sign). Inserted values are never scanned again.
     QString substitute(const QString& text) const;
+
+    // An attribute's value, or the empty text when it is absent (then never substituted).
+    QString readWmlAttribute(const xmlNode* element, const char* name,
+                             Substitution substitution) const;
+    // The content of a text or CDATA node.
+    QString readWmlText(const xmlNode* text, Substitution substitution) const;
 
     const QStringList& names() const { return names_; }
     const QStringList& values() const { return values_; }

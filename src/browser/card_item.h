@@ -1,0 +1,39 @@
+#pragma once
+
+#include "browser/card_line.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <libxml/tree.h>
+
+enum class ItemKind {
+    Link = 0,
+    Input = 1,
+    Select = 2,
+    Option = 3,
+    TableRow = 4,
+    Marquee = 5,
+    Image = 6,
+    DoButton = 7,
+    InlineDo = 8,
+};
+
+// The style prefix an item takes when its maker gives none.
+QByteArray defaultItemPrefix(ItemKind kind);
+
+// One focusable item of the card.
+struct CardItem {
+    ItemKind kind = ItemKind::Link;
+    const xmlNode* node = nullptr;
+    // The row the item starts on as it was when the item was made; a partial redraw starts
+    // from it.
+    CardLine startSnapshot;
+    int firstLine = -1;
+    int lastLine = -1;
+    bool drawnFocused = false;
+    QString onSelect;
+    QString onClick;
+    QString onUnselect;
+    QChar accessKey;
+};

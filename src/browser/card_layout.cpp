@@ -1,0 +1,742 @@
+#include "browser/card_layout.h"
+
+#include "app/notice.h"
+#include "browser/card_picture.h"
+#include "browser/wml_context.h"
+#include "config/config_store.h"
+#include "config/phone_config.h"
+#include "images/picture_decoder.h"
+#include "markup/tree_access.h"
+#include "net/loaded_document.h"
+#include "net/resource_provider.h"
+#include "views/log_sink.h"
+
+namespace {
+
+constexpr int kImgFocusable = 0x4;
+constexpr int kImgSpacing = 0x8;
+constexpr int kImgUseAttributes = 0x10;
+constexpr int kImgScaleToView = 0x20;
+constexpr int kAltShowEmpty = 0x2;
+constexpr int kAltHideText = 0x4;
+constexpr int kLinkSplitAtImages = 0x2;
+constexpr int kLinkSplitAtBreaks = 0x4;
+constexpr int kPreAsParagraph = 0x1;
+
+const char* const kFormattingNames[] = {"b", "i", "u", "big", "small", "em", "strong"};
+
+QString collapseWhiteSpace(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == '\t' || c == '\r' || c == '\n') {
+            c = ' ';
+        }
+        if (c == ' ' && out.endsWith(' ')) {
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+QByteArray elementName(const xmlNode* node) {
+    return QByteArray(reinterpret_cast<const char*>(node->name));
+}
+
+}  // namespace
+
+LayoutSettings::LayoutSettings(const ConfigStore& mainConfig, const ConfigStore& phone) {
+    noWrapType = noWrapTypeFromText(phone.getString("p.nowrap.type"));
+    pVSpace = phone.getInt("p.vspace");
+    preMode = phone.getInt("pre.mode");
+    preTab = phone.getInt("pre.tab");
+    preSpace = phone.getInt("pre.space");
+    spaceAfterBreak = phone.getInt("p.space.after_break") != 0;
+    spaceAfterItem = phone.getInt("p.space.after_item") != 0;
+    spaceAfterInvisible = phone.getInt("p.space.after_invisible") != 0;
+    aStandalone = phone.getInt("a.standalone");
+    aMode = phone.getInt("a.mode");
+    imgMode = phone.getInt("img.mode");
+    imgStandalone = phone.getInt("img.standalone");
+    imgDefHAlign = phone.getInt("img.def_halign");
+    imgAltMode = phone.getInt("img.alt.mode");
+    imgAccept = phone.getString("img.accept");
+    imgWhite = phone.getInt("img.white_color");
+    if (imgWhite == 0) {
+        imgWhite = 0xFFFFFF;
+    }
+    imgBlack = phone.getInt("img.black_color");
+    viewImages = mainConfig.getInt("phone.view_images") != 0;
+    doType = phone.getString("do.type");
+    templateDoFirst = phone.getString("template.do.placement") != QLatin1String("end");
+    templateDoLast = phone.getString("do.template.placement") == QLatin1String("end");
+    noWrapTrailer = phone.getInt("p.nowrap.trailer");
+    noWrapTrailerColour = phone.getStyledInt(":p:nowrap/selected:font.bgcolor");
+}
+
+WmlTask linkTask(const xmlNode* link, const WmlContext& context) {
+    WmlTask task;
+    if (isElement(link, "a")) {
+        return WmlTask::goTo(context.readWmlAttribute(link, "href", Substitution::Variables));
+    }
+    for (const xmlNode* child = link->children; child != nullptr; child = child->next) {
+        if (isElement(child, "go") || isElement(child, "prev") || isElement(child, "refresh")) {
+            parseTask(child, context, &task);
+        }
+    }
+    return task;
+}
+
+CardLayout::CardLayout(const LayoutEnvironment& environment, CardState& state, CardView& view)
+    : env_(environment),
+      state_(state),
+      view_(view),
+      settings_(environment.mainConfig, environment.phone.store()) {
+    view_.setNoWrapType(settings_.noWrapType);
+    if (state_.redrawMode != RedrawMode::Full) {
+        fromDone_ = state_.redrawFrom < 0;
+        toDone_ = state_.redrawTo < 0 || state_.redrawTo == state_.redrawFrom;
+    }
+}
+
+void CardLayout::track(int result) {
+    if (result != CardView::kStop) {
+        return;
+    }
+    state_.redrawMode = RedrawMode::Seeking;
+    if (fromDone_ && toDone_) {
+        finished_ = true;
+    }
+}
+
+void CardLayout::lineBreak(BreakSpacing spacing) {
+    if (drawing()) {
+        track(view_.lineBreak(spacing));
+    }
+}
+
+bool CardLayout::standaloneApplies(int setting, int flags) {
+    return setting == 2 || (setting == 1 && (flags & kNoWrap) != 0);
+}
+
+void CardLayout::standaloneBreak(int setting, int flags) {
+    if (standaloneApplies(setting, flags)) {
+        lineBreak(BreakSpacing::None);
+    }
+}
+
+void CardLayout::layoutCard() {
+    view_.clearMarquee();
+    if (full()) {
+        const QString title =
+            env_.context.readWmlAttribute(env_.card, "title", Substitution::Variables);
+        if (!title.isEmpty()) {
+            track(view_.setTitle(title));
+        }
+    }
+    if (settings_.templateDoFirst) {
+        layoutTemplateDos();
+    }
+    for (const xmlNode* child = env_.card->children; child != nullptr && !finished_;
+         child = child->next) {
+        if (isElement(child, "p") ||
+            (isElement(child, "pre") && (settings_.preMode & kPreAsParagraph) != 0)) {
+            layoutParagraph(child);
+        } else if (isElement(child, "pre")) {
+            layoutPre(child);
+        } else if (isElement(child, "do")) {
+            layoutDo(child, 0);
+        }
+    }
+    if (settings_.templateDoLast && !finished_) {
+        layoutTemplateDos();
+    }
+    cleanUpMarquees();
+}
+
+void CardLayout::layoutTemplateDos() {
+    if (env_.templateNode == nullptr) {
+        return;
+    }
+    for (const xmlNode* child = env_.templateNode->children; child != nullptr && !finished_;
+         child = child->next) {
+        if (isElement(child, "do")) {
+            layoutDo(child, 0);
+        }
+    }
+}
+
+void CardLayout::layoutParagraph(const xmlNode* paragraph) {
+    const bool noWrap =
+        env_.context.readWmlAttribute(paragraph, "mode", Substitution::None) == "nowrap" &&
+        settings_.noWrapType != NoWrapType::None;
+    const FontRecord* font = env_.styles.font(noWrap ? ":p:nowrap" : ":p", &view_.defaultFont());
+    if (drawing()) {
+        const QString align = env_.context.readWmlAttribute(paragraph, "align", Substitution::None);
+        int code = 0;
+        if (align == "left") {
+            code = 1;
+        } else if (align == "center") {
+            code = 2;
+        } else if (align == "right") {
+            code = 3;
+        }
+        view_.setHAlign(code);
+        view_.setFont(font);
+    }
+    if (noWrap) {
+        layoutMarqueeChildren(paragraph->children, font, kNoWrapParagraphFlags);
+    } else {
+        layoutChildren(paragraph->children, font, kParagraphFlags);
+    }
+    if (drawing() && !finished_) {
+        track(view_.addLineSpace(settings_.pVSpace));
+        lineBreak(BreakSpacing::None);
+    }
+}
+
+void CardLayout::layoutPre(const xmlNode* pre) {
+    const FontRecord* font = env_.styles.font(":pre", &view_.defaultFont());
+    if (drawing()) {
+        view_.setHAlign(1);
+        view_.setFont(font);
+    }
+    layoutChildren(pre->children, font, kPreFlags);
+    if (drawing() && !finished_) {
+        track(view_.addLineSpace(settings_.preSpace));
+        lineBreak(BreakSpacing::None);
+    }
+}
+
+void CardLayout::layoutChildren(const xmlNode* first, const FontRecord* font, int flags) {
+    for (const xmlNode* node = first; node != nullptr && !finished_; node = node->next) {
+        state_.lastWasItem = layoutNode(node, font, flags);
+    }
+}
+
+void CardLayout::layoutMarqueeChildren(const xmlNode* first, const FontRecord* font, int flags) {
+    const bool marquees =
+        settings_.noWrapType == NoWrapType::Running || settings_.noWrapType == NoWrapType::Framed;
+    marqueeFocused_ = false;
+    for (const xmlNode* node = first; node != nullptr && !finished_; node = node->next) {
+        if (marquees) {
+            int index = -1;
+            if (full()) {
+                if (view_.current().isEmpty()) {
+                    index = makeItem(ItemKind::Marquee, node);
+                }
+            } else {
+                index = findItem(node);
+            }
+            if (index >= 0) {
+                marqueeFocused_ = decideDrawnFocused(index);
+                if (marqueeFocused_) {
+                    view_.setMarqueeRow(view_.currentRow());
+                }
+            }
+        }
+        const FontRecord* nodeFont =
+            marqueeFocused_ ? env_.styles.font(":p:nowrap/selected", &view_.defaultFont()) : font;
+        const int nodeFlags = marqueeFocused_ ? flags | kFocused : flags;
+        state_.lastWasItem = layoutNode(node, nodeFont, nodeFlags);
+        if (isElement(node, "br")) {
+            // Only the first row of a focused marquee looks focused.
+            marqueeFocused_ = false;
+        }
+    }
+}
+
+bool CardLayout::layoutNode(const xmlNode* node, const FontRecord* font, int flags) {
+    if (node->type == XML_TEXT_NODE) {
+        layoutText(node, font, flags);
+        return true;
+    }
+    if (node->type != XML_ELEMENT_NODE) {
+        return false;
+    }
+    for (const char* name : kFormattingNames) {
+        if (isElement(node, name)) {
+            if ((flags & kAllowFormatting) == 0) {
+                return false;
+            }
+            const FontRecord* styled = env_.styles.font(":" + elementName(node), font);
+            layoutChildren(node->children, styled, flags);
+            if (drawing()) {
+                view_.setFont(font);
+            }
+            return true;
+        }
+    }
+    if (isElement(node, "br")) {
+        lineBreak(BreakSpacing::BetweenStrings);
+        return true;
+    }
+    if (isElement(node, "img")) {
+        if ((flags & kAllowImages) == 0) {
+            return false;
+        }
+        if (settings_.imgMode & kImgFocusable) {
+            layoutFocusableImage(node, flags);
+        } else {
+            layoutImage(node, flags);
+        }
+        return true;
+    }
+    if (isElement(node, "a") || isElement(node, "anchor")) {
+        if ((flags & kAllowLinks) == 0) {
+            return false;
+        }
+        layoutLink(node, font, flags);
+        return true;
+    }
+    if (isElement(node, "do")) {
+        if ((flags & kAllowDo) == 0) {
+            return false;
+        }
+        if (full()) {
+            registerDo(node, env_.context, &state_.doTasks);
+        }
+        layoutDo(node, flags | kInlineDo);
+        return true;
+    }
+    if (isElement(node, "fieldset") || isElement(node, "p") || isElement(node, "nobr")) {
+        layoutChildren(node->children, font, flags);
+        return true;
+    }
+    // select, input and table are form controls and tables, laid out by their own walks once
+    // those exist; setvar, onevent, timer, postfield, go, noop and unknown names show nothing.
+    return false;
+}
+
+void CardLayout::layoutText(const xmlNode* node, const FontRecord* font, int flags) {
+    if (!drawing()) {
+        return;
+    }
+    QString text = env_.context.readWmlText(node, Substitution::Variables);
+    view_.setFont(font);
+    if (flags & kPreformatted) {
+        text.replace('\t', QString(std::max(0, settings_.preTab), ' '));
+        text.remove('\r');
+        const QStringList lines = text.split('\n');
+        for (qsizetype i = 0; i < lines.size() && drawing(); ++i) {
+            if (i > 0) {
+                lineBreak(BreakSpacing::BetweenStrings);
+            }
+            if (!lines[i].isEmpty() && drawing()) {
+                track(view_.addText(lines[i], flags));
+            }
+        }
+        return;
+    }
+    text = collapseWhiteSpace(text);
+    const bool rowHasContent = view_.currentRowHasContent();
+    const bool lastWasItem = state_.lastWasItem;
+    bool keepLeading = false;
+    if ((rowHasContent || settings_.spaceAfterBreak) &&
+        (!lastWasItem || settings_.spaceAfterItem)) {
+        keepLeading = !(rowHasContent && !lastWasItem && !settings_.spaceAfterInvisible);
+    }
+    if (!keepLeading && text.startsWith(' ')) {
+        text.remove(0, 1);
+    }
+    if (!text.isEmpty()) {
+        track(view_.addText(text, flags));
+    }
+}
+
+// ---- Items
+
+int CardLayout::makeItem(ItemKind kind, const xmlNode* node, const QByteArray& prefix) {
+    const QByteArray stylePrefix = prefix.isEmpty() ? defaultItemPrefix(kind) : prefix;
+    const ItemActions& actions = env_.styles.actions(stylePrefix);
+    CardItem item;
+    item.kind = kind;
+    item.node = node;
+    item.onSelect = actions.onSelect;
+    item.onClick = actions.onClick;
+    item.onUnselect = actions.onUnselect;
+    item.firstLine = view_.currentRow();
+    item.lastLine = view_.currentRow();
+    item.startSnapshot = view_.current();
+    state_.addItem(std::move(item));
+    return int(state_.items.size()) - 1;
+}
+
+int CardLayout::findItem(const xmlNode* node) {
+    const auto it = state_.itemByNode.find(node);
+    if (it == state_.itemByNode.end()) {
+        return -1;
+    }
+    const int index = it->second;
+    const bool isFrom = index == state_.redrawFrom;
+    const bool isTo = index == state_.redrawTo;
+    if (state_.redrawMode == RedrawMode::Seeking) {
+        if (!isFrom && !isTo) {
+            return -1;
+        }
+        const CardItem& item = state_.items[index];
+        view_.restoreLine(item.firstLine, &item.startSnapshot);
+        state_.redrawMode = RedrawMode::Redrawing;
+    }
+    fromDone_ = fromDone_ || isFrom;
+    toDone_ = toDone_ || isTo;
+    return index;
+}
+
+int CardLayout::itemFor(ItemKind kind, const xmlNode* node, const QByteArray& prefix) {
+    return full() ? makeItem(kind, node, prefix) : findItem(node);
+}
+
+bool CardLayout::decideDrawnFocused(int index) {
+    CardItem& item = state_.items[index];
+    item.drawnFocused = !full() && index == state_.focusedItem &&
+                        (view_.isLineVisible(item.firstLine) || view_.isLineVisible(item.lastLine));
+    return item.drawnFocused;
+}
+
+void CardLayout::setLastLine(int index) {
+    if (full() && index >= 0) {
+        state_.items[index].lastLine = view_.currentRow();
+    }
+}
+
+// ---- Links
+
+struct CardLayout::LinkSegment {
+    const xmlNode* link = nullptr;
+    bool open = false;
+    int item = -1;  // -1 while seeking past a segment that is not redrawn
+    bool focused = false;
+    bool shown = false;
+    bool previousWasImage = false;
+};
+
+void CardLayout::layoutLink(const xmlNode* link, const FontRecord* font, int flags) {
+    standaloneBreak(settings_.aStandalone, flags);
+    LinkSegment segment;
+    segment.link = link;
+    layoutLinkContent(link->children, font, flags, segment);
+    const int last = segment.item;
+    if (segment.open) {
+        closeLinkSegment(segment);
+    }
+    if (!finished_) {
+        standaloneBreak(settings_.aStandalone, flags);
+        setLastLine(last);
+    }
+}
+
+void CardLayout::openLinkSegment(const xmlNode* node, LinkSegment& segment) {
+    segment.open = true;
+    segment.shown = false;
+    segment.item = itemFor(ItemKind::Link, node);
+    segment.focused = false;
+    if (segment.item < 0) {
+        return;
+    }
+    if (full()) {
+        const QString key =
+            env_.context.readWmlAttribute(segment.link, "accesskey", Substitution::Variables);
+        if (!key.isEmpty()) {
+            state_.items[segment.item].accessKey = key[0];
+        }
+    }
+    segment.focused = decideDrawnFocused(segment.item);
+    if (segment.focused) {
+        state_.pendingTask = linkTask(segment.link, env_.context);
+    }
+}
+
+void CardLayout::closeLinkSegment(LinkSegment& segment) {
+    setLastLine(segment.item);
+    segment.open = false;
+}
+
+void CardLayout::layoutLinkContent(const xmlNode* first, const FontRecord* font, int flags,
+                                   LinkSegment& segment) {
+    for (const xmlNode* node = first; node != nullptr && !finished_; node = node->next) {
+        if (isInlineFormatting(node)) {
+            if (flags & kAllowFormatting) {
+                layoutLinkContent(node->children, env_.styles.font(":" + elementName(node), font),
+                                  flags, segment);
+            }
+            continue;
+        }
+        const bool isImage = isElement(node, "img");
+        const bool isBreak = isElement(node, "br");
+        const bool isText = node->type == XML_TEXT_NODE;
+        if (!isImage && !isBreak && !isText) {
+            continue;
+        }
+        const bool splitAtImage =
+            (settings_.aMode & kLinkSplitAtImages) && (segment.previousWasImage || isImage);
+        const bool splitAtBreak = (settings_.aMode & kLinkSplitAtBreaks) && isBreak;
+        if (segment.open && segment.shown && (splitAtImage || splitAtBreak)) {
+            closeLinkSegment(segment);
+        }
+        if (!segment.open) {
+            openLinkSegment(node, segment);
+        }
+        if (segment.item >= 0 || drawing()) {
+            const FontRecord* linkFont =
+                env_.styles.font(segment.focused ? ":a/selected" : ":a", font);
+            if (isText) {
+                layoutText(node, linkFont, flags | kInLink);
+            } else if (isBreak) {
+                lineBreak(BreakSpacing::BetweenStrings);
+            } else if (flags & kAllowImages) {
+                layoutImage(node, flags | kInLink | (segment.focused ? kFocused : 0));
+            }
+        }
+        segment.shown = segment.shown || isImage || isNonBlankText(node);
+        segment.previousWasImage = isImage;
+        state_.lastWasItem = true;
+    }
+}
+
+// ---- do elements
+
+void CardLayout::layoutDo(const xmlNode* element, int flags) {
+    const WmlContext& context = env_.context;
+    QString name = context.readWmlAttribute(element, "name", Substitution::Variables);
+    const QString type = context.readWmlAttribute(element, "type", Substitution::Variables);
+    if (name.isEmpty()) {
+        name = type;
+    }
+    QString label = context.readWmlAttribute(element, "label", Substitution::Variables);
+    if (label.isEmpty()) {
+        label = type.isEmpty() ? QStringLiteral(" ") : type;
+    }
+    const QString action = "do " + name;
+    const bool inlineDo = (flags & kInlineDo) != 0;
+    const QByteArray prefix = inlineDo ? ":do/p" : ":do";
+    if (settings_.doType == QLatin1String("script")) {
+        if (full() && env_.runAction) {
+            QString script = env_.phone.store().getStyledString(prefix + ".action");
+            script.replace("LABEL", label);
+            script.replace("ACTION", action);
+            env_.runAction(script);
+        }
+        return;
+    }
+    if (settings_.doType != QLatin1String("button")) {
+        return;
+    }
+    const int standalone = env_.phone.store().getStyledInt(prefix + ".standalone");
+    standaloneBreak(standalone, flags);
+    const int index = itemFor(inlineDo ? ItemKind::InlineDo : ItemKind::DoButton, element, prefix);
+    if (index < 0) {
+        return;
+    }
+    if (full()) {
+        state_.items[index].onClick = action;
+    }
+    const bool focused = decideDrawnFocused(index);
+    if (drawing()) {
+        FrameRecord frame = env_.styles.frame(prefix);
+        frame.text().setContents(label);
+        frame.setSelected(focused);
+        frame.layout();
+        track(view_.placeFrame(frame, flags));
+    }
+    standaloneBreak(standalone, flags);
+    setLastLine(index);
+}
+
+// ---- Marquees
+
+void CardLayout::cleanUpMarquees() {
+    if (full()) {
+        std::vector<CardItem> kept;
+        kept.reserve(state_.items.size());
+        int previousRow = -1;
+        for (CardItem& item : state_.items) {
+            if (item.kind == ItemKind::Marquee) {
+                const CardLine& row = view_.row(item.firstLine);
+                if (row.usedWidth <= view_.viewWidth() || item.firstLine == previousRow) {
+                    continue;
+                }
+                previousRow = item.firstLine;
+            }
+            kept.push_back(std::move(item));
+        }
+        if (kept.size() != state_.items.size()) {
+            state_.items = std::move(kept);
+            state_.reindexItems();
+        }
+    }
+    if (settings_.noWrapType == NoWrapType::Running && view_.marqueeRow() >= 0) {
+        view_.addTrailer(view_.marqueeRow(), settings_.noWrapTrailer,
+                         settings_.noWrapTrailerColour);
+    }
+}
+
+// ---- Images
+
+void CardLayout::layoutFocusableImage(const xmlNode* image, int flags) {
+    const int index = itemFor(ItemKind::Image, image);
+    if (index < 0) {
+        return;
+    }
+    const bool focused = decideDrawnFocused(index);
+    layoutImage(image, focused ? flags | kFocused : flags);
+    setLastLine(index);
+}
+
+CardImage* CardLayout::obtainImage(const xmlNode* element, const QString& address) {
+    if (address.isEmpty() || !settings_.viewImages) {
+        return nullptr;
+    }
+    CardImage& image = state_.images[element];
+    if (image.state != CardImage::State::Pending) {
+        return &image;
+    }
+    const LoadedDocument* document = env_.resources.getResource(address);
+    if (document == nullptr) {
+        return &image;  // still loading: the alt text shows until it arrives
+    }
+    const QByteArray type = document->contentType;
+    image.state = CardImage::State::Alt;
+    if (type.isEmpty() || !settings_.imgAccept.contains(QString::fromLatin1(type))) {
+        return &image;
+    }
+    if (type == "image/vnd.wap.wbmp" || type == "image/gif") {
+        PageImage decoded = type == "image/gif" ? PageImage::fromGif(document->data)
+                                                : PageImage::fromWbmp(document->data);
+        if (decoded.count() == 0) {
+            showNotice("Attention", NoticeIcon::Warning,
+                       QString("Image '%1' can't be opened!").arg(address));
+            return &image;
+        }
+        image.picture = decoded.currentFrame();
+        if (decoded.count() > 1) {
+            image.animation = std::make_unique<PageImage>(std::move(decoded));
+        }
+        image.state = CardImage::State::Shown;
+    } else if (type == "image/jpeg" || type == "image/jpg" || type == "image/bmp" ||
+               type == "image/png") {
+        if (auto decoded = decodePicture(document->data)) {
+            image.picture = std::move(decoded->picture);
+            image.state = CardImage::State::Shown;
+        }
+    }
+    if (image.state == CardImage::State::Alt) {
+        logSink().addMessage(QString("Image '%1' could not be decoded").arg(address),
+                             kLogTagYellow);
+    }
+    return &image;
+}
+
+const QImage& CardLayout::convertedPicture(CardImage& image, int background) {
+    if (!image.converted.isNull() && image.convertedBackground == background) {
+        return image.converted;
+    }
+    image.converted = convertImageForCard(image.picture, background, settings_.imgMode,
+                                          settings_.imgWhite, settings_.imgBlack);
+    image.convertedBackground = background;
+    return image.converted;
+}
+
+void CardLayout::placeAltBox(const QString& text, const QByteArray& suffix, int flags) {
+    FrameRecord frame = env_.styles.frame(":img/alt" + suffix);
+    frame.text().setContents(text);
+    frame.setSelected((flags & kFocused) != 0);
+    frame.layout();
+    track(view_.placeFrame(frame, flags));
+}
+
+void CardLayout::layoutImage(const xmlNode* element, int flags) {
+    if (!drawing()) {
+        return;
+    }
+    const WmlContext& context = env_.context;
+    const QString address = context.readWmlAttribute(element, "src", Substitution::Variables);
+    CardImage* image = obtainImage(element, address);
+    const bool shown = image != nullptr && image->state == CardImage::State::Shown;
+    const int attributeWidth = ConfigStore::parseInt(getAttribute(element, "width"));
+    const int attributeHeight = ConfigStore::parseInt(getAttribute(element, "height"));
+    QSize size;
+    if (shown) {
+        size = image->picture.size();
+        if (settings_.imgMode & kImgUseAttributes) {
+            size = QSize(attributeWidth > 0 ? attributeWidth : size.width(),
+                         attributeHeight > 0 ? attributeHeight : size.height());
+        }
+        if (size.width() < 1 || size.height() < 1) {
+            return;
+        }
+        size = fitImageSize(size, (settings_.imgMode & kImgScaleToView) ? view_.viewWidth() : 0);
+    }
+    QByteArray suffix;
+    if (flags & kInLink) {
+        suffix += "/href";
+    }
+    if (flags & kFocused) {
+        suffix += "/selected";
+    }
+    const ConfigStore& store = env_.phone.store();
+    const QByteArray prefix = shown ? ":img" + suffix : ":img/alt" + suffix;
+    LineRecord border = store.readLine(prefix + ".border");
+    RectRecord margins = store.readRect(prefix + ".margin");
+    if (settings_.imgMode & kImgSpacing) {
+        const int hspace = ConfigStore::parseInt(getAttribute(element, "hspace"));
+        const int vspace = ConfigStore::parseInt(getAttribute(element, "vspace"));
+        margins.left += hspace;
+        margins.right += hspace;
+        margins.top += vspace;
+        margins.bottom += vspace;
+    }
+    const FontRecord* previousFont = view_.setFont(&view_.defaultFont());
+    const bool standalone = standaloneApplies(settings_.imgStandalone, flags);
+    if (standalone) {
+        lineBreak(BreakSpacing::None);
+    }
+    const QString align = getAttribute(element, "align");
+    const int previousVAlign = drawing() ? view_.current().vAlign : 0;
+    if (drawing()) {
+        view_.setVAlign(align == "top"      ? 0x30
+                        : align == "middle" ? 0x20
+                        : align == "bottom" ? 0x10
+                                            : previousVAlign);
+    }
+    if (shown && drawing()) {
+        const int background = view_.current().background;
+        QImage picture = convertedPicture(*image, background);
+        if (picture.size() != size) {
+            picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        }
+        QRect place;
+        track(view_.placeImage(picture, margins, border, flags, &place));
+        if (drawing() && image->animation) {
+            image->row = view_.currentRow();
+            image->place = place;
+            image->rowShiftX = view_.current().shiftedX;
+            image->rowShiftY = view_.current().shiftedY;
+        }
+    } else if (!shown && drawing()) {
+        QString alt = context.readWmlAttribute(element, "alt", Substitution::Variables);
+        if (settings_.imgAltMode & kAltHideText) {
+            alt.clear();
+        }
+        if (!alt.isEmpty() || (settings_.imgAltMode & kAltShowEmpty)) {
+            placeAltBox(alt, suffix, flags);
+        }
+    }
+    if (drawing()) {
+        view_.setVAlign(previousVAlign);
+        if (standalone) {
+            const int previousHAlign = view_.current().hAlign;
+            if (previousHAlign == 0) {
+                view_.setHAlign(settings_.imgDefHAlign);
+            }
+            lineBreak(BreakSpacing::None);
+            if (drawing()) {
+                view_.setHAlign(previousHAlign);
+            }
+        }
+        if (drawing()) {
+            view_.setFont(previousFont);
+        }
+    }
+}

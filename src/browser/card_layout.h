@@ -1,0 +1,125 @@
+#pragma once
+
+#include "browser/card_state.h"
+#include "browser/card_view.h"
+#include "browser/layout_flags.h"
+#include "browser/style_cache.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+#include <libxml/tree.h>
+
+class ConfigStore;
+class PhoneConfig;
+class ResourceProvider;
+class WmlContext;
+
+// The device's layout keys, read once per walk.
+struct LayoutSettings {
+    explicit LayoutSettings(const ConfigStore& mainConfig, const ConfigStore& phone);
+
+    NoWrapType noWrapType = NoWrapType::None;
+    int pVSpace = 0;
+    int preMode = 0;
+    int preTab = 0;
+    int preSpace = 0;
+    bool spaceAfterBreak = false;
+    bool spaceAfterItem = false;
+    bool spaceAfterInvisible = false;
+    int aStandalone = 0;
+    int aMode = 0;
+    int imgMode = 0;
+    int imgStandalone = 0;
+    int imgDefHAlign = 0;
+    int imgAltMode = 0;
+    QString imgAccept;
+    int imgWhite = 0xFFFFFF;
+    int imgBlack = 0;
+    bool viewImages = false;
+    QString doType;
+    bool templateDoFirst = true;
+    bool templateDoLast = false;
+    int noWrapTrailer = 0;
+    int noWrapTrailerColour = 0;
+};
+
+// What the layout works with besides the card state and the screen.
+struct LayoutEnvironment {
+    const ConfigStore& mainConfig;
+    const PhoneConfig& phone;
+    const WmlContext& context;
+    ResourceProvider& resources;
+    StyleCache& styles;
+    // Runs an action string of the skin (do elements of type script).
+    std::function<void(const QString&)> runAction;
+    const xmlNode* card = nullptr;
+    const xmlNode* templateNode = nullptr;
+};
+
+// One walk over the card, in the mode the state gives: the full layout makes the items and
+// draws every row; the redraw modes find the items again and draw only the live rows.
+class CardLayout {
+public:
+    CardLayout(const LayoutEnvironment& environment, CardState& state, CardView& view);
+
+    void layoutCard();
+
+private:
+    void layoutParagraph(const xmlNode* paragraph);
+    void layoutPre(const xmlNode* pre);
+    void layoutChildren(const xmlNode* first, const FontRecord* font, int flags);
+    void layoutMarqueeChildren(const xmlNode* first, const FontRecord* font, int flags);
+    // One node of the element walk; true when it was laid out.
+    bool layoutNode(const xmlNode* node, const FontRecord* font, int flags);
+    void layoutText(const xmlNode* node, const FontRecord* font, int flags);
+    void layoutLink(const xmlNode* link, const FontRecord* font, int flags);
+    void layoutFocusableImage(const xmlNode* image, int flags);
+    void layoutImage(const xmlNode* image, int flags);
+    void layoutDo(const xmlNode* element, int flags);
+    void layoutTemplateDos();
+    void cleanUpMarquees();
+
+    struct LinkSegment;
+    void layoutLinkContent(const xmlNode* first, const FontRecord* font, int flags,
+                           LinkSegment& segment);
+    void openLinkSegment(const xmlNode* node, LinkSegment& segment);
+    void closeLinkSegment(LinkSegment& segment);
+
+    CardImage* obtainImage(const xmlNode* element, const QString& address);
+    void placeAltBox(const QString& text, const QByteArray& suffix, int flags);
+    const QImage& convertedPicture(CardImage& image, int background);
+
+    int makeItem(ItemKind kind, const xmlNode* node, const QByteArray& prefix = {});
+    // The item of node in the redraw modes: in seeking, only the items to redraw are found,
+    // and finding one restores its first row and starts redrawing. -1 when there is none.
+    int findItem(const xmlNode* node);
+    int itemFor(ItemKind kind, const xmlNode* node, const QByteArray& prefix = {});
+    bool decideDrawnFocused(int index);
+    void setLastLine(int index);
+
+    bool drawing() const { return state_.redrawMode != RedrawMode::Seeking; }
+    bool full() const { return state_.redrawMode == RedrawMode::Full; }
+    // Notes a placement's answer: a stop returns the walk to seeking.
+    void track(int result);
+    void lineBreak(BreakSpacing spacing);
+    // Whether an integer standalone setting puts an object on a row of its own.
+    static bool standaloneApplies(int setting, int flags);
+    void standaloneBreak(int setting, int flags);
+
+    const LayoutEnvironment& env_;
+    CardState& state_;
+    CardView& view_;
+    LayoutSettings settings_;
+    // A partial redraw ends once both items were redrawn and a row outside the live ones
+    // stopped the drawing: nothing after them can change.
+    bool fromDone_ = true;
+    bool toDone_ = true;
+    bool finished_ = false;
+    bool marqueeFocused_ = false;
+};
+
+// The link's address (substituted) and, for anchors, their task.
+WmlTask linkTask(const xmlNode* link, const WmlContext& context);

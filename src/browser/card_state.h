@@ -1,0 +1,58 @@
+#pragma once
+
+#include "browser/card_item.h"
+#include "browser/wml_task.h"
+#include "images/page_image.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+// Which walk the layout makes: the full one on entry, or a partial redraw after a focus move
+// that first seeks the first item concerned and then redraws from it.
+enum class RedrawMode { Full = 0, Seeking = 1, Redrawing = 2 };
+
+// A picture of the card, decoded once per card and element.
+struct CardImage {
+    enum class State { Pending, Shown, Alt };
+    State state = State::Pending;
+    QImage picture;                        // a still, or the current frame of an animation
+    std::unique_ptr<PageImage> animation;  // two or more frames
+    // The picture converted for the device over its row's background, kept so that a
+    // partial redraw does not convert again.
+    QImage converted;
+    int convertedBackground = -1;
+    // Where the picture was drawn last, for animation frames.
+    int row = -1;
+    QRect place;
+    int rowShiftX = 0;
+    int rowShiftY = 0;
+};
+
+// Everything that belongs to the card shown and goes with it on the next card entry.
+struct CardState {
+    std::vector<CardItem> items;
+    std::unordered_map<const xmlNode*, int> itemByNode;
+    int focusedItem = 0;
+    int redrawFrom = -1;
+    int redrawTo = -1;
+    RedrawMode redrawMode = RedrawMode::Full;
+    bool lastWasItem = false;
+    WmlTask pendingTask;
+    WmlTask onEnterForwardTask;
+    WmlTask onEnterBackwardTask;
+    WmlTask onTimerTask;
+    int timerRemaining = 0;
+    int timerDivisor = 1;
+    std::vector<WmlTask> doTasks;
+    std::map<const xmlNode*, CardImage> images;
+
+    // Indexes the item for finding it again by its node; the first item of a node wins.
+    void addItem(CardItem item);
+    // After items were removed.
+    void reindexItems();
+};

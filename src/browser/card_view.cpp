@@ -1,0 +1,742 @@
+#include "browser/card_view.h"
+
+#include "config/config_store.h"
+#include "config/frame_record.h"
+#include "config/phone_config.h"
+#include "config/skin_paint.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kScrollStepToRow = 0x4;
+
+int advanceOf(const QFontMetrics& metrics, QChar c) {
+    return metrics.horizontalAdvance(c);
+}
+
+}  // namespace
+
+NoWrapType noWrapTypeFromText(const QString& text) {
+    if (text == QLatin1String("none")) {
+        return NoWrapType::None;
+    }
+    if (text == QLatin1String("hscroll")) {
+        return NoWrapType::HScroll;
+    }
+    if (text == QLatin1String("running")) {
+        return NoWrapType::Running;
+    }
+    if (text == QLatin1String("framed")) {
+        return NoWrapType::Framed;
+    }
+    return NoWrapType::PageByPage;
+}
+
+CardView::CardView(const PhoneConfig& config, QSize screenSize)
+    : screen_(screenSize),
+      cardTitle_(config, ":card"),
+      defaultTitle_(config, ":card/default"),
+      vScroll_(ScrollBarRecord::Orientation::Vertical, config.store(), ":card"),
+      hScroll_(ScrollBarRecord::Orientation::Horizontal, config.store(), ":card"),
+      marker_(config, ":p.nowrap.marker"),
+      defaultFont_(config.defaultFont()) {
+    const ConfigStore& store = config.store();
+    cardTitle_.setWidth(screen_.width());
+    defaultTitle_.setWidth(screen_.width());
+    const int barBackground = store.getStyledInt(":card:bgcolor");
+    vScroll_.setBackground(barBackground);
+    hScroll_.setBackground(barBackground);
+    vMaxStep_ = store.getStyledInt(":card:vscroll.maxstep");
+    hMaxStep_ = store.getStyledInt(":card:hscroll.maxstep");
+    vStyle_ = store.getStyledInt(":card:vscroll.style");
+    // A bar configured in the left or top half of the screen sits on that side.
+    vLeft_ = vScroll_.isDrawn() && vScroll_.area().x() < screen_.width() / 2;
+    hTop_ = hScroll_.isDrawn() && hScroll_.area().y() < screen_.height() / 2;
+    vScroll_.setStep(vMaxStep_);
+    hScroll_.setStep(hMaxStep_);
+    markerVAlign_ = store.getInt("p.nowrap.marker.valign");
+    background_ = defaultFont_.bgcolor();
+    spaceBetweenStrings_ = store.getInt("p.space.between_strings");
+    spaceAfterBreak_ = store.getInt("p.space.after_break") != 0;
+    noWrapType_ = noWrapTypeFromText(store.getString("p.nowrap.type"));
+    resetRows();
+}
+
+void CardView::setRepaintHandler(std::function<void(const QRect&)> handler) {
+    repaintHandler_ = std::move(handler);
+}
+
+void CardView::repaint(const QRect& area) const {
+    if (repaintHandler_ && !area.isEmpty()) {
+        repaintHandler_(area);
+    }
+}
+
+void CardView::updateGeometry() {
+    const TitleRecord& title = activeTitle();
+    const int header = title.type() == TitleRecord::Type::Header ? title.height() : 0;
+    const int vThickness = vScroll_.thickness();
+    const int hThickness = hScroll_.thickness();
+    const bool vLeft = vLeft_;
+    const bool hTop = hTop_;
+    const int top = header + (hTop ? hThickness : 0);
+    const int left = vLeft ? vThickness : 0;
+    const int width = std::max(1, screen_.width() - vThickness);
+    const int height = std::max(1, screen_.height() - hThickness - top);
+    view_ = QRect(left, top, width, height);
+    vScroll_.place(vLeft ? 0 : screen_.width() - vThickness, top);
+    vScroll_.setLength(height);
+    vScroll_.setPage(height);
+    hScroll_.place(left, hTop ? header : screen_.height() - hThickness);
+    hScroll_.setLength(width);
+    hScroll_.setPage(width);
+}
+
+CardLine CardView::newRowAfter(const CardLine& previous) const {
+    CardLine line;
+    line.widthLimit = previous.widthLimit;
+    line.background = previous.background;
+    line.font = previous.font;
+    line.hAlign = previous.hAlign;
+    line.vAlign = previous.vAlign;
+    line.ensureRaster(line.widthLimit, 16);
+    return line;
+}
+
+void CardView::resetRows() {
+    rows_.clear();
+    cardTitle_.setTitleText(QString());
+    titled_ = false;
+    hScrollPos_ = 0;
+    vScrollPos_ = 0;
+    vScroll_.setRange(0, 0, 0);
+    hScroll_.setRange(0, 0, 0);
+    updateGeometry();
+    CardLine first;
+    first.widthLimit = view_.width();
+    first.background = background_;
+    first.font = &defaultFont_;
+    first.ensureRaster(first.widthLimit, 16);
+    rows_.push_back(std::move(first));
+    currentRow_ = 0;
+    live1_ = RowRange{};
+    live2_ = RowRange{};
+    marqueeRow_ = -1;
+    marqueeOffset_ = 0;
+}
+
+void CardView::setLiveRanges(RowRange first, RowRange second) {
+    live1_ = first;
+    live2_ = second;
+}
+
+bool CardView::isLineLive(int row) const {
+    if (live1_.first == -1 && live1_.last == -1) {
+        return true;
+    }
+    const auto inside = [row](RowRange range) { return row >= range.first && row <= range.last; };
+    return inside(live1_) || (live2_.first != -1 && inside(live2_));
+}
+
+bool CardView::isLineVisible(int row) const {
+    if (row < 0 || row >= rowCount()) {
+        return false;
+    }
+    const int y = rows_[row].top;
+    const int h = row + 1 < rowCount() ? rows_[row + 1].top - y : rows_[row].height;
+    const int viewTop = vScrollPos_;
+    const int viewBottom = vScrollPos_ + view_.height();
+    if (y >= viewTop && y + h <= viewBottom) {
+        return true;
+    }
+    // A row taller than a scroll step can never be seen whole; being partly in view counts.
+    if (h + vMaxStep_ >= view_.height()) {
+        return (y >= viewTop && y < viewBottom) || (y + h > viewTop && y + h <= viewBottom);
+    }
+    return false;
+}
+
+const FontRecord* CardView::setFont(const FontRecord* font) {
+    const FontRecord* previous = cur().font;
+    cur().font = font != nullptr ? font : &defaultFont_;
+    return previous;
+}
+
+int CardView::setHAlign(int code) {
+    cur().hAlign = code & 0x0F;
+    return currentRow_;
+}
+
+int CardView::setVAlign(int code) {
+    cur().vAlign = code & 0xF0;
+    return currentRow_;
+}
+
+int CardView::addLineSpace(int pixels) {
+    if (!isLineLive(currentRow_)) {
+        return kStop;
+    }
+    CardLine& line = cur();
+    line.height = std::clamp(line.height + pixels, 0, kMaxRowHeight);
+    line.ensureRaster(line.usedWidth, line.height);
+    return currentRow_;
+}
+
+void CardView::alignRow(CardLine& line) const {
+    if (line.isEmpty() || line.hAlign <= 1) {
+        return;
+    }
+    const int width = view_.width();
+    int shift = 0;
+    if (line.hAlign == kAlignRight) {
+        shift = width - line.usedWidth - 1;
+    } else if (line.hAlign == kAlignCenter) {
+        shift = (width - line.usedWidth) / 2 - 1;
+    }
+    if (shift <= 0 || line.usedWidth > width) {
+        return;
+    }
+    line.shiftContent(shift, 0);
+    line.usedWidth += shift;
+    line.penX += shift;
+}
+
+int CardView::pageEnd(const CardLine& line) const {
+    const int width = std::max(1, line.widthLimit);
+    return width * (line.penX / width + 1);
+}
+
+void CardView::finishWideRow(CardLine& line) const {
+    const int width = std::max(1, line.widthLimit);
+    if (noWrapType_ != NoWrapType::Framed && noWrapType_ != NoWrapType::PageByPage) {
+        return;
+    }
+    if (line.usedWidth % width == 0) {
+        return;
+    }
+    const int pageStart = line.usedWidth / width * width;
+    const int end = pageStart + width;
+    const int partial = line.usedWidth - pageStart;
+    int shift = 0;
+    if (noWrapType_ == NoWrapType::Framed) {
+        if (line.hAlign == kAlignRight) {
+            shift = width - partial - 1;
+        } else if (line.hAlign == kAlignCenter) {
+            shift = (width - partial) / 2 - 1;
+        }
+    }
+    line.ensureRaster(end, line.height);
+    if (shift > 0) {
+        const QImage page = line.raster.copy(pageStart, 0, partial, line.height);
+        QPainter painter(&line.raster);
+        painter.fillRect(pageStart, 0, width, line.raster.height(), skinColor(line.background));
+        painter.drawImage(pageStart + shift, 0, page);
+    }
+    line.usedWidth = std::min(end, kMaxRowWidth);
+    line.penX = line.usedWidth;
+}
+
+int CardView::lineBreak(BreakSpacing spacing) {
+    CardLine& line = cur();
+    if (line.isEmpty()) {
+        return currentRow_;
+    }
+    if (isLineLive(currentRow_)) {
+        if (line.usedWidth > view_.width()) {
+            finishWideRow(line);
+        } else {
+            alignRow(line);
+            if (spacing == BreakSpacing::BetweenStrings) {
+                line.height = std::min(line.height + spaceBetweenStrings_, kMaxRowHeight);
+                line.ensureRaster(line.usedWidth, line.height);
+            }
+        }
+    }
+    const FontRecord* font = line.font;
+    CardLine next = newRowAfter(line);
+    if (currentRow_ + 1 == rowCount()) {
+        rows_.push_back(std::move(next));
+    } else if (!isLineLive(currentRow_ + 1)) {
+        ++currentRow_;
+        cur().font = font;
+        return kStop;
+    } else {
+        next.top = rows_[currentRow_ + 1].top;
+        rows_[currentRow_ + 1] = std::move(next);
+    }
+    ++currentRow_;
+    return currentRow_;
+}
+
+int CardView::objectRowY(CardLine& line, int height) {
+    int y = 0;
+    switch (line.vAlign) {
+        case kAlignBottom:
+            y = line.objectTop + line.objectHeight - height;
+            break;
+        case kAlignMiddle:
+            y = (line.objectHeight - height) / 2 + line.objectTop;
+            break;
+        case 0x30:
+            y = line.objectTop;
+            break;
+        default:
+            break;
+    }
+    if (y < 0) {
+        line.shiftContent(0, -y);
+        line.height += -y;
+        y = 0;
+    }
+    line.height = std::clamp(std::max(line.height, y + height), 0, kMaxRowHeight);
+    line.objectTop = y;
+    line.objectHeight = height;
+    line.ensureRaster(line.usedWidth, line.height);
+    return y;
+}
+
+// The number of characters from start whose advances, added to startWidth, stay below limit.
+static int charsBelow(const QString& text, int start, const QFontMetrics& metrics, int startWidth,
+                      int limit) {
+    int width = startWidth;
+    const int n = int(text.size()) - start;
+    for (int i = 0; i < n; ++i) {
+        width += advanceOf(metrics, text[start + i]);
+        if (width >= limit) {
+            return i;
+        }
+    }
+    return n;
+}
+
+int CardView::fitCount(const QString& text, int start, const FontRecord& font, int penX, int limit,
+                       bool rowHasContent) const {
+    const QFontMetrics metrics(font.font());
+    const int margins = font.margin().left + font.margin().right;
+    const int n = int(text.size()) - start;
+    const int i = charsBelow(text, start, metrics, penX + margins, limit);
+    if (i == n) {
+        return n;
+    }
+    for (int j = i; j >= 1; --j) {
+        if (text[start + j] == ' ') {
+            return j;
+        }
+    }
+    if (rowHasContent) {
+        return 0;
+    }
+    // A word wider than an empty row is cut; at least one character so the text moves on.
+    return std::max(i, 1);
+}
+
+int CardView::drawTextRun(const QString& text, int start, int count, const FontRecord& font) {
+    CardLine& line = cur();
+    if (count <= 0 || line.penX >= kMaxRowWidth) {
+        return currentRow_;
+    }
+    const QFontMetrics metrics(font.font());
+    const int margins = font.margin().left + font.margin().right;
+    // Nothing past the widest row is kept, so nothing past it is measured or drawn.
+    count = std::min(count, charsBelow(text, start, metrics, line.penX, kMaxRowWidth) + 1);
+    int width = margins;
+    for (int i = 0; i < count; ++i) {
+        width += advanceOf(metrics, text[start + i]);
+    }
+    const int y = objectRowY(line, font.height());
+    line.ensureRaster(line.penX + width, line.height);
+    {
+        QPainter painter(&line.raster);
+        const QString run = text.mid(start, count);
+        font.drawText(painter, line.penX, y, run, count);
+        line.trace += run;
+    }
+    line.penX = std::min(line.penX + width, kMaxRowWidth);
+    line.usedWidth = std::max(line.usedWidth, line.penX);
+    return currentRow_;
+}
+
+int CardView::addText(const QString& text, int flags) {
+    if (!isLineLive(currentRow_)) {
+        return kStop;
+    }
+    const bool noWrap = (flags & kNoWrap) != 0;
+    int position = 0;
+    const int n = int(text.size());
+    while (position < n) {
+        CardLine& line = cur();
+        const FontRecord& font = line.font != nullptr ? *line.font : defaultFont_;
+        if (noWrap && (noWrapType_ == NoWrapType::HScroll || noWrapType_ == NoWrapType::Running)) {
+            return drawTextRun(text, position, n - position, font);
+        }
+        const int width = std::max(1, line.widthLimit);
+        const int limit = noWrap ? pageEnd(line) : width;
+        const bool hasContent = noWrap ? line.penX % width != 0 : !line.isEmpty();
+        const int count = fitCount(text, position, font, line.penX, limit, hasContent);
+        drawTextRun(text, position, count, font);
+        position += count;
+        if (position >= n) {
+            break;
+        }
+        if (noWrap) {
+            // The rest starts on the next page of the same row.
+            finishWideRow(line);
+            if (line.penX >= kMaxRowWidth || line.penX % width != 0) {
+                break;
+            }
+            continue;
+        }
+        if (lineBreak(BreakSpacing::BetweenStrings) == kStop) {
+            return kStop;
+        }
+        if ((flags & kPreformatted) == 0 && text[position] == ' ' && !spaceAfterBreak_) {
+            ++position;
+        }
+    }
+    return currentRow_;
+}
+
+int CardView::placeObject(int width, int height, int flags, int* x, int* y) {
+    if (!isLineLive(currentRow_)) {
+        return kStop;
+    }
+    CardLine* line = &cur();
+    const int rowWidth = std::max(1, line->widthLimit);
+    if ((flags & kNoWrap) != 0) {
+        if (pageEnd(*line) - line->penX < width && line->penX % rowWidth != 0) {
+            finishWideRow(*line);
+        }
+    } else if (!line->isEmpty() && std::max(0, rowWidth - line->penX) < width) {
+        if (lineBreak(BreakSpacing::BetweenStrings) == kStop) {
+            return kStop;
+        }
+        line = &cur();
+    }
+    *y = objectRowY(*line, height);
+    *x = line->penX;
+    line->ensureRaster(line->penX + width, line->height);
+    line->penX = std::min(line->penX + width, kMaxRowWidth);
+    line->usedWidth = std::max(line->usedWidth, line->penX);
+    return currentRow_;
+}
+
+int CardView::placeImage(const QImage& picture, const RectRecord& margins, const LineRecord& border,
+                         int flags, QRect* out) {
+    const int borderWidth = std::max(0, border.line);
+    const int boxWidth = picture.width() + 2 * borderWidth;
+    const int boxHeight = picture.height() + 2 * borderWidth;
+    int x = 0;
+    int y = 0;
+    if (placeObject(boxWidth + margins.left + margins.right,
+                    boxHeight + margins.top + margins.bottom, flags, &x, &y) == kStop) {
+        return kStop;
+    }
+    CardLine& line = cur();
+    QPainter painter(&line.raster);
+    paintBox(painter, x + margins.left, y + margins.top, boxWidth, boxHeight, border.line,
+             border.color, border.bcolor, line.background);
+    const QRect place(x + margins.left + borderWidth, y + margins.top + borderWidth,
+                      picture.width(), picture.height());
+    painter.drawImage(place.topLeft(), picture);
+    line.trace += QString("[img %1x%2]").arg(picture.width()).arg(picture.height());
+    if (out != nullptr) {
+        *out = place;
+    }
+    return currentRow_;
+}
+
+int CardView::placeFrame(FrameRecord& frame, int flags) {
+    int x = 0;
+    int y = 0;
+    if (placeObject(frame.outerWidth(), frame.outerHeight(), flags, &x, &y) == kStop) {
+        return kStop;
+    }
+    QPainter painter(&cur().raster);
+    frame.paint(painter, x, y);
+    cur().trace += "[" + frame.text().contents() + "]";
+    return currentRow_;
+}
+
+int CardView::placeTitleRow(const TitleRecord& title) {
+    if (!isLineLive(currentRow_)) {
+        return kStop;
+    }
+    if (!cur().isEmpty() && lineBreak(BreakSpacing::None) == kStop) {
+        return kStop;
+    }
+    if (title.type() != TitleRecord::Type::String) {
+        return currentRow_;
+    }
+    CardLine& line = cur();
+    const int width = view_.width();
+    line.height = std::max(line.height, title.offset() + title.height());
+    line.ensureRaster(width, line.height);
+    {
+        QPainter painter(&line.raster);
+        painter.setClipRect(0, 0, width, line.height);
+        title.drawTitle(painter);
+    }
+    line.penX = width;
+    line.usedWidth = width;
+    line.trace += "[title " + title.titleText() + "]";
+    return lineBreak(BreakSpacing::None);
+}
+
+int CardView::setTitle(const QString& text) {
+    cardTitle_.setTitleText(text);
+    titled_ = true;
+    updateGeometry();
+    for (CardLine& line : rows_) {
+        line.widthLimit = view_.width();
+    }
+    if (cardTitle_.type() == TitleRecord::Type::String) {
+        return placeTitleRow(cardTitle_);
+    }
+    return currentRow_;
+}
+
+int CardView::restoreLine(int row, const CardLine* snapshot) {
+    if (row < 0 || row >= rowCount()) {
+        return kStop;
+    }
+    const int top = rows_[row].top;
+    if (snapshot != nullptr) {
+        rows_[row] = *snapshot;
+    } else {
+        rows_[row] = newRowAfter(row > 0 ? rows_[row - 1] : rows_[row]);
+    }
+    rows_[row].top = top;
+    currentRow_ = row;
+    return row;
+}
+
+int CardView::widestRow() const {
+    int widest = 0;
+    for (const CardLine& line : rows_) {
+        widest = std::max(widest, line.usedWidth);
+    }
+    return widest;
+}
+
+int CardView::contentBottom() const {
+    const CardLine& last = rows_.back();
+    return last.top + last.height;
+}
+
+void CardView::finishLayout() {
+    int top = 0;
+    for (CardLine& line : rows_) {
+        line.top = top;
+        top += line.height;
+    }
+    const int width = view_.width();
+    const int height = view_.height();
+    vScroll_.setRange(0, std::max(0, contentBottom() - height), vScrollPos_);
+    vScroll_.setPage(height);
+    hScroll_.setRange(0, std::max(width, widestRow()) - width, hScrollPos_);
+    hScroll_.setPage(width);
+    repaint(QRect(QPoint(0, 0), screen_));
+}
+
+int CardView::rowAtOrBelow(int y) const {
+    const auto it =
+        std::lower_bound(rows_.begin(), rows_.end(), y,
+                         [](const CardLine& line, int value) { return line.top < value; });
+    return it == rows_.end() ? -1 : int(it - rows_.begin());
+}
+
+QRect CardView::rowRectOnScreen(int row) const {
+    const CardLine& line = rows_[row];
+    const int next = row + 1 < rowCount() ? rows_[row + 1].top : line.top + line.height;
+    return QRect(view_.left(), view_.top() + line.top - vScrollPos_, view_.width(),
+                 std::max(next - line.top, line.height))
+        .intersected(view_);
+}
+
+void CardView::invalidateRows(RowRange range) {
+    if (range.first < 0) {
+        return;
+    }
+    QRect area;
+    const int last = std::min(range.last, rowCount() - 1);
+    for (int row = range.first; row <= last; ++row) {
+        area |= rowRectOnScreen(row);
+    }
+    repaint(area);
+}
+
+void CardView::invalidateView() {
+    repaint(view_);
+}
+
+void CardView::paint(QPainter& painter, const QRect& dirty) const {
+    const TitleRecord& title = activeTitle();
+    if (dirty.top() < view_.top() && title.type() == TitleRecord::Type::Header) {
+        painter.fillRect(0, 0, screen_.width(), view_.top(), skinColor(background_));
+        title.drawTitle(painter);
+    }
+    vScroll_.paint(painter);
+    hScroll_.paint(painter);
+    painter.save();
+    painter.setClipRect(view_.intersected(dirty));
+    const QColor background = skinColor(background_);
+    const int viewTop = vScrollPos_;
+    const int viewBottom = vScrollPos_ + view_.height();
+    if (rowCount() == 1 && rows_[0].isEmpty()) {
+        painter.fillRect(view_, background);
+        painter.restore();
+        return;
+    }
+    if (viewTop < 0) {
+        painter.fillRect(view_.left(), view_.top(), view_.width(), -viewTop, background);
+    }
+    // Row bottoms grow with the index: the first row reaching into the view is bisected.
+    const auto first = std::upper_bound(
+        rows_.begin(), rows_.end(), viewTop,
+        [](int value, const CardLine& line) { return line.top + line.height > value; });
+    int row = int(first - rows_.begin());
+    for (; row < rowCount() && rows_[row].top < viewBottom; ++row) {
+        const CardLine& line = rows_[row];
+        const int y = view_.top() + line.top - vScrollPos_;
+        const int offset = hScrollPos_ + (row == marqueeRow_ ? marqueeOffset_ : 0);
+        const int copyWidth =
+            std::clamp(std::min(line.usedWidth, line.raster.width()) - offset, 0, view_.width());
+        const int copyHeight = std::min(line.height, line.raster.height());
+        if (copyWidth > 0 && copyHeight > 0) {
+            painter.drawImage(view_.left(), y, line.raster, offset, 0, copyWidth, copyHeight);
+        }
+        painter.fillRect(view_.left() + copyWidth, y, view_.width() - copyWidth, line.height,
+                         background);
+        if (copyHeight < line.height) {
+            painter.fillRect(view_.left(), y + copyHeight, copyWidth, line.height - copyHeight,
+                             background);
+        }
+        if (line.usedWidth > view_.width() && row != marqueeRow_ &&
+            marker_.kind() != PictureOrText::Kind::None) {
+            const int markerY = alignV(y, y + line.height, marker_.height(), markerVAlign_);
+            marker_.paint(painter, view_.left() + view_.width() - marker_.width(), markerY);
+        }
+    }
+    const int bottom = view_.top() + contentBottom() - vScrollPos_;
+    if (bottom < view_.bottom() + 1) {
+        painter.fillRect(view_.left(), bottom, view_.width(), view_.bottom() + 1 - bottom,
+                         background);
+    }
+    painter.restore();
+}
+
+void CardView::scrollDown() {
+    const int viewBottom = vScrollPos_ + view_.height();
+    // The rows' bottoms grow with their index, so the first one below the view is found by
+    // bisection.
+    const auto it = std::upper_bound(
+        rows_.begin(), rows_.end(), viewBottom,
+        [](int value, const CardLine& line) { return line.top + line.height > value; });
+    if (it == rows_.end() || vMaxStep_ <= 0) {
+        return;
+    }
+    int step = vMaxStep_;
+    if (vStyle_ & kScrollStepToRow) {
+        step = std::min(step, it->top + it->height - viewBottom);
+    }
+    vScrollPos_ += step;
+    vScroll_.setPosition(vScrollPos_);
+    repaint(QRect(QPoint(0, 0), screen_));
+}
+
+void CardView::scrollUp() {
+    if (rowCount() < 2 || vMaxStep_ <= 0) {
+        return;
+    }
+    const auto end = rows_.begin() + (rowCount() - 1);
+    const auto it =
+        std::lower_bound(rows_.begin(), end, vScrollPos_,
+                         [](const CardLine& line, int value) { return line.top < value; });
+    if (it == rows_.begin()) {
+        return;
+    }
+    const CardLine& above = *(it - 1);
+    int step = vMaxStep_;
+    if (vStyle_ & kScrollStepToRow) {
+        step = std::min(step, vScrollPos_ - above.top);
+    }
+    vScrollPos_ -= step;
+    vScroll_.setPosition(vScrollPos_);
+    repaint(QRect(QPoint(0, 0), screen_));
+}
+
+void CardView::scrollLeft() {
+    if (!hScroll_.isDrawn()) {
+        return;
+    }
+    hScrollPos_ -= std::min(hMaxStep_, hScrollPos_);
+    hScroll_.setPosition(hScrollPos_);
+    repaint(QRect(QPoint(0, 0), screen_));
+}
+
+void CardView::scrollRight() {
+    if (!hScroll_.isDrawn()) {
+        return;
+    }
+    hScrollPos_ += std::max(0, std::min(hMaxStep_, widestRow() - view_.width() - hScrollPos_));
+    hScroll_.setPosition(hScrollPos_);
+    repaint(QRect(QPoint(0, 0), screen_));
+}
+
+void CardView::scrollTo(int x, int y) {
+    vScrollPos_ = std::max(0, std::min(y, contentBottom() - view_.height()));
+    hScrollPos_ = std::max(0, std::min(x, widestRow() - view_.width()));
+    vScroll_.setPosition(vScrollPos_);
+    hScroll_.setPosition(hScrollPos_);
+    repaint(QRect(QPoint(0, 0), screen_));
+}
+
+void CardView::clearMarquee() {
+    marqueeRow_ = -1;
+    marqueeOffset_ = 0;
+}
+
+void CardView::setMarqueeOffset(int offset) {
+    if (marqueeRow_ >= 0 && marqueeRow_ < rowCount() &&
+        rows_[marqueeRow_].usedWidth - view_.width() >= offset) {
+        marqueeOffset_ = offset;
+    } else {
+        marqueeOffset_ = 0;
+    }
+}
+
+void CardView::addTrailer(int row, int gapWidth, int gapColour) {
+    if (row < 0 || row >= rowCount()) {
+        return;
+    }
+    CardLine& line = rows_[row];
+    const int start = line.usedWidth;
+    const int copyWidth = std::min(view_.width(), start);
+    gapWidth = std::max(0, gapWidth);
+    if (start + gapWidth + copyWidth > kMaxRowWidth) {
+        return;
+    }
+    line.ensureRaster(start + gapWidth + copyWidth, line.height);
+    const QImage head = line.raster.copy(0, 0, copyWidth, line.height);
+    QPainter painter(&line.raster);
+    painter.fillRect(start, 0, gapWidth, line.height, skinColor(gapColour));
+    painter.drawImage(start + gapWidth, 0, head);
+    line.usedWidth = start + gapWidth + copyWidth;
+    line.penX = line.usedWidth;
+}
+
+void CardView::redrawPicture(int row, const QRect& place, const QImage& picture) {
+    if (row < 0 || row >= rowCount()) {
+        return;
+    }
+    {
+        QPainter painter(&rows_[row].raster);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(place.topLeft(), picture);
+    }
+    invalidateRows(RowRange{row, row});
+}

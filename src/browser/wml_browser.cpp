@@ -1,0 +1,475 @@
+#include "browser/wml_browser.h"
+
+#include "app/problem_report.h"
+#include "browser/card_layout.h"
+#include "browser/card_picture.h"
+#include "browser/card_text.h"
+#include "browser/zm_card_window.h"
+#include "config/config_store.h"
+#include "config/phone_config.h"
+#include "config/phone_settings.h"
+#include "markup/tree_access.h"
+
+#include <QPainter>
+
+namespace {
+
+// Where the missing-card warning says it comes from.
+const char* const kBrowserSource = "./src/browser";
+constexpr int kBrowserSourceLine = 286;
+
+QSize screenSizeOf(const PhoneConfig& phone) {
+    const PositionRecord screen = readPhoneSettings(phone).screen;
+    return QSize(std::max(1, screen.width), std::max(1, screen.height));
+}
+
+}  // namespace
+
+WmlBrowser::WmlBrowser(const ConfigStore& mainConfig, PhoneConfig& phone,
+                       ResourceProvider& resources)
+    : mainConfig_(mainConfig), phone_(phone), resources_(resources), styles_(phone) {
+    ownView_ = std::make_unique<CardView>(phone_, screenSizeOf(phone_));
+}
+
+WmlBrowser::~WmlBrowser() = default;
+
+CardView& WmlBrowser::cardView() {
+    return window_ ? window_->view() : *ownView_;
+}
+
+const CardView& WmlBrowser::cardView() const {
+    return window_ ? window_->view() : *ownView_;
+}
+
+void WmlBrowser::setCardWindow(ZmCardWindow* window) {
+    // The rows of the previous screen go with it; the card is entered again on the new one.
+    state_ = CardState();
+    window_ = window;
+    if (window == nullptr) {
+        ownView_ = std::make_unique<CardView>(phone_, screenSizeOf(phone_));
+    }
+    styles_.clear();
+}
+
+void WmlBrowser::setPhoneHooks(WmlPhoneHooks hooks) {
+    hooks_ = std::move(hooks);
+}
+
+void WmlBrowser::setXhtmlHandOff(std::function<bool(xmlDocPtr, const QString&)> handOff) {
+    xhtmlHandOff_ = std::move(handOff);
+}
+
+void WmlBrowser::runAction(const QString& action) const {
+    if (!action.isEmpty() && hooks_.runAction) {
+        hooks_.runAction(action);
+    }
+}
+
+void WmlBrowser::runTask(const WmlTask& task) {
+    state_.pendingTask = task;
+    if (task.kind != TaskKind::None && hooks_.runTask) {
+        hooks_.runTask(task);
+    }
+}
+
+bool WmlBrowser::followEvents() const {
+    return mainConfig_.getInt("phone.follow_events") != 0;
+}
+
+const xmlNode* WmlBrowser::findCard(const xmlNode* wml, const QString& cardId) {
+    for (const xmlNode* child = wml->children; child != nullptr; child = child->next) {
+        if (!isElement(child, "card")) {
+            continue;
+        }
+        if (cardId.isEmpty() || getAttribute(child, "id") == cardId) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+bool WmlBrowser::showCard(xmlDocPtr deck, const QString& cardId) {
+    if (deck == nullptr) {
+        return false;
+    }
+    const xmlNode* wml = nullptr;
+    for (const xmlNode* node = deck->children; node != nullptr; node = node->next) {
+        if (isElement(node, "wml")) {
+            wml = node;
+            break;
+        }
+    }
+    if (wml == nullptr) {
+        return false;
+    }
+    const xmlNode* card = findCard(wml, cardId);
+    if (card == nullptr) {
+        if (deck != deck_) {
+            // The previous card's nodes may belong to a tree that is gone.
+            resetCard();
+            currentCard_ = nullptr;
+            deck_ = deck;
+            cardView().finishLayout();
+        }
+        reportProblem(QString(kBrowserSource), kBrowserSourceLine, kProblemWarning, nullptr,
+                      "No card with id '%s' in the document", {cardId});
+        return false;
+    }
+    deck_ = deck;
+    enterCard(wml, card);
+    return true;
+}
+
+void WmlBrowser::enterCard(const xmlNode* wml, const xmlNode* card) {
+    currentCardId_ = getAttribute(card, "id");
+    currentCard_ = card;
+    if (cardShown_) {
+        runAction(phone_.store().getString("card.onclose"));
+    }
+    cardShown_ = true;
+    resetCard();
+    if (hooks_.rebuildMenus) {
+        hooks_.rebuildMenus();
+    }
+    if (context_.readWmlAttribute(card, "newcontext", Substitution::None) == "true") {
+        context_.clearContext();
+        contextWasReset_ = true;
+    } else {
+        contextWasReset_ = false;
+        context_.rebuildMirror();
+    }
+    for (const xmlNode* child = wml->children; child != nullptr; child = child->next) {
+        if (isElement(child, "template")) {
+            templateNode_ = child;
+            readCardEvents(child);
+        }
+    }
+    readCardEvents(card);
+    if (entryDirection_ == EntryDirection::Forward &&
+        state_.onEnterForwardTask.kind != TaskKind::None && followEvents()) {
+        runTask(state_.onEnterForwardTask);
+        return;
+    }
+    if (entryDirection_ == EntryDirection::Backward &&
+        state_.onEnterBackwardTask.kind != TaskKind::None && followEvents()) {
+        runTask(state_.onEnterBackwardTask);
+        return;
+    }
+    runAction(phone_.store().getString("card.onopen"));
+    layout();
+    state_.focusedItem = 0;
+    focusPrevious();
+    entryDirection_ = EntryDirection::Forward;
+}
+
+void WmlBrowser::readCardEvents(const xmlNode* element) {
+    const struct {
+        const char* attribute;
+        WmlTask* task;
+    } bindings[] = {{"onenterforward", &state_.onEnterForwardTask},
+                    {"onenterbackward", &state_.onEnterBackwardTask},
+                    {"ontimer", &state_.onTimerTask}};
+    for (const auto& binding : bindings) {
+        const QString address =
+            context_.readWmlAttribute(element, binding.attribute, Substitution::Variables);
+        if (!address.isEmpty()) {
+            *binding.task = WmlTask::goTo(address);
+        }
+    }
+    for (const xmlNode* child = element->children; child != nullptr; child = child->next) {
+        if (isElement(child, "onevent")) {
+            const QString type = context_.readWmlAttribute(child, "type", Substitution::None);
+            for (const auto& binding : bindings) {
+                if (type != QLatin1String(binding.attribute)) {
+                    continue;
+                }
+                for (const xmlNode* task = child->children; task != nullptr; task = task->next) {
+                    if (task->type == XML_ELEMENT_NODE) {
+                        parseTask(task, context_, binding.task);
+                    }
+                }
+            }
+        } else if (isElement(child, "do")) {
+            registerDo(child, context_, &state_.doTasks);
+        } else if (isElement(child, "timer")) {
+            state_.timerRemaining = std::max(0, ConfigStore::parseInt(context_.readWmlAttribute(
+                                                    child, "value", Substitution::Variables)));
+        }
+    }
+}
+
+void WmlBrowser::resetCard() {
+    if (hooks_.clearCardWidgets) {
+        hooks_.clearCardWidgets();
+    }
+    cardView().resetRows();
+    cardView().setLiveRanges(RowRange{}, RowRange{});
+    styles_.clear();
+    templateNode_ = nullptr;
+    state_ = CardState();
+    const int divisor = phone_.store().getInt("phone.timer");
+    state_.timerDivisor = divisor == 0 ? 1 : divisor;
+}
+
+void WmlBrowser::closeDeck() {
+    if (hooks_.closeChildren) {
+        hooks_.closeChildren();
+    }
+    resetCard();
+    cardShown_ = false;
+    currentCard_ = nullptr;
+    deck_ = nullptr;
+    cardView().finishLayout();
+}
+
+bool WmlBrowser::handOffToXhtml(xmlDocPtr tree, const QString& fragment) {
+    if (tree == nullptr || !hasHtmlRoot(tree) || !xhtmlHandOff_) {
+        return false;
+    }
+    return xhtmlHandOff_(tree, fragment);
+}
+
+void WmlBrowser::layout() {
+    if (currentCard_ == nullptr) {
+        return;
+    }
+    const bool full = state_.redrawMode == RedrawMode::Full;
+    LayoutEnvironment environment{mainConfig_, phone_,           context_,     resources_,
+                                  styles_,     hooks_.runAction, currentCard_, templateNode_};
+    CardView& view = cardView();
+    CardLayout(environment, state_, view).layoutCard();
+    if (full) {
+        view.finishLayout();
+    } else {
+        view.invalidateRows(itemRows(state_.redrawFrom));
+        view.invalidateRows(itemRows(state_.redrawTo));
+        if (view.marqueeRow() >= 0) {
+            view.invalidateRows(RowRange{view.marqueeRow(), view.marqueeRow()});
+        }
+    }
+    view.setLiveRanges(RowRange{}, RowRange{});
+    state_.redrawMode = RedrawMode::Full;
+}
+
+RowRange WmlBrowser::itemRows(int index) const {
+    if (index < 0 || index >= int(state_.items.size())) {
+        return RowRange{};
+    }
+    const CardItem& item = state_.items[index];
+    return RowRange{item.firstLine, std::max(item.firstLine, item.lastLine)};
+}
+
+void WmlBrowser::redrawItems(int from, int to) {
+    state_.redrawFrom = from;
+    state_.redrawTo = to;
+    cardView().setLiveRanges(itemRows(from), to >= 0 ? itemRows(to) : RowRange{});
+    state_.redrawMode = RedrawMode::Seeking;
+    layout();
+}
+
+void WmlBrowser::focusNext() {
+    CardView& view = cardView();
+    auto& items = state_.items;
+    if (items.empty()) {
+        view.scrollDown();
+        return;
+    }
+    const int focused = state_.focusedItem;
+    if (focused + 1 < int(items.size()) && view.isLineVisible(items[focused + 1].firstLine)) {
+        if (view.isLineVisible(items[focused].lastLine)) {
+            runAction(items[focused].onUnselect);
+        }
+        state_.focusedItem = focused + 1;
+        runAction(items[focused + 1].onSelect);
+        redrawItems(focused, focused + 1);
+        return;
+    }
+    const bool wasFocused = items[focused].drawnFocused;
+    view.scrollDown();
+    if (!view.isLineVisible(items[focused].lastLine) && wasFocused) {
+        runAction(items[focused].onUnselect);
+    }
+    if (view.isLineVisible(items[focused].firstLine) && !wasFocused) {
+        runAction(items[focused].onSelect);
+    }
+    redrawItems(focused, -1);
+}
+
+void WmlBrowser::focusPrevious() {
+    CardView& view = cardView();
+    auto& items = state_.items;
+    if (items.empty()) {
+        view.scrollUp();
+        return;
+    }
+    const int focused = state_.focusedItem;
+    if (focused > 0 && view.isLineVisible(items[focused - 1].lastLine)) {
+        if (view.isLineVisible(items[focused].firstLine)) {
+            runAction(items[focused].onUnselect);
+        }
+        state_.focusedItem = focused - 1;
+        runAction(items[focused - 1].onSelect);
+        redrawItems(focused - 1, focused);
+        return;
+    }
+    const bool wasFocused = items[focused].drawnFocused;
+    view.scrollUp();
+    if (!view.isLineVisible(items[focused].firstLine) && wasFocused) {
+        runAction(items[focused].onUnselect);
+    }
+    if (view.isLineVisible(items[focused].firstLine) && !wasFocused) {
+        runAction(items[focused].onSelect);
+    }
+    redrawItems(focused, -1);
+}
+
+void WmlBrowser::activateFocused() {
+    const auto& items = state_.items;
+    const int focused = state_.focusedItem;
+    if (focused < int(items.size()) && items[focused].drawnFocused) {
+        runAction(items[focused].onClick);
+    }
+}
+
+void WmlBrowser::redisplayCard() {
+    if (deck_ == nullptr || currentCard_ == nullptr) {
+        return;
+    }
+    CardView& before = cardView();
+    const int itemCount = int(state_.items.size());
+    const int focused = state_.focusedItem;
+    const int hPos = before.hScrollPos();
+    const int vPos = before.vScrollPos();
+    const int anchorRow = before.rowAtOrBelow(vPos);
+    const int anchorDistance = anchorRow >= 0 ? before.row(anchorRow).top - vPos : 0;
+    if (!window_) {
+        ownView_ = std::make_unique<CardView>(phone_, screenSizeOf(phone_));
+    }
+    if (!showCard(deck_, currentCardId_)) {
+        return;
+    }
+    CardView& view = cardView();
+    auto& items = state_.items;
+    if (itemCount > 0 && !items.empty() && items[0].drawnFocused) {
+        runAction(items[0].onUnselect);
+    }
+    if (anchorRow >= 0 && anchorRow < view.rowCount()) {
+        view.scrollTo(hPos, view.row(anchorRow).top - anchorDistance);
+    } else {
+        view.scrollTo(hPos, vPos);
+    }
+    if (itemCount > 0 && !items.empty()) {
+        state_.focusedItem = std::min(focused, int(items.size()) - 1);
+        const CardItem& item = items[state_.focusedItem];
+        if (view.isLineVisible(item.firstLine) || view.isLineVisible(item.lastLine)) {
+            runAction(item.onSelect);
+        }
+        redrawItems(0, state_.focusedItem);
+    }
+    view.finishLayout();
+}
+
+void WmlBrowser::resourceLoaded() {
+    for (const auto& [node, image] : state_.images) {
+        if (image.state == CardImage::State::Pending) {
+            redisplayCard();
+            return;
+        }
+    }
+}
+
+void WmlBrowser::onTick() {
+    ++tickCount_;
+    if (state_.timerRemaining > 0 && state_.timerDivisor > 0 &&
+        tickCount_ % state_.timerDivisor == 0) {
+        --state_.timerRemaining;
+        if (state_.timerRemaining == 0 && followEvents()) {
+            runTask(state_.onTimerTask);
+        }
+    }
+    if (currentCard_ == nullptr) {
+        return;
+    }
+    CardView& view = cardView();
+    const ConfigStore& store = phone_.store();
+    bool changed = false;
+    const NoWrapType noWrap = noWrapTypeFromText(store.getString("p.nowrap.type"));
+    const int delay = store.getInt("p.nowrap.delay");
+    if ((noWrap == NoWrapType::Running || noWrap == NoWrapType::Framed) && delay > 0 &&
+        tickCount_ % delay == 0 && view.marqueeRow() >= 0) {
+        const int step =
+            noWrap == NoWrapType::Running ? store.getInt("p.nowrap.shift") : view.viewWidth();
+        view.setMarqueeOffset(view.marqueeOffset() + step);
+        changed = true;
+    }
+    const int animationTime = store.getInt("img.animation.time");
+    if (mainConfig_.getInt("phone.play_animation") > 0 && animationTime > 0 &&
+        tickCount_ % animationTime == 0) {
+        const int imgMode = store.getInt("img.mode");
+        const int white = store.getInt("img.white_color");
+        for (auto& [node, image] : state_.images) {
+            if (!image.animation || image.row < 0 || image.row >= view.rowCount() ||
+                !image.animation->tick()) {
+                continue;
+            }
+            const CardLine& row = view.row(image.row);
+            QImage frame =
+                convertImageForCard(image.animation->currentFrame(), row.background, imgMode,
+                                    white == 0 ? 0xFFFFFF : white, store.getInt("img.black_color"));
+            if (frame.size() != image.place.size()) {
+                frame = frame.scaled(image.place.size());
+            }
+            view.redrawPicture(image.row,
+                               image.place.translated(row.shiftedX - image.rowShiftX,
+                                                      row.shiftedY - image.rowShiftY),
+                               frame);
+        }
+    }
+    if (changed) {
+        view.invalidateView();
+    }
+}
+
+QString WmlBrowser::cardAsText() const {
+    if (currentCard_ == nullptr) {
+        return QString();
+    }
+    return cardPlainText(currentCard_, context_);
+}
+
+void WmlBrowser::paintScreen(QPainter& painter) const {
+    const CardView& view = cardView();
+    view.paint(painter, QRect(QPoint(0, 0), view.screenSize()));
+}
+
+QImage WmlBrowser::renderScreen() const {
+    QImage image(cardView().screenSize(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    paintScreen(painter);
+    return image;
+}
+
+QString WmlBrowser::layoutDump() const {
+    const CardView& view = cardView();
+    QString out;
+    for (int i = 0; i < view.rowCount(); ++i) {
+        const CardLine& row = view.row(i);
+        out += QString("row %1 top=%2 h=%3 w=%4 '%5'\n")
+                   .arg(i)
+                   .arg(row.top)
+                   .arg(row.height)
+                   .arg(row.usedWidth)
+                   .arg(row.trace);
+    }
+    for (int i = 0; i < int(state_.items.size()); ++i) {
+        const CardItem& item = state_.items[i];
+        out += QString("item %1 kind=%2 rows=%3..%4%5\n")
+                   .arg(i)
+                   .arg(int(item.kind))
+                   .arg(item.firstLine)
+                   .arg(item.lastLine)
+                   .arg(item.drawnFocused ? " focused" : "");
+    }
+    return out;
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "browser/card_state.h"
+#include "browser/card_view.h"
+#include "browser/style_cache.h"
+#include "browser/wml_context.h"
+#include "browser/wml_task.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include <libxml/tree.h>
+
+class ConfigStore;
+class PhoneConfig;
+class QPainter;
+class ResourceProvider;
+class ZmCardWindow;
+
+enum class EntryDirection { Forward = 0, Backward = 1, Refresh = 2 };
+
+// What the browser asks of the phone window; every entry may be left empty.
+struct WmlPhoneHooks {
+    // Runs an action string of the skin's action language.
+    std::function<void(const QString&)> runAction;
+    // Empties the soft keys and drops the list menus of the previous card.
+    std::function<void()> clearCardWidgets;
+    // Rebuilds the configured soft-key menus, without the previous card's do entries.
+    std::function<void()> rebuildMenus;
+    // Closes the phone child windows opened for the card.
+    std::function<void()> closeChildren;
+    // Runs a task (go, prev, refresh) of an event, a timer or a do.
+    std::function<void(const WmlTask&)> runTask;
+};
+
+// The WML engine: finds the card of a deck, enters it and lays it out on the card screen, and
+// keeps what lives from one card to the next (the variables, the entry direction, the card
+// id). It never owns the tree: the pipeline does, and closeDeck drops every reference.
+class WmlBrowser {
+public:
+    WmlBrowser(const ConfigStore& mainConfig, PhoneConfig& phone, ResourceProvider& resources);
+    ~WmlBrowser();
+    WmlBrowser(const WmlBrowser&) = delete;
+    WmlBrowser& operator=(const WmlBrowser&) = delete;
+
+    // The screen to draw on; nullptr draws on a screen of the browser's own.
+    void setCardWindow(ZmCardWindow* window);
+    void setPhoneHooks(WmlPhoneHooks hooks);
+    void setXhtmlHandOff(std::function<bool(xmlDocPtr, const QString&)> handOff);
+
+    // Enters the card of deck whose id is cardId (the first card for an empty id). False,
+    // after a warning box, when there is no such card.
+    bool showCard(xmlDocPtr deck, const QString& cardId);
+    // Gives a tree with an html root to the XHTML view.
+    bool handOffToXhtml(xmlDocPtr tree, const QString& fragment);
+    void closeDeck();
+    void resetCard();
+    // Enters the shown card again (the look of the phone changed), keeping focus and scroll.
+    void redisplayCard();
+    void resourceLoaded();
+    void onTick();
+
+    void focusNext();
+    void focusPrevious();
+    void activateFocused();
+
+    // The shown card as plain text, 80 columns, lines ended by CR LF.
+    QString cardAsText() const;
+    // Rows and items as text, for tests and the render tool.
+    QString layoutDump() const;
+    // The card screen as the user sees it.
+    QImage renderScreen() const;
+    void paintScreen(QPainter& painter) const;
+
+    WmlContext& context() { return context_; }
+    const WmlContext& context() const { return context_; }
+    bool hasCard() const { return currentCard_ != nullptr; }
+    const QString& currentCardId() const { return currentCardId_; }
+    bool contextWasReset() const { return contextWasReset_; }
+    EntryDirection entryDirection() const { return entryDirection_; }
+    void setEntryDirection(EntryDirection direction) { entryDirection_ = direction; }
+    const CardState& cardState() const { return state_; }
+    CardView& cardView();
+    const CardView& cardView() const;
+
+private:
+    static const xmlNode* findCard(const xmlNode* wml, const QString& cardId);
+    void enterCard(const xmlNode* wml, const xmlNode* card);
+    void readCardEvents(const xmlNode* element);
+    void layout();
+    void runTask(const WmlTask& task);
+    void runAction(const QString& action) const;
+    RowRange itemRows(int index) const;
+    void redrawItems(int from, int to);
+    bool followEvents() const;
+
+    const ConfigStore& mainConfig_;
+    PhoneConfig& phone_;
+    ResourceProvider& resources_;
+    WmlPhoneHooks hooks_;
+    std::function<bool(xmlDocPtr, const QString&)> xhtmlHandOff_;
+
+    bool cardShown_ = false;
+    EntryDirection entryDirection_ = EntryDirection::Forward;
+    QString currentCardId_;
+    xmlDocPtr deck_ = nullptr;
+    const xmlNode* currentCard_ = nullptr;
+    const xmlNode* templateNode_ = nullptr;
+    QPointer<ZmCardWindow> window_;
+    std::unique_ptr<CardView> ownView_;
+    WmlContext context_;
+    bool contextWasReset_ = false;
+    StyleCache styles_;
+    CardState state_;
+    int tickCount_ = 0;
+};
