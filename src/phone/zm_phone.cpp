@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimerEvent>
 
 ZmPhone::ZmPhone(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -99,4 +100,21 @@ void ZmPhone::paintEvent(QPaintEvent*) {
 void ZmPhone::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeScreen();
+}
+
+void ZmPhone::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    timer_.start(100, this);
+}
+
+void ZmPhone::hideEvent(QHideEvent* event) {
+    timer_.stop();
+    QWidget::hideEvent(event);
+}
+
+void ZmPhone::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != timer_.timerId())
+        return QWidget::timerEvent(event);
+    if (tickHandler_)
+        tickHandler_();
 }

@@ -2,8 +2,11 @@
 
 #include "config/phone_settings.h"
 
+#include <QBasicTimer>
 #include <QImage>
 #include <QWidget>
+
+#include <functional>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -32,12 +35,17 @@ public:
     const PhoneSettings& settings() const { return settings_; }
     // The skin with the screen's current content, as the user sees it.
     QImage renderPicture();
+    // Called on every tick of the phone's 100 ms timer, which runs while the window is shown.
+    void setTickHandler(std::function<void()> handler) { tickHandler_ = std::move(handler); }
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     QPoint pictureOffset() const;
@@ -47,4 +55,6 @@ private:
     PhoneSettings settings_;
     QImage picture_;
     QWidget* screen_ = nullptr;
+    QBasicTimer timer_;
+    std::function<void()> tickHandler_;
 };

@@ -1,0 +1,156 @@
+// zembra-render: loads one address on one device without a window system and writes what the
+// phone shows to a PNG, its text and the logs to standard output.
+#include "app/command_line.h"
+#include "app/render_options.h"
+#include "app/session.h"
+#include "config/config_store.h"
+#include "config/device_catalogue.h"
+#include "phone/phone_display.h"
+#include "phone/zm_phone.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// A load that has not ended after this long is reported as failed rather than waited for.
+constexpr int kLoadTimeoutMs = 120000;
+
+void printLine(FILE* stream, const QString& text) {
+    std::fprintf(stream, "%s\n", text.toUtf8().constData());
+}
+
+int fail(const QString& text) {
+    printLine(stderr, QStringLiteral("zembra-render: ") + text);
+    return 1;
+}
+
+// The catalogue index named by a number or a device name (ignoring case).
+std::optional<int> findDevice(const DeviceCatalogue& catalogue, const QString& wanted) {
+    bool number = false;
+    const int index = wanted.toInt(&number);
+    if (number)
+        return catalogue.contains(index) ? std::optional(index) : std::nullopt;
+    for (int i = 0; i < catalogue.size(); ++i) {
+        if (catalogue.name(i).compare(wanted, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return std::nullopt;
+}
+
+QString deviceList(const DeviceCatalogue& catalogue) {
+    QStringList names;
+    for (int i = 0; i < catalogue.size(); ++i) {
+        names << QStringLiteral("%1 \"%2\"").arg(i).arg(catalogue.name(i));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+void printViewLines(const TextViewModel& view) {
+    for (int i = 0; i < view.lineCount(); ++i)
+        printLine(stdout, view.line(i));
+}
+
+// Where the time went, for the benchmark.
+class PhaseClock {
+public:
+    void lap(const char* phase) {
+        laps_ << QStringLiteral("%1 %2 ms")
+                     .arg(QLatin1String(phase))
+                     .arg(double(clock_.nsecsElapsed()) / 1e6, 0, 'f', 1);
+        clock_.restart();
+    }
+    void print() const {
+        for (const QString& lap : laps_)
+            printLine(stderr, lap);
+    }
+
+private:
+    QElapsedTimer clock_ = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    QStringList laps_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Headless by design: no display is needed, and none is used when one exists.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PhaseClock clock;
+
+    const auto parsed = parseRenderArguments(QCoreApplication::arguments());
+    if (const QString* error = std::get_if<QString>(&parsed))
+        return fail(*error);
+    const RenderOptions& options = std::get<RenderOptions>(parsed);
+
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString configFile = options.configFile.isEmpty()
+                                   ? programDir + QStringLiteral("/zembra.cfg")
+                                   : options.configFile;
+    ConfigStore config;
+    if (!config.loadFile(configFile)) {
+        return fail(QStringLiteral("Can't read the configuration file ") + configFile);
+    }
+    if (!options.device.isEmpty()) {
+        DeviceCatalogue catalogue;
+        catalogue.loadCatalogue(config);
+        const auto device = findDevice(catalogue, options.device);
+        if (!device) {
+            return fail(QStringLiteral("No device ") + options.device +
+                        QStringLiteral("; the devices are ") + deviceList(catalogue));
+        }
+        config.setInt("device.cur", *device);
+    }
+    clock.lap("configuration");
+
+    Session session(config, programDir);
+    if (!session.start())
+        return fail(QStringLiteral("Can't start: ") + session.statusText());
+    PhoneDisplay display(session);
+    ZmPhone phone(session);
+    display.attach(phone);
+    session.setPageDisplay(&display);
+    phone.resize(phone.sizeHint());
+    clock.lap("device");
+
+    bool shown = false;
+    QEventLoop loop;
+    QObject::connect(&session, &Session::loadFinished, &loop, [&](bool result) {
+        shown = result;
+        loop.quit();
+    });
+    QTimer::singleShot(kLoadTimeoutMs, &loop, &QEventLoop::quit);
+    session.openStartupAddress(startupAddress(options.address));
+    loop.exec();
+    clock.lap("load and layout");
+
+    if (!options.outFile.isEmpty() && !phone.renderPicture().save(options.outFile, "PNG")) {
+        return fail(QStringLiteral("Can't write ") + options.outFile);
+    }
+    clock.lap("paint");
+
+    if (options.printText)
+        printLine(stdout, display.browser().cardAsText());
+    if (options.printLog) {
+        printViewLines(session.traffic());
+        printViewLines(session.messages());
+    }
+    if (options.printTimings)
+        clock.print();
+    if (!shown) {
+        const QString status = session.statusText();
+        return fail(QStringLiteral("Can't show ") + options.address +
+                    (status.isEmpty() ? QString() : QStringLiteral(": ") + status));
+    }
+    return 0;
+}
