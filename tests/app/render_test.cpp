@@ -1,0 +1,74 @@
+// zembra-render end to end, as a user runs it.
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RenderRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+RenderRun render(const QStringList& arguments) {
+    QProcess process;
+    process.start(QString(ZEMBRA_BIN_DIR) + "/zembra-render", arguments);
+    RenderRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+class RenderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        QFile file(dir.filePath("deck.wml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "<?xml version=\"1.0\"?>\n<wml><card id=\"c\" title=\"T\">"
+            "<p>Hello</p></card></wml>\n");
+        deck = file.fileName();
+    }
+    QTemporaryDir dir;
+    QString deck;
+};
+
+TEST_F(RenderTest, WritesThePhoneOfEachShippedDevice) {
+    for (const char* device : {"0", "1", "2", "zembra colour 176"}) {
+        const QString shot = dir.filePath(QString("shot-%1.png").arg(device));
+        const RenderRun run = render({"--device", device, "--out", shot, "--log", deck});
+        ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+        EXPECT_TRUE(run.out.contains("Local file loaded: " + deck)) << qPrintable(run.out);
+        const QImage picture(shot);
+        ASSERT_FALSE(picture.isNull()) << device;
+        EXPECT_GT(picture.width(), 96);
+        EXPECT_GT(picture.height(), picture.width());  // a phone stands upright
+    }
+}
+
+TEST_F(RenderTest, FailuresExitNonZeroWithAClearMessage) {
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{dir.filePath("absent.wml")}, "Error reading local file: "},
+        {{"--device", "9", deck}, "No device 9; the devices are 0 \"Zembra Mono 96\""},
+        {{"--config", dir.filePath("none.cfg"), deck}, "Can't read the configuration file"},
+        {{}, "No address given."},
+    };
+    for (const auto& c : cases) {
+        const RenderRun run = render(c.arguments);
+        EXPECT_NE(run.exitCode, 0) << qPrintable(c.arguments.join(' '));
+        EXPECT_TRUE(run.err.contains(c.message)) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains("zembra-render: ")) << qPrintable(run.err);
+    }
+}
+
+}  // namespace
