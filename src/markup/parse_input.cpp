@@ -7,24 +7,63 @@
 namespace {
 
 constexpr int kUtf8CodePage = 65001;
+constexpr int kUtf16LeCodePage = 1200;
+constexpr int kUtf16BeCodePage = 1201;
+
+// The code page the bytes are in: a byte order mark, else the document's character set, else
+// the XML declaration; XML without any of them is UTF-8. 0 when unknown (HTML then leaves it to
+// the parser).
+int codePageOfText(const LoadedDocument& document, MarkupKind kind) {
+    const QByteArray& data = document.data;
+    if (data.startsWith("\xEF\xBB\xBF")) {
+        return kUtf8CodePage;
+    }
+    if (data.startsWith("\xFF\xFE")) {
+        return kUtf16LeCodePage;
+    }
+    if (data.startsWith("\xFE\xFF")) {
+        return kUtf16BeCodePage;
+    }
+    if (const int codePage = codePageOfName(document.charset)) {
+        return codePage;
+    }
+    if (const int codePage = codePageOfName(declaredEncoding(data))) {
+        return codePage;
+    }
+    return kind == MarkupKind::Xml ? kUtf8CodePage : 0;
+}
+
+bool convertToUtf8(QByteArray& text, int codePage) {
+    const std::optional<QString> decoded = toUnicode(text, codePage);
+    if (!decoded) {
+        return false;
+    }
+    text = decoded->toUtf8();
+    return true;
+}
 
 }  // namespace
 
 void prepareText(ParseJob::Setup& setup, const LoadedDocument& document) {
-    const int codePage = codePageOfName(document.charset);
+    int codePage = codePageOfText(document, setup.kind);
     QByteArray text = document.data;
+    setup.textIsUtf8 = codePage == kUtf8CodePage;
+    // The repairs look for ASCII markup in the bytes, which two-byte text does not have.
+    if ((codePage == kUtf16LeCodePage || codePage == kUtf16BeCodePage) &&
+        convertToUtf8(text, codePage)) {
+        codePage = kUtf8CodePage;
+        setup.textIsUtf8 = true;
+    }
     if (setup.kind == MarkupKind::Xml && setup.settings.dtdUse == DtdUse::Local) {
         setup.catalogue.substitute(text);
     }
     if (!setup.settings.dontRepairAmps) {
         text = repairAmpersands(text, codePage);
     }
-    setup.textIsUtf8 = codePage == kUtf8CodePage;
-    if (codePage != 0 && codePage != kUtf8CodePage) {
-        if (const std::optional<QString> decoded = toUnicode(text, codePage)) {
-            text = decoded->toUtf8();
-            setup.textIsUtf8 = true;
-        }
+    // Single-byte and multi-byte code pages are converted after the repair, which may have put
+    // characters of the code page in place of references.
+    if (!setup.textIsUtf8 && codePage != 0 && convertToUtf8(text, codePage)) {
+        setup.textIsUtf8 = true;
     }
     setup.text = std::move(text);
 }

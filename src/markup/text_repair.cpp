@@ -32,9 +32,6 @@ qsizetype referenceLength(QByteArrayView text, qsizetype at) {
 
 // The code page's bytes for the character, or empty when the code page cannot hold it exactly.
 QByteArray bytesOf(char16_t character, int codePage) {
-    if (codePage == 0) {
-        return character <= 0xFF ? QByteArray(1, char(character)) : QByteArray();
-    }
     const QChar unit(character);
     return fromUnicode(QStringView(&unit, 1), codePage, Unmappable::Fail).value_or(QByteArray());
 }
@@ -42,7 +39,8 @@ QByteArray bytesOf(char16_t character, int codePage) {
 }  // namespace
 
 QByteArray repairAmpersands(QByteArrayView text, int codePage) {
-    const bool utf8 = codePage == kUtf8CodePage;
+    // With the code page unknown there is no telling which bytes would stand for the character.
+    const bool keepReferences = codePage == kUtf8CodePage || codePage == 0;
     QByteArray out;
     out.reserve(text.size() + text.size() / 64 + 16);
     qsizetype done = 0;
@@ -56,7 +54,7 @@ QByteArray repairAmpersands(QByteArrayView text, int codePage) {
         }
         const QByteArrayView reference = text.sliced(at, length);
         done = at + length;
-        if (!utf8) {
+        if (!keepReferences) {
             const char16_t character = decodeEntity(QString::fromLatin1(reference));
             if (character > 127) {
                 const QByteArray bytes = bytesOf(character, codePage);

@@ -7,9 +7,10 @@
 // them, and the encoding named in an XML declaration.
 
 // Escapes every ampersand that does not start a reference ("&" + up to 8 letters, digits or
-// '#' + ";") by inserting "amp;" after it. In a document that is not UTF-8, references to
-// characters above 127 that the document's code page can hold are replaced by the character's
-// own bytes, so that pages written for browsers with built-in HTML entities parse without a DTD.
+// '#' + ";") by inserting "amp;" after it. In a document whose code page is known and is not
+// UTF-8, references to characters above 127 that the code page can hold are replaced by the
+// character's own bytes, so that pages written for browsers with built-in HTML entities parse
+// without a DTD. Code page 0 means unknown. The text must be in an ASCII-compatible code page.
 QByteArray repairAmpersands(QByteArrayView text, int codePage);
 
 enum class EncodingDeclaration { Keep, Remove };

@@ -69,7 +69,7 @@ TEST_F(ParserPipelineTest, ListsAnErrorWithItsLineAtLevel3) {
 }
 
 // Text reaches the tree helpers decoded whatever the encoding, declared or only known from the
-// character set, for both parsers.
+// character set, for both parsers. Bare ampersands are repaired in every encoding.
 TEST_F(ParserPipelineTest, TextIsDecodedWithTheDocumentsCodePage) {
     const struct {
         const char* charset;
@@ -80,34 +80,58 @@ TEST_F(ParserPipelineTest, TextIsDecodedWithTheDocumentsCodePage) {
         {"windows-1251", 1251, QStringLiteral("Привет, мир")},
         {"Shift_JIS", 932, QStringLiteral("日本語のテキスト")},
         {"windows-1252", 1252, QStringLiteral("café œuvre")},
+        {"utf-16", 1200, QStringLiteral("Grüße 日本 Привет")},
     };
     for (const auto& e : encodings) {
         for (bool declared : {true, false}) {
             for (MarkupKind kind : {MarkupKind::Xml, MarkupKind::Html}) {
-                const QByteArray declaration =
-                    !declared ? QByteArray()
-                    : kind == MarkupKind::Xml
-                        ? "<?xml version=\"1.0\" encoding=\"" + QByteArray(e.charset) + "\"?>\n"
-                        : QByteArray();
-                const QByteArray meta =
-                    declared && kind == MarkupKind::Html
-                        ? "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" +
-                              QByteArray(e.charset) + "\">"
-                        : QByteArray();
-                const QByteArray page = declaration + "<html><head>" + meta +
-                                        "</head><body><p title=\"" + encoded(e.text, e.codePage) +
-                                        "\">" + encoded(e.text, e.codePage) + "</p></body></html>";
-                const LoadedDocument document = makeDocument(page, e.charset);
-                ASSERT_TRUE(parseToEnd(pipeline, kind, document, settingsFor(DtdUse::None)));
-                const xmlNode* p = findElement(root(), "p", Search::Deep);
-                ASSERT_TRUE(p) << e.charset;
+                const QString charset = QString::fromLatin1(e.charset);
+                const QString declaration =
+                    declared && kind == MarkupKind::Xml
+                        ? "<?xml version=\"1.0\" encoding=\"" + charset + "\"?>\n"
+                        : QString();
+                const QString meta = declared && kind == MarkupKind::Html
+                                         ? "<meta http-equiv=\"Content-Type\" "
+                                           "content=\"text/html; charset=" +
+                                               charset + "\">"
+                                         : QString();
+                const QString page = declaration + "<html><head>" + meta +
+                                     "</head><body><p title=\"" + e.text + "\">" + e.text +
+                                     " &amp; &</p></body></html>";
+                const LoadedDocument document = makeDocument(encoded(page, e.codePage), e.charset);
                 const std::string where = std::string(e.charset) + (declared ? " declared" : "") +
                                           (kind == MarkupKind::Xml ? " xml" : " html");
-                EXPECT_EQ(textContent(p), e.text) << where;
+                ASSERT_TRUE(parseToEnd(pipeline, kind, document, settingsFor(DtdUse::None, false)))
+                    << where;
+                const xmlNode* p = findElement(root(), "p", Search::Deep);
+                ASSERT_TRUE(p) << where;
+                EXPECT_EQ(textContent(p), e.text + " & &") << where;
                 EXPECT_EQ(getAttribute(p, "title"), e.text) << where;
-                EXPECT_FALSE(log.contains("UTF-8")) << where;
+                EXPECT_TRUE(log.messages.empty()) << where << log.messages.front().text.toStdString();
             }
         }
+    }
+}
+
+// Without a character set the byte order mark or the declaration tells the code page; XML
+// without either is UTF-8, so references are left for the parser rather than guessed at.
+TEST_F(ParserPipelineTest, CodePageWithoutACharacterSet) {
+    const QString text = QStringLiteral("Привет");
+    const QString deck = QStringLiteral("<wml><card><p>") + text + "&#233; &</p></card></wml>";
+    const struct {
+        QByteArray data;
+        const char* what;
+    } documents[] = {
+        {"<?xml version=\"1.0\" encoding=\"windows-1251\"?>" + encoded(deck, 1251), "declared"},
+        {"\xFF\xFE" + encoded(deck, 1200), "UTF-16 mark"},
+        {"\xEF\xBB\xBF" + deck.toUtf8(), "UTF-8 mark"},
+        {deck.toUtf8(), "nothing"},
+    };
+    for (const auto& d : documents) {
+        ASSERT_TRUE(parseToEnd(pipeline, MarkupKind::Xml, makeDocument(d.data, ""),
+                               settingsFor(DtdUse::None, false)))
+            << d.what;
+        EXPECT_EQ(textContent(findElement(root(), "p", Search::Deep)), text + "\u00E9 &") << d.what;
     }
 }
 

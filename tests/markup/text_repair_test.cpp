@@ -32,7 +32,8 @@ TEST(RepairAmpersands, Cases) {
         {"&", kWindows1252, "&amp;"},
         {"&;", kUtf8, "&amp;;"},
         {"&&amp;", kUtf8, "&amp;&amp;"},
-        {"&eacute;", 0, "\xE9"},
+        // Unknown code page: no guess at the bytes.
+        {"&eacute; &", 0, "&eacute; &amp;"},
         {"", kUtf8, ""},
     };
     for (const auto& c : cases) {
