@@ -153,8 +153,12 @@ void Session::dispatchTree() {
         if (phone_.store().getInt("xhtml.capable") == 0) {
             setStatus(QStringLiteral("This phone does not support XHTML"), true);
         } else {
-            setStatus(QStringLiteral("Done"), false);
             shown = display_ && display_->showXhtml(tree, fragment);
+            if (shown) {
+                setStatus(QStringLiteral("Done"), false);
+            } else {
+                setStatus(QStringLiteral("This program can't show XHTML pages yet"), true);
+            }
         }
     }
     finishLoad(shown);
