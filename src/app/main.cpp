@@ -1,18 +1,22 @@
 // The Zembra desktop program.
+#include "app/command_line.h"
 #include "app/main_configuration.h"
+#include "app/main_frame.h"
 #include "app/notice.h"
+#include "app/session.h"
 #include "config/config_store.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Zembra");
     QApplication::setApplicationName("Zembra");
+    // Start-up boxes come before any window and have no owner.
     MessageBoxNotifier messageBoxes;
     setNotifier(&messageBoxes);
 
+    const QStringList pieces = commandLinePieces(QCoreApplication::arguments());
     const QString programDir = QCoreApplication::applicationDirPath();
     ConfigStore config;
     if (!loadMainConfiguration(config, programDir)) {
@@ -21,12 +25,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    QMainWindow frame;
-    frame.setWindowTitle("Zembra");
-    frame.resize(config.getInt("main.rect.width"), config.getInt("main.rect.height"));
-    frame.show();
-    const int status = app.exec();
+    Session session(config, programDir);
+    if (!session.start()) {
+        return 1;
+    }
+    MainFrame frame(session);
+    if (pieces.size() > 1) {
+        session.openStartupAddress(startupAddress(pieces[1]));
+    }
+    frame.showAsStored();
+    const int status = QApplication::exec();
 
+    // The frame has stored its layout and the session its settings when it closed.
     saveMainConfiguration(config, programDir);
     return status;
 }

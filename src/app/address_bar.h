@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/address_bar_history.h"
+
+#include <QToolBar>
+
+class ConfigStore;
+class QComboBox;
+
+// The address bar: the editable address box (command 40076) with the history as its drop-down
+// list, and the "Open the web page" button.
+class AddressBar : public QToolBar {
+    Q_OBJECT
+
+public:
+    static constexpr int kBoxWidth = 398;
+
+    explicit AddressBar(QWidget* parent = nullptr);
+
+    void loadHistory(const ConfigStore& config);
+    void storeHistory(ConfigStore& config) const { history_.store(config); }
+    const AddressHistory& history() const { return history_; }
+
+    // A load started for this address: it goes to the top of the list and into the edit field.
+    void showAddress(const QString& address);
+    // The edit field's text, up to kMaxTypedAddress characters.
+    QString typedAddress() const;
+    bool hasKeyboardFocus() const;
+    void copySelection() const;
+
+    QComboBox* box() const { return box_; }
+
+signals:
+    // Enter in the box or the button.
+    void addressEntered(const QString& address);
+
+private:
+    void refreshList();
+
+    QComboBox* box_;
+    AddressHistory history_;
+};

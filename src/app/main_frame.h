@@ -1,0 +1,139 @@
+#pragma once
+
+#include "app/main_menus.h"
+#include "app/main_window_layout.h"
+#include "phone/zm_phone.h"
+#include "views/zm_viewer.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+class AddressBar;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class Session;
+class TextViewModel;
+
+// What the messages view hands the frame when the reader double-clicks a message about a source
+// line: the view it came from, the view to show the place in, and the place (line from 0).
+struct ViewPositionRecord {
+    int sourceWindow = 0;
+    int targetWindow = 0;
+    int line = -1;
+    int column = 0;
+};
+
+// The main window: menus, toolbar, address bar, the client area with the phone and the
+// developer views, and the status bar. It routes commands to the session and to the active
+// view, keeps the commands' enabled and checked states, records its own placement in main.*,
+// and stores the layout and settings when it closes.
+class MainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Builds the window on a started session and opens the child windows the configuration
+    // names; the caller shows it with showAsStored().
+    explicit MainFrame(Session& session, QWidget* parent = nullptr);
+    ~MainFrame() override;
+
+    // Maximised when main.type is 2, normal otherwise.
+    void showAsStored();
+
+    void runCommand(int command);
+    // Brings the enabled and checked states of the commands up to date; also runs by itself
+    // shortly after anything they depend on changes.
+    void refreshCommandStates();
+
+    QAction* commandAction(int command) const { return actions_.action(command); }
+    QMenu* menu(const QString& title) const;
+    QToolBar& mainToolBar() const { return *toolBar_; }
+    AddressBar& addressBar() const { return *addressBar_; }
+    QMdiArea& clientArea() const { return *clientArea_; }
+    ZmPhone* phoneWindow() const { return phone_; }
+    // The open view with that window id, or nullptr.
+    ZmViewer* view(int windowId) const;
+    ZmViewer* activeViewer() const;
+    QString statusText() const;
+    bool statusShowsError() const;
+    const MainWindowLayout& startupLayout() const { return startup_; }
+
+signals:
+    // A new phone window exists (at start-up and after every device switch).
+    void phoneWindowChanged(ZmPhone* phone);
+
+protected:
+    bool event(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // A developer view: the command that toggles it, its content and how its window is made.
+    struct ViewSlot {
+        int command = 0;
+        int windowId = 0;
+        TextViewModel* model = nullptr;
+        std::function<ZmViewer*()> create;
+        QPointer<ZmViewer> viewer;
+        QPointer<QMdiSubWindow> window;
+    };
+
+    void createActions();
+    void createBars();
+    void createStatusBar();
+    void connectSession();
+    void openStartupChildren();
+
+    // main_frame_views.cpp
+    void createViewSlots();
+    ViewSlot* slotOfCommand(int command);
+    ViewSlot* slotOfWindow(int windowId);
+    void openView(ViewSlot& slot);
+    void toggleView(ViewSlot& slot);
+    void handleViewNotify(qint64 first, int code, void* subject);
+    void showSourcePosition(const ViewPositionRecord& record);
+    void createPhoneWindow();
+    void rebuildPhoneWindow();
+    void fillWindowMenu();
+    void arrangeChildren();
+    QMdiSubWindow* childOfWindowId(int windowId) const;
+
+    // main_frame_commands.cpp
+    void connectActions();
+    void openDocument();
+    void saveDocument();
+    void goToTypedAddress();
+    void switchDevice(int index);
+    void copyPage();
+    void showAbout();
+    bool runViewerCommand(int command);
+    void scheduleCommandStates();
+
+    void setStatus(const QString& text, bool error);
+    FrameState frameState() const;
+    void storeSettings();
+
+    Session& session_;
+    MainWindowLayout startup_;
+    FrameActions actions_;
+    std::map<QString, QMenu*> menus_;
+    QMenu* encodingMenu_ = nullptr;
+    QMenu* deviceMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    AddressBar* addressBar_ = nullptr;
+    QMdiArea* clientArea_ = nullptr;
+    QLabel* statusIcon_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    std::array<ViewSlot, 4> views_;
+    QPointer<ZmPhone> phone_;
+    QPointer<QMdiSubWindow> phoneWindow_;
+    bool commandStatesPending_ = false;
+};

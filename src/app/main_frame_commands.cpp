@@ -1,0 +1,202 @@
+// The frame's command routing: to the session, to the active view, to the address box, and
+// the commands' enabled and checked states.
+#include "app/address_bar.h"
+#include "app/command_ids.h"
+#include "app/file_dialogs.h"
+#include "app/main_frame.h"
+#include "app/notice.h"
+#include "app/session.h"
+#include "config/config_store.h"
+#include "net/encoding_choices.h"
+#include "phone/zm_phone.h"
+#include "views/zm_viewer.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTimer>
+
+namespace {
+
+using namespace command;
+
+// Commands whose state the session keeps: they need a document or a history.
+constexpr int kSessionCommands[] = {Save,    Stop,          Reload,   Back,
+                                    Forward, OpenInBrowser, CopyPage, RestoreRequest};
+// Commands the active view carries out.
+constexpr int kViewerCommands[] = {SelectAll, Copy, Search, UnwrapMode};
+
+}  // namespace
+
+void MainFrame::connectActions() {
+    for (int command : actions_.commands()) {
+        if (QAction* action = actions_.action(command)) {
+            connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+        }
+    }
+}
+
+void MainFrame::runCommand(int command) {
+    if (const int encoding = encodingIndexOfCommand(command); encoding >= 0) {
+        session_.chooseEncoding(encoding);
+        return;
+    }
+    if (command >= FirstDevice && command < FirstDevice + session_.catalogue().size()) {
+        switchDevice(command - FirstDevice);
+        return;
+    }
+    if (ViewSlot* slot = slotOfCommand(command)) {
+        toggleView(*slot);
+        return;
+    }
+    const int currentDevice = session_.config().getInt("device.cur");
+    switch (command) {
+        case Open:
+            openDocument();
+            break;
+        case Save:
+            saveDocument();
+            break;
+        case Exit:
+            close();
+            break;
+        case Back:
+            session_.back();
+            break;
+        case Forward:
+            session_.forward();
+            break;
+        case Reload:
+            session_.reload();
+            break;
+        case Stop:
+            session_.stop();
+            break;
+        case Copy:
+            if (addressBar_->hasKeyboardFocus()) {
+                addressBar_->copySelection();
+            } else {
+                runViewerCommand(command);
+            }
+            break;
+        case Search:
+            if (addressBar_->hasKeyboardFocus()) {
+                goToTypedAddress();
+            } else {
+                runViewerCommand(command);
+            }
+            break;
+        case SelectAll:
+        case UnwrapMode:
+            runViewerCommand(command);
+            break;
+        case CopyPage:
+            copyPage();
+            break;
+        case OpenInBrowser:
+            session_.openInShell(this);
+            break;
+        case RestoreRequest:
+            session_.restoreRequest();
+            break;
+        case ClearLog:
+            session_.traffic().clearLog();
+            break;
+        case PreviousDevice:
+            if (const std::optional<int> target =
+                    previousDevice(session_.catalogue(), currentDevice)) {
+                switchDevice(*target);
+            }
+            break;
+        case NextDevice:
+            if (const std::optional<int> target = nextDevice(session_.catalogue(), currentDevice)) {
+                switchDevice(*target);
+            }
+            break;
+        case Arrange:
+            arrangeChildren();
+            break;
+        case About:
+            showAbout();
+            break;
+        default:
+            break;
+    }
+    scheduleCommandStates();
+}
+
+bool MainFrame::runViewerCommand(int command) {
+    ZmViewer* viewer = activeViewer();
+    return viewer != nullptr && viewer->isCommandEnabled(command) && viewer->runCommand(command);
+}
+
+void MainFrame::openDocument() {
+    session_.stop();
+    if (const std::optional<OpenChoice> choice =
+            openDialog(this, session_.config(), session_.encodings())) {
+        session_.openFile(choice->path, choice->contentType.value_or(QByteArray()),
+                          choice->charset);
+    }
+}
+
+void MainFrame::saveDocument() {
+    const LoadedDocument& document = session_.mainDocument();
+    saveDialog(this, document.data, document.contentType, document.charset, session_.encodings());
+}
+
+void MainFrame::goToTypedAddress() {
+    const QString typed = addressBar_->typedAddress();
+    if (!typed.trimmed().isEmpty()) {
+        session_.openAddress(typed);
+    }
+}
+
+void MainFrame::switchDevice(int index) {
+    if (!session_.catalogue().contains(index) || index == session_.config().getInt("device.cur")) {
+        return;
+    }
+    if (phone_) {
+        phone_->storePlacement();
+    }
+    // The phone window is rebuilt on the session's deviceChanged.
+    session_.switchDevice(index);
+    checkDeviceInMenu(*deviceMenu_, session_.config().getInt("device.cur"));
+}
+
+void MainFrame::copyPage() {
+    if (phone_) {
+        QGuiApplication::clipboard()->setImage(phone_->renderPicture());
+    }
+}
+
+void MainFrame::showAbout() {
+    showNotice(tr("About Zembra"), NoticeIcon::Information,
+               tr("Zembra %1\nShows mobile web pages as a chosen handset does.")
+                   .arg(QCoreApplication::applicationVersion()),
+               this);
+}
+
+void MainFrame::scheduleCommandStates() {
+    if (commandStatesPending_) {
+        return;
+    }
+    commandStatesPending_ = true;
+    QTimer::singleShot(0, this, &MainFrame::refreshCommandStates);
+}
+
+void MainFrame::refreshCommandStates() {
+    commandStatesPending_ = false;
+    for (int command : kSessionCommands) {
+        actions_.action(command)->setEnabled(session_.isCommandEnabled(command));
+    }
+    const ZmViewer* viewer = activeViewer();
+    const bool inAddressBox = addressBar_->hasKeyboardFocus();
+    for (int command : kViewerCommands) {
+        const bool byAddressBox = inAddressBox && (command == Copy || command == Search);
+        actions_.action(command)->setEnabled(
+            byAddressBox || (viewer != nullptr && viewer->isCommandEnabled(command)));
+    }
+    actions_.action(UnwrapMode)
+        ->setChecked(viewer != nullptr && viewer->isCommandChecked(UnwrapMode));
+    actions_.action(ClearLog)->setEnabled(session_.traffic().lineCount() > 0);
+}

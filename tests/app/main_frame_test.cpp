@@ -1,0 +1,393 @@
+#include "app/main_frame.h"
+#include "app/address_bar.h"
+#include "app/command_ids.h"
+#include "app/frame_events.h"
+#include "app/main_menus.h"
+#include "app/main_window_layout.h"
+#include "app/notice.h"
+#include "app/session.h"
+#include "config/config_store.h"
+#include "config/device_catalogue.h"
+#include "phone/zm_phone.h"
+#include "views/zm_viewer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// ---- Windowless parts -------------------------------------------------------------------
+
+QStringList historyAfter(int size, const QStringList& loads) {
+    ConfigStore config;
+    config.setInt("url.size", size);
+    AddressHistory history;
+    history.load(config);
+    for (const QString& address : loads) {
+        history.add(address);
+    }
+    return history.entries();
+}
+
+TEST(AddressHistoryTest, KeepsTheMostRecentDistinctAddressesUpToTheSize) {
+    EXPECT_EQ(historyAfter(3, {"a", "b", "c", "d"}), (QStringList{"d", "c", "b"}));
+    EXPECT_EQ(historyAfter(3, {"a", "b", "c", "d", "b"}), (QStringList{"b", "d", "c"}));
+    // The drop-down list compares without regard to case; the newest spelling stays.
+    EXPECT_EQ(historyAfter(3, {"http://A/", "http://a/"}), (QStringList{"http://a/"}));
+}
+
+TEST(AddressHistoryTest, StoresAndReadsBackWithoutStaleCopies) {
+    ConfigStore config;
+    config.setInt("url.size", 3);
+    config.setString("url.0", "first");
+    config.setString("url.1", "");
+    config.setString("url.2", "third");
+    AddressHistory history;
+    history.load(config);
+    EXPECT_EQ(history.entries(), (QStringList{"first", "third"}));
+
+    history.store(config);
+    // The entry that moved up must not stay behind in its old slot too.
+    EXPECT_EQ(config.getString("url.1"), "third");
+    EXPECT_EQ(config.getString("url.2"), "");
+    AddressHistory again;
+    again.load(config);
+    EXPECT_EQ(again.entries(), (QStringList{"first", "third"}));
+}
+
+TEST(DeviceStepTest, BracketsSkipOneSeparatorAndStopAtTheEnds) {
+    ConfigStore config;
+    const char* names[] = {"A", "-", "B"};
+    for (int i = 0; i < 3; ++i) {
+        config.setStringAt("device.%d.name", i, names[i]);
+        config.setStringAt("device.%d.cfg", i, "x.cfg");
+    }
+    DeviceCatalogue catalogue;
+    ASSERT_TRUE(catalogue.loadCatalogue(config));
+    EXPECT_EQ(nextDevice(catalogue, 0), 2);
+    EXPECT_EQ(previousDevice(catalogue, 2), 0);
+    EXPECT_EQ(previousDevice(catalogue, 0), std::nullopt);
+    EXPECT_EQ(nextDevice(catalogue, 2), std::nullopt);
+}
+
+TEST(PresentCommandsTest, DropsMissingCommandsAndTheSeparatorsTheyLeaveLoose) {
+    EXPECT_EQ(presentCommands({1, 0, 2, 3, 0, 4, 0, 5}, {1, 3, 5}),
+              (std::vector<int>{1, 0, 3, 0, 5}));
+    EXPECT_EQ(presentCommands({0, 1, 0, 0, 2, 0}, {2}), (std::vector<int>{2}));
+    EXPECT_TRUE(presentCommands({1, 0, 2}, {}).empty());
+}
+
+TEST(ArrangeTest, PhoneAtTopLeftAndViewsShareTheColumnBesideIt) {
+    const ArrangedChildren arranged = arrangeChildren(QSize(1000, 800), QSize(420, 700), 3);
+    EXPECT_EQ(arranged.phone, QRect(0, 0, 420, 700));
+    ASSERT_EQ(arranged.views.size(), 3u);
+    EXPECT_EQ(arranged.views[0], QRect(420, 0, 580, 266));
+    EXPECT_EQ(arranged.views[1], QRect(420, 266, 580, 266));
+    // The last one takes what the division leaves, so the column is filled to the bottom.
+    EXPECT_EQ(arranged.views[2], QRect(420, 532, 580, 268));
+}
+
+TEST(MainWindowLayoutTest, MovesAndSizesAreRecordedOnlyInNormalState) {
+    ConfigStore config;
+    MainWindowLayout{QRect(10, 20, 800, 600), FrameState::Normal, 30108}.write(config);
+
+    recordFrameMoved(config, FrameState::Maximised, QPoint(0, 0));
+    recordFrameResized(config, FrameState::Maximised, QSize(1920, 1080));
+    EXPECT_EQ(config.getInt("main.type"), 2);
+    EXPECT_EQ(MainWindowLayout::read(config).rect, QRect(10, 20, 800, 600));
+
+    recordFrameMoved(config, FrameState::Normal, QPoint(30, 40));
+    recordFrameResized(config, FrameState::Normal, QSize(700, 500));
+    EXPECT_EQ(config.getInt("main.type"), 0);
+    EXPECT_EQ(MainWindowLayout::read(config).rect, QRect(30, 40, 700, 500));
+}
+
+// ---- The frame --------------------------------------------------------------------------
+
+const QByteArray kDeck =
+    "<?xml version=\"1.0\"?>\n<wml><card id=\"one\"><p>One</p>\n<p>Two</p></card></wml>\n";
+
+class MainFrameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(config.loadFile(QString(ZEMBRA_DATA_DIR) + "/zembra.cfg"));
+        config.setInt("xmlparser.use_dtd", 0);
+        ASSERT_TRUE(session.start());
+    }
+
+    MainFrame& makeFrame() {
+        frame = std::make_unique<MainFrame>(session);
+        return *frame;
+    }
+
+    void showFrame() {
+        frame->showAsStored();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        QCoreApplication::processEvents();
+    }
+
+    QString writeDeck() {
+        const QString path = dir.filePath("deck.wml");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kDeck);
+        return path;
+    }
+
+    void typeAddressAndPressEnter(const QString& address) {
+        QLineEdit* edit = frame->addressBar().box()->lineEdit();
+        edit->setFocus();
+        edit->setText(address);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    ConfigStore config;
+    Session session{config, QString(ZEMBRA_DATA_DIR)};
+    RecordingNotifier notices;
+    ScopedNotifier scopedNotices{&notices};
+    std::unique_ptr<MainFrame> frame;
+};
+
+TEST_F(MainFrameTest, ToolbarButtonsFollowTheFixedOrderOfTheCommandsThatExist) {
+    makeFrame();
+    std::vector<int> buttons;
+    for (QAction* action : frame->mainToolBar().actions()) {
+        buttons.push_back(action->isSeparator() ? 0 : action->data().toInt());
+    }
+    using namespace command;
+    EXPECT_EQ(buttons, (std::vector<int>{Open, Save, 0, Stop, Reload, Back, Forward, 0, ViewSource,
+                                         ViewMessages, ViewWmlContext, ViewTraffic, 0, SelectAll,
+                                         Copy, Search, 0, UnwrapMode, OpenInBrowser}));
+    EXPECT_EQ(frame->mainToolBar().iconSize(), QSize(16, 16));
+    for (QAction* action : frame->mainToolBar().actions()) {
+        EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << action->toolTip().toStdString();
+    }
+}
+
+TEST_F(MainFrameTest, MinimisedTypeStartsNormalAndIsStoredAsZero) {
+    config.setInt("main.type", 1);
+    makeFrame();
+    EXPECT_EQ(config.getInt("main.type"), 0);
+    showFrame();
+    EXPECT_FALSE(frame->isMinimized());
+    frame->close();
+    EXPECT_EQ(config.getInt("main.type"), 0);
+}
+
+TEST_F(MainFrameTest, SaveZeroKeepsTheStartUpLayoutButStoresTheHistory) {
+    config.setInt("main.save", 0);
+    makeFrame();
+    showFrame();
+    frame->move(frame->pos() + QPoint(37, 23));
+    frame->resize(frame->size() + QSize(50, 40));
+    QCoreApplication::processEvents();
+    // The run itself records the moves...
+    EXPECT_NE(config.getInt("main.rect.width"), 1180);
+    frame->addressBar().showAddress("http://example.com/");
+
+    frame->close();
+    // ...and the shut-down drops them.
+    EXPECT_EQ(MainWindowLayout::read(config).rect, QRect(60, 40, 1180, 820));
+    EXPECT_EQ(config.getString("url.0"), "http://example.com/");
+}
+
+TEST_F(MainFrameTest, SaveOneKeepsTheMovesOfTheRun) {
+    makeFrame();
+    showFrame();
+    frame->resize(900, 700);
+    QCoreApplication::processEvents();
+    frame->close();
+    EXPECT_EQ(config.getInt("main.rect.width"), 900);
+    EXPECT_EQ(config.getInt("main.rect.height"), 700);
+}
+
+TEST_F(MainFrameTest, MaximisingKeepsTheNormalSize) {
+    makeFrame();
+    showFrame();
+    frame->resize(800, 600);
+    QCoreApplication::processEvents();
+    frame->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(config.getInt("main.type"), 2);
+    EXPECT_EQ(config.getInt("main.rect.width"), 800);
+    EXPECT_EQ(config.getInt("main.rect.height"), 600);
+}
+
+TEST_F(MainFrameTest, LockKeepsTheMinimumSize) {
+    for (auto [lock, minimum] : {std::pair{1, QSize(463, 340)}, std::pair{0, QSize(0, 0)}}) {
+        config.setInt("main.lock", lock);
+        makeFrame();
+        EXPECT_EQ(frame->minimumSize(), minimum) << "main.lock " << lock;
+    }
+    config.setInt("main.lock", 1);
+    makeFrame();
+    showFrame();
+    frame->resize(200, 100);
+    QCoreApplication::processEvents();
+    EXPECT_GE(frame->width(), 463);
+    EXPECT_GE(frame->height(), 340);
+}
+
+TEST_F(MainFrameTest, ViewsOpenAsConfiguredAndClosingOneUnchecksItsCommand) {
+    makeFrame();
+    // zembra.cfg opens source, traffic and messages, not the WML context.
+    EXPECT_NE(frame->view(view_window::kSource), nullptr);
+    EXPECT_NE(frame->view(view_window::kTraffic), nullptr);
+    EXPECT_EQ(frame->view(view_window::kWmlContext), nullptr);
+    QAction* traffic = frame->commandAction(command::ViewTraffic);
+    EXPECT_TRUE(traffic->isChecked());
+    EXPECT_FALSE(frame->commandAction(command::ViewWmlContext)->isChecked());
+
+    frame->view(view_window::kTraffic)->parentWidget()->close();
+    EXPECT_FALSE(traffic->isChecked());
+    EXPECT_EQ(frame->view(view_window::kTraffic), nullptr);
+    EXPECT_EQ(config.getInt("logviewer.visible"), 0);
+
+    // The toggle opens it again and makes it active; a second toggle closes the active view.
+    traffic->trigger();
+    ASSERT_NE(frame->view(view_window::kTraffic), nullptr);
+    EXPECT_TRUE(traffic->isChecked());
+    EXPECT_EQ(frame->activeViewer(), frame->view(view_window::kTraffic));
+    traffic->trigger();
+    EXPECT_FALSE(traffic->isChecked());
+    EXPECT_EQ(frame->view(view_window::kTraffic), nullptr);
+}
+
+TEST_F(MainFrameTest, StartUpActivatesTheRememberedChild) {
+    config.setInt("main.active", view_window::kMessages);
+    makeFrame();
+    EXPECT_EQ(config.getInt("main.active"), view_window::kMessages);
+    EXPECT_EQ(frame->clientArea().currentSubWindow()->widget(),
+              frame->view(view_window::kMessages));
+}
+
+TEST_F(MainFrameTest, EnterInTheAddressBoxLoadsTheTypedAddress) {
+    makeFrame();
+    showFrame();
+    const QString address = "file://" + writeDeck();
+    EXPECT_FALSE(frame->commandAction(command::Save)->isEnabled());
+
+    typeAddressAndPressEnter(address);
+    EXPECT_EQ(session.request().address.text, address);
+    EXPECT_EQ(session.history().size(), 1);
+    EXPECT_EQ(frame->addressBar().history().entries().value(0), address);
+    EXPECT_EQ(frame->addressBar().box()->itemText(0), address);
+    frame->refreshCommandStates();
+    EXPECT_TRUE(frame->commandAction(command::Save)->isEnabled());
+
+    // Enter in a view goes nowhere.
+    ZmViewer* source = frame->view(view_window::kSource);
+    source->setFocus();
+    QTest::keyClick(source, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(session.history().size(), 1);
+}
+
+TEST_F(MainFrameTest, FailedLoadShowsTheErrorIcon) {
+    makeFrame();
+    showFrame();
+    EXPECT_FALSE(frame->statusShowsError());
+    typeAddressAndPressEnter("file://" + dir.filePath("missing.wml"));
+    EXPECT_TRUE(frame->statusShowsError());
+    EXPECT_TRUE(frame->statusText().startsWith("Error reading local file")) << frame->statusText().toStdString();
+}
+
+TEST_F(MainFrameTest, MessageDoubleClickShowsTheSourceLine) {
+    makeFrame();
+    showFrame();
+    typeAddressAndPressEnter("file://" + writeDeck());
+    ASSERT_GE(session.source().lineCount(), 3);
+
+    ViewPositionRecord record{view_window::kMessages, view_window::kSource, 2, 0};
+    sendFrameEvent(frame.get(), FrameEventKind::ViewNotify, 0, kViewShowSourceLine, &record);
+    EXPECT_EQ(session.source().anchor(), (TextPos{2, 0}));
+    EXPECT_EQ(session.source().caret(), (TextPos{2, int(session.source().line(2).size())}));
+    EXPECT_EQ(frame->activeViewer(), frame->view(view_window::kSource));
+
+    // A message about no line leaves the source alone.
+    session.source().setSelection({0, 0}, {0, 0});
+    record.line = -1;
+    sendFrameEvent(frame.get(), FrameEventKind::ViewNotify, 0, kViewShowSourceLine, &record);
+    EXPECT_FALSE(session.source().hasSelection());
+}
+
+TEST_F(MainFrameTest, SelectAllGoesToTheActiveView) {
+    makeFrame();
+    showFrame();
+    typeAddressAndPressEnter("file://" + writeDeck());
+    frame->clientArea().setActiveSubWindow(
+        qobject_cast<QMdiSubWindow*>(frame->view(view_window::kSource)->parentWidget()));
+    frame->view(view_window::kSource)->setFocus();
+    frame->refreshCommandStates();
+    QAction* selectAll = frame->commandAction(command::SelectAll);
+    ASSERT_TRUE(selectAll->isEnabled());
+    selectAll->trigger();
+    EXPECT_EQ(session.source().anchor(), (TextPos{0, 0}));
+    EXPECT_EQ(session.source().caret().line, session.source().lineCount() - 1);
+}
+
+TEST_F(MainFrameTest, DeviceSwitchRebuildsThePhoneAndMovesTheCheckMark) {
+    makeFrame();
+    QMenu* devices = frame->menu("&Device");
+    ASSERT_NE(devices, nullptr);
+    ASSERT_EQ(devices->actions().size(), 3);
+    EXPECT_TRUE(devices->actions()[1]->isChecked());
+    ZmPhone* before = frame->phoneWindow();
+
+    devices->actions()[0]->trigger();
+    EXPECT_EQ(config.getInt("device.cur"), 0);
+    EXPECT_TRUE(devices->actions()[0]->isChecked());
+    EXPECT_FALSE(devices->actions()[1]->isChecked());
+    ASSERT_NE(frame->phoneWindow(), nullptr);
+    EXPECT_NE(frame->phoneWindow(), before);
+    EXPECT_EQ(frame->phoneWindow()->settings().name, session.catalogue().name(0));
+
+    frame->runCommand(command::NextDevice);
+    EXPECT_EQ(config.getInt("device.cur"), 1);
+}
+
+TEST_F(MainFrameTest, MenusHoldOnlyCommandsThatWork) {
+    makeFrame();
+    EXPECT_EQ(frame->menu("&Bookmarks"), nullptr);
+    QMenu* file = frame->menu("&File");
+    ASSERT_NE(file, nullptr);
+    QStringList texts;
+    for (QAction* action : file->actions()) {
+        texts << (action->isSeparator() ? "-" : action->text());
+    }
+    EXPECT_EQ(texts, (QStringList{"&Open", "&Save", "-", "&Back", "&Forward", "&Reload", "&Stop",
+                                  "-", "E&xit"}));
+
+    QMenu* window = frame->menu("&Window");
+    emit window->aboutToShow();
+    QStringList children;
+    for (QAction* action : window->actions()) {
+        const int id = action->data().toInt();
+        if (id >= command::FirstWindow && id < command::FirstWindow + 100) {
+            children << action->text();
+        }
+    }
+    QStringList titles;
+    for (QMdiSubWindow* child : frame->clientArea().subWindowList()) {
+        titles << QStringLiteral("&%1 %2").arg(titles.size() + 1).arg(child->windowTitle());
+    }
+    EXPECT_EQ(children, titles);
+    EXPECT_TRUE(titles.contains("&1 Source")) << titles.join(", ").toStdString();
+}
+
+}  // namespace
