@@ -125,8 +125,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(config.loadFile(QString(ZEMBRA_DATA_DIR) + "/zembra.cfg"));
         config.setInt("xmlparser.use_dtd", 0);
+        adjustConfiguration();
         ASSERT_TRUE(session.start());
     }
+    virtual void adjustConfiguration() {}
 
     MainFrame& makeFrame() {
         frame = std::make_unique<MainFrame>(session);
@@ -175,7 +177,8 @@ TEST_F(MainFrameTest, ToolbarButtonsFollowTheFixedOrderOfTheCommandsThatExist) {
                                          Copy, Search, 0, UnwrapMode, OpenInBrowser}));
     EXPECT_EQ(frame->mainToolBar().iconSize(), QSize(16, 16));
     for (QAction* action : frame->mainToolBar().actions()) {
-        EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << action->toolTip().toStdString();
+        EXPECT_TRUE(action->isSeparator() || !action->icon().isNull())
+            << action->toolTip().toStdString();
     }
 }
 
@@ -304,7 +307,8 @@ TEST_F(MainFrameTest, FailedLoadShowsTheErrorIcon) {
     EXPECT_FALSE(frame->statusShowsError());
     typeAddressAndPressEnter("file://" + dir.filePath("missing.wml"));
     EXPECT_TRUE(frame->statusShowsError());
-    EXPECT_TRUE(frame->statusText().startsWith("Error reading local file")) << frame->statusText().toStdString();
+    EXPECT_TRUE(frame->statusText().startsWith("Error reading local file"))
+        << frame->statusText().toStdString();
 }
 
 TEST_F(MainFrameTest, MessageDoubleClickShowsTheSourceLine) {
@@ -359,6 +363,43 @@ TEST_F(MainFrameTest, DeviceSwitchRebuildsThePhoneAndMovesTheCheckMark) {
 
     frame->runCommand(command::NextDevice);
     EXPECT_EQ(config.getInt("device.cur"), 1);
+}
+
+class BrokenDeviceFrameTest : public MainFrameTest {
+protected:
+    void adjustConfiguration() override {
+        config.setString("device.2.cfg", "devices/missing/missing.cfg");
+    }
+};
+
+TEST_F(BrokenDeviceFrameTest, FailedDeviceSwitchKeepsTheCurrentDevice) {
+    makeFrame();
+    QMenu* devices = frame->menu("&Device");
+    ZmPhone* before = frame->phoneWindow();
+
+    devices->actions()[2]->trigger();
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].text, "Can't load phone configuration file!");
+    EXPECT_EQ(config.getInt("device.cur"), 1);
+    EXPECT_TRUE(devices->actions()[1]->isChecked());
+    EXPECT_FALSE(devices->actions()[2]->isChecked());
+    EXPECT_EQ(frame->phoneWindow(), before);
+}
+
+TEST_F(MainFrameTest, BracketKeysStepDevicesButTypeIntoTheAddressBox) {
+    makeFrame();
+    showFrame();
+    QLineEdit* edit = frame->addressBar().box()->lineEdit();
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClick(edit, '[');
+    EXPECT_EQ(edit->text(), "[");
+    EXPECT_EQ(config.getInt("device.cur"), 1);
+
+    ZmViewer* source = frame->view(view_window::kSource);
+    source->setFocus();
+    QTest::keyClick(source, '[');
+    EXPECT_EQ(config.getInt("device.cur"), 0);
 }
 
 TEST_F(MainFrameTest, MenusHoldOnlyCommandsThatWork) {
