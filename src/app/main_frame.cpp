@@ -71,7 +71,6 @@ void MainFrame::createActions() {
         {Exit, {}},
         {SelectAll, {QKeySequence(Qt::CTRL | Qt::Key_A)}},
         {Copy, {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
-        {CopyPage, {}},
         {Search, {QKeySequence(Qt::CTRL | Qt::Key_F)}},
         {ViewSource, {}},
         {ViewMessages, {}},

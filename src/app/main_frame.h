@@ -111,7 +111,6 @@ private:
     void saveDocument();
     void goToTypedAddress();
     void switchDevice(int index);
-    void copyPage();
     void showAbout();
     bool runViewerCommand(int command);
     void scheduleCommandStates();

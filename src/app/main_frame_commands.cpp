@@ -12,8 +12,6 @@
 #include "views/zm_viewer.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QTimer>
 
 namespace {
@@ -21,8 +19,8 @@ namespace {
 using namespace command;
 
 // Commands whose state the session keeps: they need a document or a history.
-constexpr int kSessionCommands[] = {Save,    Stop,          Reload,   Back,
-                                    Forward, OpenInBrowser, CopyPage, RestoreRequest};
+constexpr int kSessionCommands[] = {Save,    Stop,          Reload,        Back,
+                                    Forward, OpenInBrowser, RestoreRequest};
 // Commands the active view carries out.
 constexpr int kViewerCommands[] = {SelectAll, Copy, Search, UnwrapMode};
 
@@ -89,9 +87,6 @@ void MainFrame::runCommand(int command) {
         case SelectAll:
         case UnwrapMode:
             runViewerCommand(command);
-            break;
-        case CopyPage:
-            copyPage();
             break;
         case OpenInBrowser:
             session_.openInShell(this);
@@ -163,17 +158,9 @@ void MainFrame::switchDevice(int index) {
     checkDeviceInMenu(*deviceMenu_, session_.config().getInt("device.cur"));
 }
 
-void MainFrame::copyPage() {
-    if (phone_) {
-        QGuiApplication::clipboard()->setImage(phone_->renderPicture());
-    }
-}
-
 void MainFrame::showAbout() {
     showNotice(tr("About Zembra"), NoticeIcon::Information,
-               tr("Zembra %1\nShows mobile web pages as a chosen handset does.")
-                   .arg(QCoreApplication::applicationVersion()),
-               this);
+               tr("Zembra\nShows mobile web pages as a chosen handset does."), this);
 }
 
 void MainFrame::scheduleCommandStates() {
