@@ -317,15 +317,17 @@ TEST_F(MainFrameTest, MessageDoubleClickShowsTheSourceLine) {
     typeAddressAndPressEnter("file://" + writeDeck());
     ASSERT_GE(session.source().lineCount(), 3);
 
-    ViewPositionRecord record{view_window::kMessages, view_window::kSource, 2, 0};
-    sendFrameEvent(frame.get(), FrameEventKind::ViewNotify, 0, kViewShowSourceLine, &record);
+    // What the messages view reports for a message about the third line.
+    ZmViewer* messages = frame->view(view_window::kMessages);
+    ASSERT_NE(messages, nullptr);
+    emit messages->doubleClicked(view_window::kMessages, view_window::kSource, 2, 0);
     EXPECT_EQ(session.source().anchor(), (TextPos{2, 0}));
     EXPECT_EQ(session.source().caret(), (TextPos{2, int(session.source().line(2).size())}));
     EXPECT_EQ(frame->activeViewer(), frame->view(view_window::kSource));
 
     // A message about no line leaves the source alone.
     session.source().setSelection({0, 0}, {0, 0});
-    record.line = -1;
+    ViewPositionRecord record{view_window::kMessages, view_window::kSource, -1, 0};
     sendFrameEvent(frame.get(), FrameEventKind::ViewNotify, 0, kViewShowSourceLine, &record);
     EXPECT_FALSE(session.source().hasSelection());
 }
@@ -402,6 +404,26 @@ TEST_F(MainFrameTest, BracketKeysStepDevicesButTypeIntoTheAddressBox) {
     EXPECT_EQ(config.getInt("device.cur"), 0);
 }
 
+TEST_F(MainFrameTest, ArrangePutsThePhoneTopLeftAndStacksTheViewsBesideIt) {
+    makeFrame();
+    showFrame();
+    frame->commandAction(command::ViewWmlContext)->trigger();
+    frame->view(view_window::kSource)->parentWidget()->showMaximized();
+    frame->commandAction(command::Arrange)->trigger();
+
+    const QRect phone = frame->phoneWindow()->parentWidget()->geometry();
+    EXPECT_EQ(phone.topLeft(), QPoint(0, 0));
+    int top = 0;
+    for (int id : {view_window::kSource, view_window::kMessages, view_window::kTraffic,
+                   view_window::kWmlContext}) {
+        QWidget* window = frame->view(id)->parentWidget();
+        EXPECT_FALSE(window->isMaximized()) << id;
+        EXPECT_EQ(window->geometry().topLeft(), QPoint(phone.width(), top)) << id;
+        top += window->height();
+    }
+    EXPECT_EQ(top, frame->clientArea().viewport()->height());
+}
+
 TEST_F(MainFrameTest, MenusHoldOnlyCommandsThatWork) {
     makeFrame();
     EXPECT_EQ(frame->menu("&Bookmarks"), nullptr);
@@ -413,6 +435,13 @@ TEST_F(MainFrameTest, MenusHoldOnlyCommandsThatWork) {
     }
     EXPECT_EQ(texts, (QStringList{"&Open", "&Save", "-", "&Back", "&Forward", "&Reload", "&Stop",
                                   "-", "E&xit"}));
+
+    QStringList view;
+    for (QAction* action : frame->menu("&View")->actions()) {
+        view << (action->isSeparator() ? "-" : action->text());
+    }
+    EXPECT_EQ(view, (QStringList{"&Source", "&Messages", "&WML context", "HTTP &Traffic", "-",
+                                 "En&coding", "-", "&Unwrap mode"}));
 
     QMenu* window = frame->menu("&Window");
     emit window->aboutToShow();
