@@ -5,6 +5,8 @@
 #include "app/notice.h"
 #include "app/session.h"
 #include "config/config_store.h"
+#include "phone/phone_display.h"
+#include "phone/zm_phone.h"
 
 #include <QApplication>
 
@@ -29,7 +31,16 @@ int main(int argc, char** argv) {
     if (!session.start()) {
         return 1;
     }
+    PhoneDisplay display(session);
+    session.setPageDisplay(&display);
     MainFrame frame(session);
+    // A device switch replaces the phone window, and the card window on its screen with it.
+    QObject::connect(&frame, &MainFrame::phoneWindowChanged, &frame, [&display](ZmPhone* phone) {
+        if (phone)
+            display.attach(*phone);
+    });
+    if (frame.phoneWindow())
+        display.attach(*frame.phoneWindow());
     if (pieces.size() > 1) {
         session.openStartupAddress(startupAddress(pieces[1]));
     }
