@@ -561,8 +561,9 @@ void CardLayout::cleanUpMarquees() {
             }
             kept.push_back(std::move(item));
         }
-        if (kept.size() != state_.items.size()) {
-            state_.items = std::move(kept);
+        const bool removed = kept.size() != state_.items.size();
+        state_.items = std::move(kept);
+        if (removed) {
             state_.reindexItems();
         }
     }

@@ -30,6 +30,7 @@ public:
     int width() const { return background_.isNull() ? width_ : background_.width(); }
     void setWidth(int width) { width_ = width; }
     int bgColor() const { return bgColor_; }
+    bool hasBackground() const { return !background_.isNull(); }
 
 private:
     Type type_ = Type::None;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/notice.h"
+#include "browser/wml_browser.h"
+#include "config/config_store.h"
+#include "config/device_catalogue.h"
+#include "config/phone_config.h"
+#include "markup/libxml_types.h"
+#include "net/loaded_document.h"
+#include "net/resource_provider.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+// Serves the pictures a test deck asks for; unknown addresses are still loading.
+class FakeResources : public ResourceProvider {
+public:
+    const LoadedDocument* getResource(const QString& address) override;
+    void add(const QString& address, const QByteArray& contentType, const QByteArray& data);
+    int requests = 0;
+
+private:
+    std::map<QString, LoadedDocument> documents_;
+};
+
+XmlDocument parseDeck(const QByteArray& text);
+// A deck of one card holding body, with an optional card attribute text.
+QByteArray oneCardDeck(const QByteArray& body, const QByteArray& cardAttributes = {});
+
+// A WML browser on one of the shipped devices (0 mono96, 1 colour176, 2 large240), headless;
+// tests change phone keys with set() before showing a card.
+class BrowserFixture {
+public:
+    explicit BrowserFixture(int device = 1);
+
+    void set(const char* key, const QString& value) { phone.store().setString(key, value); }
+    void setMain(const char* key, const QString& value) { main.setString(key, value); }
+    bool show(const QByteArray& deckText, const QString& cardId = {});
+    QString dump() const { return browser->layoutDump(); }
+    // The traces of the rows, one per line.
+    QString rowTexts() const;
+
+    ConfigStore main;
+    PhoneConfig phone;
+    FakeResources resources;
+    RecordingNotifier notices;
+    ScopedNotifier scope{&notices};
+    std::unique_ptr<WmlBrowser> browser;
+    XmlDocument deck;
+    QStringList actions;
+    std::vector<WmlTask> tasks;
+};
