@@ -342,11 +342,13 @@ int CardView::drawTextRun(const QString& text, int start, int count, const FontR
     const QFontMetrics metrics(font.font());
     const int margins = font.margin().left + font.margin().right;
     // Nothing past the widest row is kept, so nothing past it is measured or drawn.
-    count = std::min(count, charsBelow(text, start, metrics, line.penX, kMaxRowWidth) + 1);
     int width = margins;
-    for (int i = 0; i < count; ++i) {
-        width += advanceOf(metrics, text[start + i]);
+    int drawn = 0;
+    while (drawn < count && line.penX + width < kMaxRowWidth) {
+        width += advanceOf(metrics, text[start + drawn]);
+        ++drawn;
     }
+    count = drawn;
     const int y = objectRowY(line, font.height());
     line.ensureRaster(line.penX + width, line.height);
     {

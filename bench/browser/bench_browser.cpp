@@ -1,0 +1,126 @@
+// Card layout and painting of long decks, and focus moves whose cost must not grow with the
+// length of the card (per-row rasters and live ranges redraw only the two items concerned).
+#include "app/notice.h"
+#include "browser/wml_browser.h"
+#include "config/config_store.h"
+#include "config/device_catalogue.h"
+#include "config/phone_config.h"
+#include "markup/libxml_types.h"
+#include "net/resource_provider.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+class NoResources : public ResourceProvider {
+public:
+    const LoadedDocument* getResource(const QString&) override { return nullptr; }
+};
+
+struct Phone {
+    Phone() : phone(QStringLiteral(ZEMBRA_DATA_DIR)) {
+        main.loadFile(QStringLiteral(ZEMBRA_DATA_DIR "/zembra.cfg"));
+        DeviceCatalogue catalogue;
+        catalogue.loadCatalogue(main);
+        phone.loadDevice(catalogue, 1);
+        browser = std::make_unique<WmlBrowser>(main, phone, resources);
+    }
+    ConfigStore main;
+    PhoneConfig phone;
+    NoResources resources;
+    std::unique_ptr<WmlBrowser> browser;
+};
+
+Phone& phone() {
+    static Phone instance;
+    return instance;
+}
+
+XmlDocument parse(const QByteArray& text) {
+    return XmlDocument(xmlReadMemory(text.constData(), int(text.size()), "bench.wml", "UTF-8",
+                                     XML_PARSE_NONET | XML_PARSE_HUGE));
+}
+
+XmlDocument paragraphDeck(int paragraphs) {
+    QByteArray text = "<wml><card title=\"Long\">";
+    for (int i = 0; i < paragraphs; ++i) {
+        text += "<p>Paragraph " + QByteArray::number(i) +
+                " with <b>some bold</b> words that wrap onto a second row.</p>";
+    }
+    return parse(text + "</card></wml>");
+}
+
+XmlDocument linkDeck(int links) {
+    QByteArray text = "<wml><card>";
+    for (int i = 0; i < links; ++i) {
+        text += "<p><a href=\"#l" + QByteArray::number(i) + "\">Link " + QByteArray::number(i) +
+                "</a> and text</p>";
+    }
+    return parse(text + "</card></wml>");
+}
+
+void BM_LayoutAndPaint5000Paragraphs(benchmark::State& state) {
+    const XmlDocument deck = paragraphDeck(5000);
+    WmlBrowser& browser = *phone().browser;
+    for (auto _ : state) {
+        browser.showCard(deck.get(), {});
+        benchmark::DoNotOptimize(browser.renderScreen());
+    }
+    browser.closeDeck();
+}
+BENCHMARK(BM_LayoutAndPaint5000Paragraphs)->Unit(benchmark::kMillisecond);
+
+void BM_FocusMove(benchmark::State& state) {
+    const XmlDocument deck = linkDeck(int(state.range(0)));
+    WmlBrowser& browser = *phone().browser;
+    browser.showCard(deck.get(), {});
+    for (auto _ : state) {
+        browser.focusNext();
+        browser.focusPrevious();
+    }
+    browser.closeDeck();
+}
+BENCHMARK(BM_FocusMove)->Arg(100)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Microseconds per focus move near the top of a card of links.
+double focusMoveMicroseconds(int links) {
+    const XmlDocument deck = linkDeck(links);
+    WmlBrowser& browser = *phone().browser;
+    browser.showCard(deck.get(), {});
+    constexpr int kPairs = 300;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kPairs; ++i) {
+        browser.focusNext();
+        browser.focusPrevious();
+    }
+    const double result = double(timer.nsecsElapsed()) / 1000.0 / (2 * kPairs);
+    browser.closeDeck();
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    StderrNotifier quiet;
+    setNotifier(&quiet);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double small = focusMoveMicroseconds(100);
+    const double large = focusMoveMicroseconds(2000);
+    std::printf(
+        "focus move: %.1f us on 100 links, %.1f us on 2000 links, ratio 2000/100 %.2f "
+        "(goal <= 1.5)\n",
+        small, large, large / small);
+    return 0;
+}
