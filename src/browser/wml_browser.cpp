@@ -42,7 +42,9 @@ const CardView& WmlBrowser::cardView() const {
 }
 
 void WmlBrowser::setCardWindow(ZmCardWindow* window) {
-    // The rows of the previous screen go with it; the card is entered again on the new one.
+    // The rows of the previous screen go with it; the card is entered again on the new one
+    // (redisplayCard), which gives the focus back to the item it had.
+    focusToRestore_ = state_.items.empty() ? -1 : state_.focusedItem;
     state_ = CardState();
     window_ = window;
     if (window == nullptr) {
@@ -336,8 +338,9 @@ void WmlBrowser::redisplayCard() {
         return;
     }
     CardView& before = cardView();
-    const int itemCount = int(state_.items.size());
-    const int focused = state_.focusedItem;
+    const bool hadItems = !state_.items.empty() || focusToRestore_ >= 0;
+    const int focused = state_.items.empty() ? std::max(0, focusToRestore_) : state_.focusedItem;
+    focusToRestore_ = -1;
     const int hPos = before.hScrollPos();
     const int vPos = before.vScrollPos();
     const int anchorRow = before.rowAtOrBelow(vPos);
@@ -350,7 +353,7 @@ void WmlBrowser::redisplayCard() {
     }
     CardView& view = cardView();
     auto& items = state_.items;
-    if (itemCount > 0 && !items.empty() && items[0].drawnFocused) {
+    if (hadItems && !items.empty() && items[0].drawnFocused) {
         runAction(items[0].onUnselect);
     }
     if (anchorRow >= 0 && anchorRow < view.rowCount()) {
@@ -358,7 +361,7 @@ void WmlBrowser::redisplayCard() {
     } else {
         view.scrollTo(hPos, vPos);
     }
-    if (itemCount > 0 && !items.empty()) {
+    if (hadItems && !items.empty()) {
         state_.focusedItem = std::min(focused, int(items.size()) - 1);
         const CardItem& item = items[state_.focusedItem];
         if (view.isLineVisible(item.firstLine) || view.isLineVisible(item.lastLine)) {

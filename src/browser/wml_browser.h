@@ -117,4 +117,6 @@ private:
     StyleCache styles_;
     CardState state_;
     int tickCount_ = 0;
+    // The focused item of a card whose screen was replaced, until the card is shown again.
+    int focusToRestore_ = -1;
 };

@@ -124,12 +124,26 @@ TEST(CardScreen, TheCardWindowTakesTheScreenSizeAndPaints) {
     const PositionRecord screen = readPhoneSettings(f.phone).screen;
     EXPECT_EQ(window.size(), QSize(screen.width, screen.height));
     f.browser->setCardWindow(&window);
-    f.deck = parseDeck(oneCardDeck("<p>On the window</p>"));
+    f.deck =
+        parseDeck(oneCardDeck("<p>On the window <a href=\"#a\">a</a> <a href=\"#b\">b</a></p>"));
     ASSERT_TRUE(f.browser->showCard(f.deck.get(), {}));
     EXPECT_EQ(&f.browser->cardView(), &window.view());
     const QImage grabbed = window.grab().toImage();
     EXPECT_EQ(grabbed.size(), window.size());
     EXPECT_TRUE(f.rowTexts().contains("On the window"));
+    f.browser->focusNext();
+
+    // A device switch puts a new window in place; the card comes back with its focus.
+    auto replacement = std::make_unique<ZmCardWindow>(f.phone);
+    f.browser->setCardWindow(replacement.get());
+    f.browser->redisplayCard();
+    EXPECT_EQ(&f.browser->cardView(), &replacement->view());
+    EXPECT_TRUE(f.rowTexts().contains("On the window"));
+    EXPECT_EQ(f.browser->cardState().focusedItem, 1);
+    EXPECT_TRUE(f.browser->cardState().items[1].drawnFocused);
+    EXPECT_FALSE(f.browser->cardState().items[0].drawnFocused);
+    replacement.reset();
+    EXPECT_NE(&f.browser->cardView(), nullptr);
 }
 
 TEST(CardScreen, HostileDecksEndQuickly) {
