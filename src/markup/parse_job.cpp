@@ -135,6 +135,9 @@ int ParseJob::options() const {
     const ParserSettings& settings = setup_.settings;
     // Never XML_PARSE_HUGE: libxml2's limits on depth and entity expansion stay in force.
     int options = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
+    // Short text is kept inside its node: a page's tree is read, never changed, and fewer
+    // allocations make both the parse and the freeing before the next one faster.
+    options |= XML_PARSE_COMPACT;
     if (settings.tolerant) {
         options |= XML_PARSE_RECOVER;
     }

@@ -38,35 +38,45 @@ QByteArray bytesOf(char16_t character, int codePage) {
 
 }  // namespace
 
-QByteArray repairAmpersands(QByteArrayView text, int codePage) {
+QByteArray repairAmpersands(const QByteArray& text, int codePage) {
     // With the code page unknown there is no telling which bytes would stand for the character.
     const bool keepReferences = codePage == kUtf8CodePage || codePage == 0;
+    // Most documents need nothing: the text is then handed back shared, not copied.
     QByteArray out;
-    out.reserve(text.size() + text.size() / 64 + 16);
-    qsizetype done = 0;
-    for (qsizetype at = text.indexOf('&'); at >= 0; at = text.indexOf('&', done)) {
-        out.append(text.sliced(done, at - done));
+    bool changed = false;
+    qsizetype copied = 0;  // the text before this position is in out
+    const auto replace = [&](qsizetype from, qsizetype to, QByteArrayView with) {
+        if (!changed) {
+            out.reserve(text.size() + text.size() / 64 + 16);
+            changed = true;
+        }
+        out.append(QByteArrayView(text).sliced(copied, from - copied));
+        out.append(with);
+        copied = to;
+    };
+    for (qsizetype at = text.indexOf('&'); at >= 0;) {
         const qsizetype length = referenceLength(text, at);
         if (length == 0) {
-            out.append("&amp;");
-            done = at + 1;
+            replace(at, at + 1, "&amp;");
+            at = text.indexOf('&', at + 1);
             continue;
         }
-        const QByteArrayView reference = text.sliced(at, length);
-        done = at + length;
         if (!keepReferences) {
+            const QByteArrayView reference = QByteArrayView(text).sliced(at, length);
             const char16_t character = decodeEntity(QString::fromLatin1(reference));
             if (character > 127) {
                 const QByteArray bytes = bytesOf(character, codePage);
                 if (!bytes.isEmpty()) {
-                    out.append(bytes);
-                    continue;
+                    replace(at, at + length, bytes);
                 }
             }
         }
-        out.append(reference);
+        at = text.indexOf('&', at + length);
     }
-    out.append(text.sliced(done));
+    if (!changed) {
+        return text;
+    }
+    out.append(QByteArrayView(text).sliced(copied));
     return out;
 }
 

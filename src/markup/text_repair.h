@@ -11,7 +11,8 @@
 // UTF-8, references to characters above 127 that the code page can hold are replaced by the
 // character's own bytes, so that pages written for browsers with built-in HTML entities parse
 // without a DTD. Code page 0 means unknown. The text must be in an ASCII-compatible code page.
-QByteArray repairAmpersands(QByteArrayView text, int codePage);
+// Text that needs no repair comes back shared, without a copy.
+QByteArray repairAmpersands(const QByteArray& text, int codePage);
 
 enum class EncodingDeclaration { Keep, Remove };
 

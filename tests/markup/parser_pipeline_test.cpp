@@ -107,7 +107,8 @@ TEST_F(ParserPipelineTest, TextIsDecodedWithTheDocumentsCodePage) {
                 ASSERT_TRUE(p) << where;
                 EXPECT_EQ(textContent(p), e.text + " & &") << where;
                 EXPECT_EQ(getAttribute(p, "title"), e.text) << where;
-                EXPECT_TRUE(log.messages.empty()) << where << log.messages.front().text.toStdString();
+                EXPECT_TRUE(log.messages.empty())
+                    << where << log.messages.front().text.toStdString();
             }
         }
     }

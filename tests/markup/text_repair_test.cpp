@@ -41,6 +41,11 @@ TEST(RepairAmpersands, Cases) {
     }
 }
 
+TEST(RepairAmpersands, SoundTextIsNotCopied) {
+    const QByteArray text = "<p>&amp; &#233; &eacute;</p>";
+    EXPECT_EQ(repairAmpersands(text, kUtf8).constData(), text.constData());
+}
+
 TEST(DeclaredEncoding, FindsDoubleQuotedValueOnly) {
     const struct {
         QByteArray input;
