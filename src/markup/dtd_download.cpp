@@ -41,6 +41,11 @@ int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
+void initDtdDownloads() {
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)initialised;
+}
+
 DtdDownload downloadDtd(const QByteArray& address, const std::atomic<bool>& stop) {
     DtdDownload result;
     const std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());

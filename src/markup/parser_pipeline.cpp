@@ -1,6 +1,7 @@
 #include "markup/parser_pipeline.h"
 
 #include "app/notice.h"
+#include "markup/dtd_download.h"
 #include "markup/parse_input.h"
 #include "net/loaded_document.h"
 #include "views/log_sink.h"
@@ -30,6 +31,7 @@ void ParserPipeline::initParser(const QString& dataDirectory) {
     // dropped rather than written to the terminal.
     xmlSetGenericErrorFunc(nullptr, discardGenericError);
     installEntityLoader();
+    initDtdDownloads();
     catalogue_.load(dataDirectory + QStringLiteral("/DTD"));
 }
 

@@ -109,6 +109,7 @@ TEST_F(OriginalDtdTest, NeverLeavesHttpNorFetchesDocumentEntities) {
         DtdUse use;
         const char* path;  // must be asked for this many times
         int requests;
+        bool refused = true;  // a message says what was not loaded
     } cases[] = {
         // A redirection to a local file is not followed.
         {deckWithDtd("/moved.dtd"), DtdUse::Original, "/moved.dtd", 1},
@@ -121,13 +122,15 @@ TEST_F(OriginalDtdTest, NeverLeavesHttpNorFetchesDocumentEntities) {
          DtdUse::Local, "/secret", 0},
         // Local DTDs: a DTD the folder does not hold is not downloaded.
         {deckWithDtd("/dtd/deck.dtd"), DtdUse::Local, "/dtd/deck.dtd", 0},
+        // Without a DTD the external subset is not even asked for.
+        {deckWithDtd("/dtd/deck.dtd"), DtdUse::None, "/dtd/deck.dtd", 0, false},
     };
     for (const auto& c : cases) {
         log.clearMessages();
         parseToEnd(pipeline, MarkupKind::Xml, makeDocument(c.document, "utf-8"),
                    settingsFor(c.use));
         EXPECT_EQ(server.requestsFor(c.path), c.requests) << c.document.constData();
-        EXPECT_TRUE(log.contains("is not loaded")) << c.document.constData();
+        EXPECT_EQ(log.contains("is not loaded"), c.refused) << c.document.constData();
         EXPECT_FALSE(log.contains("root:"));
         if (pipeline.document()) {
             const QString text =
