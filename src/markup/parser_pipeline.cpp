@@ -64,10 +64,7 @@ bool ParserPipeline::startParse(MarkupKind kind, const LoadedDocument& document,
     }
     if (kind == MarkupKind::Xml && settings.dtdUse == DtdUse::None) {
         job->run();
-        document_ = job->takeDocument();
-        std::vector<ParseError> found = job->takeErrors();
-        errors_.insert(errors_.end(), std::make_move_iterator(found.begin()),
-                       std::make_move_iterator(found.end()));
+        adoptResult(*job);
         return true;
     }
     emit statusChanged(kind == MarkupKind::Xml ? QStringLiteral("Loading DTD...")
@@ -97,12 +94,15 @@ void ParserPipeline::workerEnded(QThread* thread, quint64 generation) {
     }
     worker_ = nullptr;
     delete thread;
-    const std::shared_ptr<ParseJob> job = std::exchange(job_, nullptr);
-    document_ = job->takeDocument();
-    std::vector<ParseError> found = job->takeErrors();
+    adoptResult(*std::exchange(job_, nullptr));
+    emit parseFinished();
+}
+
+void ParserPipeline::adoptResult(ParseJob& job) {
+    document_ = job.takeDocument();
+    std::vector<ParseError> found = job.takeErrors();
     errors_.insert(errors_.end(), std::make_move_iterator(found.begin()),
                    std::make_move_iterator(found.end()));
-    emit parseFinished();
 }
 
 bool ParserPipeline::finishParse() {
@@ -136,8 +136,8 @@ void ParserPipeline::freeParse() {
 void ParserPipeline::flushErrors() {
     for (const ParseError& error : errors_) {
         // libxml2's messages are UTF-8 whatever the document's encoding (it quotes names from
-        // the converted text).
-        // Given with its line, so the messages view can take the reader to it.
+        // the converted text). Each goes with its line, so the messages view can take the
+        // reader there.
         logSink().addSourceMessage(error.line, QString::fromUtf8(error.message), error.level);
     }
     logSink().refresh();

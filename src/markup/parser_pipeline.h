@@ -74,6 +74,8 @@ private:
                     const ParserSettings& settings);
     void startWorker(std::shared_ptr<ParseJob> job);
     void workerEnded(QThread* thread, quint64 generation);
+    // The job's tree becomes the current one and its problems join the list.
+    void adoptResult(ParseJob& job);
 
     DtdCatalogue catalogue_;
     XmlDocument document_;
