@@ -24,29 +24,29 @@ constexpr int kFrames = 100;
 // Frames of moving diagonal bands over a 64-colour palette, the kind of banner animation
 // pages carry, with a noisy patch so LZW meets unpredictable data too.
 QByteArray animatedGif() {
-    GifSpec spec;
-    spec.width = kScreenWidth;
-    spec.height = kScreenHeight;
+    GifSpec desc;
+    desc.width = kScreenWidth;
+    desc.height = kScreenHeight;
     for (int i = 0; i < 64; ++i) {
-        spec.globalTable.push_back(qRgb(i * 4, 255 - i * 4, (i * 37) & 255));
+        desc.globalTable.push_back(qRgb(i * 4, 255 - i * 4, (i * 37) & 255));
     }
     unsigned seed = 1;
     for (int frame = 0; frame < kFrames; ++frame) {
-        GifFrameSpec spec_frame;
-        spec_frame.width = kScreenWidth;
-        spec_frame.height = kScreenHeight;
-        spec_frame.delay = 10;
+        GifFrameSpec frameDesc;
+        frameDesc.width = kScreenWidth;
+        frameDesc.height = kScreenHeight;
+        frameDesc.delay = 10;
         for (int y = 0; y < kScreenHeight; ++y) {
             for (int x = 0; x < kScreenWidth; ++x) {
                 seed = seed * 1103515245u + 12345u;
                 const bool patch = x > 40 && x < 80 && y > 60 && y < 100;
-                spec_frame.indices.push_back(
+                frameDesc.indices.push_back(
                     std::uint8_t(patch ? (seed >> 16) & 63 : ((x + y + frame * 3) / 6) & 63));
             }
         }
-        spec.frames.push_back(std::move(spec_frame));
+        desc.frames.push_back(std::move(frameDesc));
     }
-    return writeGif(spec);
+    return writeGif(desc);
 }
 
 QByteArray largePng() {

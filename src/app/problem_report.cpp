@@ -21,13 +21,13 @@ QString formatMessage(const QString& format, const QVariantList& values) {
             text += c;
             continue;
         }
-        const QChar spec = format[i + 1];
-        if (spec == '%') {
+        const QChar conversion = format[i + 1];
+        if (conversion == '%') {
             text += '%';
-        } else if (spec == 's' || spec == 'd') {
+        } else if (conversion == 's' || conversion == 'd') {
             if (next < values.size()) {
-                text += spec == 'd' ? QString::number(values[next].toLongLong())
-                                    : values[next].toString();
+                text += conversion == 'd' ? QString::number(values[next].toLongLong())
+                                          : values[next].toString();
             }
             ++next;
         } else {
@@ -48,8 +48,8 @@ void reportProblem(const std::optional<QString>& source, int line, int kind, QWi
     text += formatMessage(format, values);
     text.truncate(kMaxReportLength);
     const bool error = kind == kProblemError;
-    showNotice(error ? "Error" : "Attention", error ? NoticeIcon::Error : NoticeIcon::Warning,
-               text, owner);
+    showNotice(error ? "Error" : "Attention", error ? NoticeIcon::Error : NoticeIcon::Warning, text,
+               owner);
 }
 
 void requireSurface(const std::optional<QString>& source, int line, int kind, QWidget* owner,

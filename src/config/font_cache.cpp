@@ -39,37 +39,37 @@ void fitAverageWidth(QFont& font, int width) {
     font.setStretch(std::clamp(stretch, 1, 4000));
 }
 
-QFont makeFont(const FontSpec& spec) {
+QFont makeFont(const FontSpec& wanted) {
     QFont font;
-    if (!spec.face.isEmpty()) {
-        font.setFamily(spec.face);
+    if (!wanted.face.isEmpty()) {
+        font.setFamily(wanted.face);
     }
     // Text is measured as the sum of glyph advances, so painting must not kern either.
     font.setKerning(false);
     // Whole-pixel advances, as the handset fonts had, keep measured widths additive.
     font.setHintingPreference(QFont::PreferFullHinting);
-    font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    if (spec.height > 0) {
-        fitCellHeight(font, spec.height);
+    font.setWeight(wanted.bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
+    if (wanted.height > 0) {
+        fitCellHeight(font, wanted.height);
     }
-    if (spec.width > 0) {
-        fitAverageWidth(font, spec.width);
+    if (wanted.width > 0) {
+        fitAverageWidth(font, wanted.width);
     }
     return font;
 }
 
 }  // namespace
 
-QFont cachedFont(const FontSpec& spec) {
+QFont cachedFont(const FontSpec& wanted) {
     auto& cache = fontCache();
     const auto found = std::find_if(cache.begin(), cache.end(),
-                                    [&spec](const auto& entry) { return entry.first == spec; });
+                                    [&wanted](const auto& entry) { return entry.first == wanted; });
     if (found != cache.end()) {
         return found->second;
     }
-    cache.emplace_back(spec, makeFont(spec));
+    cache.emplace_back(wanted, makeFont(wanted));
     return cache.back().second;
 }
 

@@ -17,9 +17,9 @@ struct FontSpec {
     bool operator==(const FontSpec&) const = default;
 };
 
-// The process-wide font list: a font is made once per spec and kept until the device changes,
+// The process-wide font list: a font is made once per wanted and kept until the device changes,
 // because fitting a face to a cell size takes several measurements.
-QFont cachedFont(const FontSpec& spec);
+QFont cachedFont(const FontSpec& wanted);
 // Drops every cached font; the device switch calls it before building the new skin.
 void clearFontCache();
 int fontCacheSize();

@@ -67,14 +67,14 @@ FontRecord::FontRecord(const ConfigStore& store, const QByteArray& prefix,
     style_ = relativeStyle(store.getStyledInt(key + ".style"), parent);
     margin_ = store.readRect(key + ".margin");
 
-    FontSpec spec;
-    spec.face = face_;
-    spec.bold = (style_ & kFontBold) != 0;
-    spec.italic = (style_ & kFontItalic) != 0;
-    spec.underline = (style_ & kFontUnderline) != 0;
-    spec.height = std::max(0, cellHeight_);
-    spec.width = std::max(0, charWidth_);
-    font_ = cachedFont(spec);
+    FontSpec wanted;
+    wanted.face = face_;
+    wanted.bold = (style_ & kFontBold) != 0;
+    wanted.italic = (style_ & kFontItalic) != 0;
+    wanted.underline = (style_ & kFontUnderline) != 0;
+    wanted.height = std::max(0, cellHeight_);
+    wanted.width = std::max(0, charWidth_);
+    font_ = cachedFont(wanted);
     hasFont_ = true;
 }
 

@@ -24,11 +24,11 @@ GifFrameSpec solidFrame(int left, int top, int width, int height, std::uint8_t i
 }
 
 GifSpec fourColourScreen(int width, int height) {
-    GifSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.globalTable = {kWhite, kRed, kGreen, kBlue};
-    return spec;
+    GifSpec desc;
+    desc.width = width;
+    desc.height = height;
+    desc.globalTable = {kWhite, kRed, kGreen, kBlue};
+    return desc;
 }
 
 std::vector<std::uint8_t> noise(size_t count, unsigned seed, int modulo) {
@@ -61,11 +61,11 @@ std::vector<QImage> framesFromQt(const QByteArray& gif) {
 
 TEST(GifDecoder, MatchesQtOnLongLzwStreams) {
     // 200 x 100 pixels of 256 colours need every code width up to 12 bits and table resets.
-    GifSpec spec;
-    spec.width = 200;
-    spec.height = 100;
+    GifSpec desc;
+    desc.width = 200;
+    desc.height = 100;
     for (int i = 0; i < 256; ++i) {
-        spec.globalTable.push_back(qRgb(i, (i * 7) & 255, 255 - i));
+        desc.globalTable.push_back(qRgb(i, (i * 7) & 255, 255 - i));
     }
     GifFrameSpec first;
     first.width = 200;
@@ -74,8 +74,8 @@ TEST(GifDecoder, MatchesQtOnLongLzwStreams) {
     GifFrameSpec second = first;
     second.indices = noise(20000, 11, 3);
     second.localTable = {kRed, kGreen, kBlue};
-    spec.frames = {first, second};
-    const QByteArray gif = writeGif(spec);
+    desc.frames = {first, second};
+    const QByteArray gif = writeGif(desc);
 
     const PageImage image = PageImage::fromGif(gif);
     const std::vector<QImage> expected = framesFromQt(gif);
@@ -91,30 +91,30 @@ TEST(GifDecoder, MatchesQtOnLongLzwStreams) {
 }
 
 TEST(GifDecoder, InterlacedFrameGivesTheSamePixelsAsItsTwin) {
-    GifSpec spec = fourColourScreen(13, 19);
+    GifSpec desc = fourColourScreen(13, 19);
     GifFrameSpec frame;
     frame.width = 13;
     frame.height = 19;
     frame.indices = noise(13 * 19, 3, 4);
-    spec.frames = {frame};
-    const PageImage plain = PageImage::fromGif(writeGif(spec));
-    spec.frames[0].interlaced = true;
-    const PageImage interlaced = PageImage::fromGif(writeGif(spec));
+    desc.frames = {frame};
+    const PageImage plain = PageImage::fromGif(writeGif(desc));
+    desc.frames[0].interlaced = true;
+    const PageImage interlaced = PageImage::fromGif(writeGif(desc));
     ASSERT_EQ(plain.count(), 1);
     ASSERT_EQ(interlaced.count(), 1);
     EXPECT_EQ(plain.currentFrame(), interlaced.currentFrame());
-    EXPECT_EQ(plain.currentFrame().pixel(0, 1), spec.globalTable[spec.frames[0].indices[13]]);
+    EXPECT_EQ(plain.currentFrame().pixel(0, 1), desc.globalTable[desc.frames[0].indices[13]]);
 }
 
 TEST(GifDecoder, DelaysInTicks) {
-    GifSpec spec = fourColourScreen(2, 2);
+    GifSpec desc = fourColourScreen(2, 2);
     const int hundredths[] = {0, 0, 25, 9};
     for (int i = 0; i < 4; ++i) {
         GifFrameSpec frame = solidFrame(0, 0, 2, 2, std::uint8_t(i));
         frame.delay = hundredths[i];
-        spec.frames.push_back(frame);
+        desc.frames.push_back(frame);
     }
-    PageImage image = PageImage::fromGif(writeGif(spec));
+    PageImage image = PageImage::fromGif(writeGif(desc));
     ASSERT_EQ(image.count(), 4);
     EXPECT_EQ(image.delay(2), 2);
     EXPECT_EQ(image.delay(3), 0);
@@ -129,14 +129,14 @@ TEST(GifDecoder, DelaysInTicks) {
 }
 
 TEST(GifDecoder, DisposalToBackgroundClearsTheFrameArea) {
-    GifSpec spec = fourColourScreen(6, 4);
-    spec.backgroundIndex = 3;
+    GifSpec desc = fourColourScreen(6, 4);
+    desc.backgroundIndex = 3;
     GifFrameSpec base = solidFrame(0, 0, 6, 4, 1);
     GifFrameSpec cleared = solidFrame(1, 1, 2, 2, 2);
     cleared.disposal = 2;
     GifFrameSpec after = solidFrame(5, 0, 1, 1, 0);
-    spec.frames = {base, cleared, after};
-    PageImage image = PageImage::fromGif(writeGif(spec));
+    desc.frames = {base, cleared, after};
+    PageImage image = PageImage::fromGif(writeGif(desc));
     ASSERT_EQ(image.count(), 3);
     EXPECT_EQ(image.background(), QColor(kBlue));
 
@@ -156,13 +156,13 @@ TEST(GifDecoder, DisposalToBackgroundClearsTheFrameArea) {
 }
 
 TEST(GifDecoder, DisposalToPreviousRestoresTheCanvas) {
-    GifSpec spec = fourColourScreen(4, 4);
+    GifSpec desc = fourColourScreen(4, 4);
     GifFrameSpec base = solidFrame(0, 0, 4, 4, 1);
     GifFrameSpec restored = solidFrame(0, 0, 2, 2, 2);
     restored.disposal = 3;
     GifFrameSpec after = solidFrame(3, 3, 1, 1, 3);
-    spec.frames = {base, restored, after};
-    PageImage image = PageImage::fromGif(writeGif(spec));
+    desc.frames = {base, restored, after};
+    PageImage image = PageImage::fromGif(writeGif(desc));
     ASSERT_EQ(image.count(), 3);
     image.tick();
     image.tick();
@@ -171,15 +171,15 @@ TEST(GifDecoder, DisposalToPreviousRestoresTheCanvas) {
 }
 
 TEST(GifDecoder, TransparentPixelsShowTheCanvasAndStayMasked) {
-    GifSpec spec = fourColourScreen(4, 2);
+    GifSpec desc = fourColourScreen(4, 2);
     GifFrameSpec first = solidFrame(0, 0, 4, 2, 1);
     first.indices[0] = 0;  // transparent
     first.transparent = 0;
     GifFrameSpec second = solidFrame(0, 0, 2, 1, 0);
     second.indices[1] = 2;
     second.transparent = 0;
-    spec.frames = {first, second};
-    PageImage image = PageImage::fromGif(writeGif(spec));
+    desc.frames = {first, second};
+    PageImage image = PageImage::fromGif(writeGif(desc));
     ASSERT_EQ(image.count(), 2);
 
     EXPECT_FALSE(opaque(image.currentMask(), 0, 0));
@@ -196,14 +196,14 @@ TEST(GifDecoder, DisposalToBackgroundIsTransparentWhenTheTransparentColourIsTheB
     // Background index 0 is also the transparent index: the cleared area becomes transparent.
     // With another transparent colour the cleared area is opaque background.
     for (const int transparent : {0, 3}) {
-        GifSpec spec = fourColourScreen(4, 1);
+        GifSpec desc = fourColourScreen(4, 1);
         GifFrameSpec first = solidFrame(0, 0, 4, 1, 1);
         first.transparent = transparent;
         first.disposal = 2;
         GifFrameSpec second = solidFrame(3, 0, 1, 1, 2);
         second.transparent = transparent;
-        spec.frames = {first, second};
-        PageImage image = PageImage::fromGif(writeGif(spec));
+        desc.frames = {first, second};
+        PageImage image = PageImage::fromGif(writeGif(desc));
         ASSERT_EQ(image.count(), 2);
         image.tick();
         EXPECT_EQ(opaque(image.currentMask(), 0, 0), transparent != 0) << transparent;
@@ -213,22 +213,22 @@ TEST(GifDecoder, DisposalToBackgroundIsTransparentWhenTheTransparentColourIsTheB
 }
 
 TEST(GifDecoder, WithoutColourTablesIndicesAreGreyLevels) {
-    GifSpec spec;
-    spec.width = 3;
-    spec.height = 1;
+    GifSpec desc;
+    desc.width = 3;
+    desc.height = 1;
     GifFrameSpec frame = solidFrame(0, 0, 3, 1, 0);
     frame.indices = {0, 1, 200};
     frame.graphicControl = false;
-    spec.frames = {frame};
-    const PageImage image = PageImage::fromGif(writeGif(spec));
+    desc.frames = {frame};
+    const PageImage image = PageImage::fromGif(writeGif(desc));
     ASSERT_EQ(image.count(), 1);
     EXPECT_EQ(image.currentFrame().pixel(2, 0), qRgb(200, 200, 200));
 }
 
 TEST(GifDecoder, BadInputStopsDecodingAndKeepsEarlierFrames) {
-    GifSpec spec = fourColourScreen(2, 2);
-    spec.frames = {solidFrame(0, 0, 2, 2, 1), solidFrame(0, 0, 2, 2, 2)};
-    const QByteArray good = writeGif(spec);
+    GifSpec desc = fourColourScreen(2, 2);
+    desc.frames = {solidFrame(0, 0, 2, 2, 1), solidFrame(0, 0, 2, 2, 2)};
+    const QByteArray good = writeGif(desc);
     const qsizetype secondFrame = good.lastIndexOf(QByteArray("\x21\xF9", 2));
     ASSERT_GT(secondFrame, 0);
 
@@ -265,8 +265,8 @@ TEST(GifDecoder, BadInputStopsDecodingAndKeepsEarlierFrames) {
 
 TEST(GifDecoder, ShortStreamPaintsOnlyItsPixels) {
     // Clear, literal 1, end: one pixel of a 2 x 2 frame over an opaque white canvas.
-    GifSpec spec = fourColourScreen(2, 2);
-    QByteArray gif = writeGif(spec);
+    GifSpec desc = fourColourScreen(2, 2);
+    QByteArray gif = writeGif(desc);
     gif.chop(1);
     gif += QByteArray("\x2C\0\0\0\0\x02\0\x02\0\0\x02\x02\x4C\x01\x00;", 16);
     const PageImage image = PageImage::fromGif(gif);

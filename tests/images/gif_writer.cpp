@@ -112,18 +112,18 @@ QByteArray encodeLzw(int minCodeSize, const std::vector<std::uint8_t>& indices) 
     return out.finish();
 }
 
-QByteArray writeGif(const GifSpec& spec) {
+QByteArray writeGif(const GifSpec& desc) {
     QByteArray out("GIF89a");
-    appendWord(out, spec.width);
-    appendWord(out, spec.height);
-    const int globalDepth = spec.globalTable.empty() ? 1 : tableDepth(spec.globalTable.size());
-    out.append(char((spec.globalTable.empty() ? 0 : 0x80) | (globalDepth - 1)));
-    out.append(char(spec.backgroundIndex));
+    appendWord(out, desc.width);
+    appendWord(out, desc.height);
+    const int globalDepth = desc.globalTable.empty() ? 1 : tableDepth(desc.globalTable.size());
+    out.append(char((desc.globalTable.empty() ? 0 : 0x80) | (globalDepth - 1)));
+    out.append(char(desc.backgroundIndex));
     out.append(char(0));
-    if (!spec.globalTable.empty()) {
-        appendTable(out, spec.globalTable, globalDepth);
+    if (!desc.globalTable.empty()) {
+        appendTable(out, desc.globalTable, globalDepth);
     }
-    for (const GifFrameSpec& frame : spec.frames) {
+    for (const GifFrameSpec& frame : desc.frames) {
         if (frame.graphicControl) {
             out.append("\x21\xF9\x04", 3);
             out.append(char((frame.disposal << 2) | (frame.transparent >= 0 ? 1 : 0)));
@@ -139,7 +139,7 @@ QByteArray writeGif(const GifSpec& spec) {
         const bool local = !frame.localTable.empty();
         // Without any table the decoder uses a 256-level grey ramp.
         const int depth = local                      ? tableDepth(frame.localTable.size())
-                          : spec.globalTable.empty() ? 8
+                          : desc.globalTable.empty() ? 8
                                                      : globalDepth;
         out.append(
             char((local ? 0x80 : 0) | (frame.interlaced ? 0x40 : 0) | (local ? depth - 1 : 0)));

@@ -32,4 +32,4 @@ struct GifSpec {
 };
 
 QByteArray encodeLzw(int minCodeSize, const std::vector<std::uint8_t>& indices);
-QByteArray writeGif(const GifSpec& spec);
+QByteArray writeGif(const GifSpec& desc);

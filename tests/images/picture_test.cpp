@@ -47,17 +47,17 @@ TEST(DecodePicture, PlatformLoaderStills) {
 }
 
 TEST(DecodePicture, GifStillWithItsTransparencyMask) {
-    GifSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.globalTable = {qRgb(255, 255, 255), qRgb(0, 128, 0)};
+    GifSpec desc;
+    desc.width = 3;
+    desc.height = 2;
+    desc.globalTable = {qRgb(255, 255, 255), qRgb(0, 128, 0)};
     GifFrameSpec frame;
     frame.width = 3;
     frame.height = 2;
     frame.indices = {1, 0, 1, 1, 1, 0};
     frame.transparent = 0;
-    spec.frames = {frame};
-    const QByteArray gif = writeGif(spec);
+    desc.frames = {frame};
+    const QByteArray gif = writeGif(desc);
 
     const std::optional<DecodedPicture> decoded = decodePicture(gif, MaskRequest::Transparency);
     ASSERT_TRUE(decoded);

@@ -50,18 +50,18 @@ int channels(int colourType) {
 }
 
 // Filtered (filter 0) scanlines of the seven Adam7 passes.
-QByteArray adam7(const PngSpec& spec, qsizetype pixelBytes, qsizetype rowBytes) {
+QByteArray adam7(const PngSpec& desc, qsizetype pixelBytes, qsizetype rowBytes) {
     const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                               {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
     QByteArray out;
     for (const auto& pass : passes) {
-        for (std::uint32_t y = pass[1]; y < spec.height; y += pass[3]) {
-            if (std::uint32_t(pass[0]) >= spec.width) {
+        for (std::uint32_t y = pass[1]; y < desc.height; y += pass[3]) {
+            if (std::uint32_t(pass[0]) >= desc.width) {
                 break;
             }
             out.append('\0');
-            for (std::uint32_t x = pass[0]; x < spec.width; x += pass[2]) {
-                out.append(spec.rows.mid(qsizetype(y) * rowBytes + x * pixelBytes, pixelBytes));
+            for (std::uint32_t x = pass[0]; x < desc.width; x += pass[2]) {
+                out.append(desc.rows.mid(qsizetype(y) * rowBytes + x * pixelBytes, pixelBytes));
             }
         }
     }
@@ -70,32 +70,32 @@ QByteArray adam7(const PngSpec& spec, qsizetype pixelBytes, qsizetype rowBytes) 
 
 }  // namespace
 
-QByteArray buildPng(const PngSpec& spec) {
+QByteArray buildPng(const PngSpec& desc) {
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     QByteArray header;
-    appendBigEndian(header, spec.width);
-    appendBigEndian(header, spec.height);
-    header.append(char(spec.bitDepth));
-    header.append(char(spec.colourType));
+    appendBigEndian(header, desc.width);
+    appendBigEndian(header, desc.height);
+    header.append(char(desc.bitDepth));
+    header.append(char(desc.colourType));
     header.append(QByteArray(2, '\0'));
-    header.append(char(spec.interlaced ? 1 : 0));
+    header.append(char(desc.interlaced ? 1 : 0));
     appendChunk(png, "IHDR", header);
-    if (!spec.palette.isEmpty()) {
-        appendChunk(png, "PLTE", spec.palette);
+    if (!desc.palette.isEmpty()) {
+        appendChunk(png, "PLTE", desc.palette);
     }
-    if (!spec.transparency.isEmpty()) {
-        appendChunk(png, "tRNS", spec.transparency);
+    if (!desc.transparency.isEmpty()) {
+        appendChunk(png, "tRNS", desc.transparency);
     }
     const qsizetype rowBytes =
-        (qsizetype(spec.width) * channels(spec.colourType) * spec.bitDepth + 7) / 8;
+        (qsizetype(desc.width) * channels(desc.colourType) * desc.bitDepth + 7) / 8;
     QByteArray filtered;
-    if (spec.interlaced) {
-        filtered = adam7(spec, channels(spec.colourType) * spec.bitDepth / 8, rowBytes);
+    if (desc.interlaced) {
+        filtered = adam7(desc, channels(desc.colourType) * desc.bitDepth / 8, rowBytes);
     }
-    for (qsizetype at = 0; !spec.interlaced && at + rowBytes <= spec.rows.size() && rowBytes > 0;
+    for (qsizetype at = 0; !desc.interlaced && at + rowBytes <= desc.rows.size() && rowBytes > 0;
          at += rowBytes) {
         filtered.append('\0');
-        filtered.append(spec.rows.mid(at, rowBytes));
+        filtered.append(desc.rows.mid(at, rowBytes));
     }
     // qCompress puts a 4-byte length before the zlib stream.
     appendChunk(png, "IDAT", qCompress(filtered).mid(4));

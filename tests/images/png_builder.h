@@ -18,4 +18,4 @@ struct PngSpec {
     bool interlaced = false;  // Adam7; whole-byte pixels only
 };
 
-QByteArray buildPng(const PngSpec& spec);
+QByteArray buildPng(const PngSpec& desc);

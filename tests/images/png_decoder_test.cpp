@@ -32,7 +32,7 @@ std::vector<QRgb> pixels(const QImage& picture) {
 TEST(PngDecoder, EveryDepthAndColourType) {
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngSpec desc;
         std::vector<QRgb> expected;
     };
     const QByteArray fourColours = bytes({255, 0, 0, 0, 255, 0, 0, 0, 255, 16, 32, 48});
@@ -73,22 +73,22 @@ TEST(PngDecoder, EveryDepthAndColourType) {
          {argb(16, 16, 16), argb(32, 32, 32, 0)}},
     };
     for (const Case& c : cases) {
-        const std::optional<QImage> picture = decodePng(buildPng(c.spec));
+        const std::optional<QImage> picture = decodePng(buildPng(c.desc));
         ASSERT_TRUE(picture) << c.name;
         EXPECT_EQ(picture->format(), kPictureFormat) << c.name;
-        EXPECT_EQ(picture->width(), int(c.spec.width)) << c.name;
+        EXPECT_EQ(picture->width(), int(c.desc.width)) << c.name;
         EXPECT_EQ(pixels(*picture), c.expected) << c.name;
     }
 }
 
 TEST(PngDecoder, InterlacedGivesTheSamePixelsAsItsTwin) {
-    PngSpec spec{11, 9, 8, 2, {}, {}, {}};
+    PngSpec desc{11, 9, 8, 2, {}, {}, {}};
     for (int i = 0; i < 11 * 9 * 3; ++i) {
-        spec.rows.append(char(i * 7));
+        desc.rows.append(char(i * 7));
     }
-    const std::optional<QImage> plain = decodePng(buildPng(spec));
-    spec.interlaced = true;
-    const std::optional<QImage> interlaced = decodePng(buildPng(spec));
+    const std::optional<QImage> plain = decodePng(buildPng(desc));
+    desc.interlaced = true;
+    const std::optional<QImage> interlaced = decodePng(buildPng(desc));
     ASSERT_TRUE(plain);
     ASSERT_TRUE(interlaced);
     EXPECT_EQ(*plain, *interlaced);
@@ -127,16 +127,16 @@ TEST(PngDecoder, BrokenFilesGiveNoPicture) {
 }
 
 TEST(PngDecoder, AlphaGivesAMaskOfTheFullyTransparentPixels) {
-    const PngSpec spec{3, 1, 8, 6, bytes({255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0}), {}, {}};
+    const PngSpec desc{3, 1, 8, 6, bytes({255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0}), {}, {}};
     const std::optional<DecodedPicture> withMask =
-        decodePicture(buildPng(spec), MaskRequest::Transparency);
+        decodePicture(buildPng(desc), MaskRequest::Transparency);
     ASSERT_TRUE(withMask);
     ASSERT_FALSE(withMask->mask.isNull());
     EXPECT_FALSE(maskBit(withMask->mask, 0, 0));
     EXPECT_FALSE(maskBit(withMask->mask, 1, 0));
     EXPECT_TRUE(maskBit(withMask->mask, 2, 0));
 
-    const std::optional<DecodedPicture> withoutMask = decodePicture(buildPng(spec));
+    const std::optional<DecodedPicture> withoutMask = decodePicture(buildPng(desc));
     ASSERT_TRUE(withoutMask);
     EXPECT_TRUE(withoutMask->mask.isNull());
 }
