@@ -182,21 +182,21 @@ TEST(CardLayout, FocusMovesRedrawOnlyTheTwoItems) {
 }
 
 TEST(CardLayout, AnimatedImagesAdvanceOnTicks) {
-    GifSpec spec;
-    spec.width = 4;
-    spec.height = 4;
-    spec.globalTable = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    GifSpec desc;
+    desc.width = 4;
+    desc.height = 4;
+    desc.globalTable = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
     for (int frame = 0; frame < 2; ++frame) {
         GifFrameSpec f;
         f.width = 4;
         f.height = 4;
         f.indices.assign(16, std::uint8_t(frame));
         f.delay = 10;
-        spec.frames.push_back(f);
+        desc.frames.push_back(f);
     }
     BrowserFixture f;
     f.set("img.animation.time", "1");
-    f.resources.add("a.gif", "image/gif", writeGif(spec));
+    f.resources.add("a.gif", "image/gif", writeGif(desc));
     ASSERT_TRUE(f.show(oneCardDeck("<p><img src=\"a.gif\" alt=\"a\"/></p>")));
     const QImage before = f.browser->renderScreen();
     bool changed = false;
