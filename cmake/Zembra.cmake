@@ -54,6 +54,7 @@ function(zembra_add_test name)
     endif()
     target_compile_definitions(${name} PRIVATE
         ZEMBRA_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
+        ZEMBRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         ZEMBRA_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
         ZEMBRA_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
     add_dependencies(${name} zembra_data)

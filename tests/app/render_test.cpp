@@ -1,4 +1,5 @@
 // zembra-render end to end, as a user runs it.
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -50,6 +51,23 @@ TEST_F(RenderTest, WritesThePhoneOfEachShippedDevice) {
         ASSERT_FALSE(picture.isNull()) << device;
         EXPECT_GT(picture.width(), 96);
         EXPECT_GT(picture.height(), picture.width());  // a phone stands upright
+    }
+}
+
+TEST_F(RenderTest, EveryExampleDeckRendersOnEveryDevice) {
+    const QDir examples(QString(ZEMBRA_SOURCE_DIR) + "/examples/wml");
+    const QStringList decks = examples.entryList({"*.wml"}, QDir::Files);
+    ASSERT_FALSE(decks.isEmpty());
+    for (const QString& name : decks) {
+        for (const char* device : {"0", "1", "2"}) {
+            const QString shot = dir.filePath("example.png");
+            QFile::remove(shot);
+            const RenderRun run =
+                render({"--device", device, "--text", "--out", shot, examples.filePath(name)});
+            EXPECT_EQ(run.exitCode, 0) << qPrintable(name) << " " << qPrintable(run.err);
+            EXPECT_FALSE(run.out.trimmed().isEmpty()) << qPrintable(name);
+            EXPECT_FALSE(QImage(shot).isNull()) << qPrintable(name);
+        }
     }
 }
 
