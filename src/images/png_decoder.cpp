@@ -59,6 +59,18 @@ private:
     png_infop info_ = nullptr;
 };
 
+// libpng buffers a whole chunk before it handles it, and a chunk header claiming gigabytes only
+// earns a warning: a 200-byte file could make it allocate them. The chunks the picture needs
+// (header, palette, transparency, data) have small bounds of their own or are streamed; every
+// other chunk is skipped unread, in small steps that end at the end of the buffer.
+void skipUnusedChunks(png_structp png) {
+    static constexpr png_byte kUnused[] =
+        "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0"
+        "pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnused, int(sizeof kUnused / 5));
+}
+
 struct PngHeader {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
@@ -166,6 +178,7 @@ std::optional<QImage> decodePng(QByteArrayView bytes) {
     MemoryReader reader{reinterpret_cast<const uchar*>(bytes.data()), size_t(bytes.size()), 0};
     png_set_read_fn(read.png(), &reader, readFromMemory);
     png_set_user_limits(read.png(), kMaxPictureArea, kMaxPictureArea);
+    skipUnusedChunks(read.png());
     PngHeader header;
     if (!readHeader(read.png(), read.info(), &header) ||
         !pictureAreaAllowed(header.width, header.height)) {

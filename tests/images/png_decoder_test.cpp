@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 namespace {
 
 QByteArray bytes(std::initializer_list<int> values) {
@@ -124,6 +126,23 @@ TEST(PngDecoder, BrokenFilesGiveNoPicture) {
         EXPECT_FALSE(decodePng(data)) << name;
         EXPECT_FALSE(decodePicture(data)) << name;
     }
+}
+
+// Found by fuzzing: libpng buffered chunks whatever length their header claimed.
+TEST(PngDecoder, ChunksClaimingGigabytesAllocateNothing) {
+    const PngSpec palette{4, 1, 8, 3, bytes({0, 1, 0, 1}), bytes({0, 0, 0, 255, 255, 255}), {}};
+    const QByteArray good = buildPng(palette);
+    const qsizetype afterHeader = 8 + 4 + 4 + 13 + 4;
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    for (const char* chunk : {"sPLT", "iTXt", "zTXt", "iCCP", "prVt"}) {
+        QByteArray hostile = good;
+        hostile.insert(afterHeader, QByteArray("\x73\x73\x73\x73") + chunk + "ssssssss");
+        EXPECT_FALSE(decodePng(hostile)) << chunk;
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024);  // kilobytes
 }
 
 TEST(PngDecoder, AlphaGivesAMaskOfTheFullyTransparentPixels) {
