@@ -19,6 +19,7 @@ constexpr int kImgUseAttributes = 0x10;
 constexpr int kImgScaleToView = 0x20;
 constexpr int kAltShowEmpty = 0x2;
 constexpr int kAltHideText = 0x4;
+constexpr int kAltBoxTakesPictureSize = 0x1;
 constexpr int kLinkSplitAtImages = 0x2;
 constexpr int kLinkSplitAtBreaks = 0x4;
 constexpr int kPreAsParagraph = 0x1;
@@ -639,10 +640,15 @@ const QImage& CardLayout::convertedPicture(CardImage& image, int background) {
     return image.converted;
 }
 
-void CardLayout::placeAltBox(const QString& text, const QByteArray& suffix, int flags) {
+void CardLayout::placeAltBox(const QString& text, const QByteArray& suffix,
+                             const RectRecord& margins, QSize pictureSize, int flags) {
     FrameRecord frame = env_.styles.frame(":img/alt" + suffix);
     frame.text().setContents(text);
     frame.setSelected((flags & kFocused) != 0);
+    frame.setCurrentMargin(margins);
+    if (env_.phone.store().getInt(":img/alt.mode") & kAltBoxTakesPictureSize) {
+        frame.setMinimumBoxSize(pictureSize);
+    }
     frame.layout();
     track(view_.placeFrame(frame, flags));
 }
@@ -721,7 +727,13 @@ void CardLayout::layoutImage(const xmlNode* element, int flags) {
             alt.clear();
         }
         if (!alt.isEmpty() || (settings_.imgAltMode & kAltShowEmpty)) {
-            placeAltBox(alt, suffix, flags);
+            // The box stands in for the picture the attributes announce, within the same bounds.
+            const QSize announced =
+                attributeWidth > 0 && attributeHeight > 0
+                    ? fitImageSize(QSize(attributeWidth, attributeHeight),
+                                   (settings_.imgMode & kImgScaleToView) ? view_.viewWidth() : 0)
+                    : QSize();
+            placeAltBox(alt, suffix, margins, announced, flags);
         }
     }
     if (drawing()) {

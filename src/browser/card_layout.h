@@ -89,7 +89,8 @@ private:
     void closeLinkSegment(LinkSegment& segment);
 
     CardImage* obtainImage(const xmlNode* element, const QString& address);
-    void placeAltBox(const QString& text, const QByteArray& suffix, int flags);
+    void placeAltBox(const QString& text, const QByteArray& suffix, const RectRecord& margins,
+                     QSize pictureSize, int flags);
     const QImage& convertedPicture(CardImage& image, int background);
 
     int makeItem(ItemKind kind, const xmlNode* node, const QByteArray& prefix = {});

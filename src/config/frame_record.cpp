@@ -32,6 +32,15 @@ void FrameRecord::setSelected(bool selected) {
     text_.setSelected(selected);
 }
 
+void FrameRecord::setMinimumBoxSize(QSize size) {
+    boxWidth_ = std::max(boxWidth_, size.width());
+    boxHeight_ = std::max(boxHeight_, size.height());
+}
+
+void FrameRecord::setCurrentMargin(const RectRecord& margin) {
+    (selected_ ? selectedMargin_ : margin_) = margin;
+}
+
 void FrameRecord::layout() {
     const PictureOrText& leftIn = currentLeftIn();
     const PictureOrText& rightIn = currentRightIn();

@@ -25,6 +25,11 @@ public:
     TextRecord& text() { return text_; }
     const TextRecord& text() const { return text_; }
 
+    // The box is at least this big (an alt box standing in for a picture of that size).
+    void setMinimumBoxSize(QSize size);
+    // Replaces the margin of the current state (an alt box takes the picture's margins).
+    void setCurrentMargin(const RectRecord& margin);
+
     // Places every part; run after changing the selected state or the text. The box only
     // grows: it keeps the largest size any layout needed.
     void layout();

@@ -93,6 +93,22 @@ TEST(CardLayout, ImageAcceptListDecidesWhichPicturesShow) {
     EXPECT_EQ(f.rowTexts().section('\n', 0, 0), "[photo][img 6x4]");
 }
 
+TEST(CardLayout, AltBoxTakesTheAnnouncedPictureSizeOnlyWhenAsked) {
+    const QByteArray deck =
+        oneCardDeck("<p><img src=\"gone.png\" alt=\"x\" width=\"60\" height=\"40\"/></p>");
+    QSize rows[2];
+    for (int mode : {0, 1}) {
+        BrowserFixture f;
+        f.set(":img/alt.mode", QString::number(mode));
+        ASSERT_TRUE(f.show(deck));
+        const CardLine& row = f.browser->cardView().row(0);
+        rows[mode] = QSize(row.usedWidth, row.height);
+    }
+    EXPECT_LT(rows[0].height(), 40);
+    EXPECT_GE(rows[1].width(), 60);
+    EXPECT_GE(rows[1].height(), 40);
+}
+
 TEST(CardLayout, MarqueeItemsOnlyForRowsWiderThanTheView) {
     const struct {
         QByteArray text;
