@@ -1,6 +1,11 @@
 // The whole parser pipeline (ampersand repair, parse, tree) on a generated 1 MB WML deck and a
 // 1 MB XHTML page, against `xmllint --noout` on the same files. Prints pipeline/xmllint per
 // document; the pipeline should stay within 1.3 times xmllint.
+//
+// Each pipeline run frees the previous tree, as the program does before every parse, and glibc
+// coalesces those many small chunks during the next parse; a one-shot xmllint process exits
+// before paying that. The pipeline figures therefore swing with the heap's state from run to
+// run; compare several runs, and BM_Libxml2 (the parser alone in this process) beside them.
 #include "markup/parser_pipeline.h"
 #include "markup/text_repair.h"
 #include "net/loaded_document.h"
