@@ -98,7 +98,7 @@ void MainFrame::createActions() {
         auto* step = new QAction(this);
         step->setData(command);
         step->setShortcut(QKeySequence(key));
-        connect(step, &QAction::triggered, this, [this, command] { runCommand(command); });
+        connect(step, &QAction::triggered, this, [this, id = command] { runCommand(id); });
         addAction(step);
     }
 }
