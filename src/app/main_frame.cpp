@@ -77,6 +77,7 @@ void MainFrame::createActions() {
         {ViewWmlContext, {}},
         {ViewTraffic, {}},
         {UnwrapMode, {}},
+        {DecodeEntities, {}},
         {OpenInBrowser, {}},
         {RestoreRequest, {}},
         {ClearLog, {}},
@@ -89,7 +90,8 @@ void MainFrame::createActions() {
         action->setShortcuts(keys);
         addAction(action);
     }
-    for (int command : {ViewSource, ViewMessages, ViewWmlContext, ViewTraffic, UnwrapMode}) {
+    for (int command :
+         {ViewSource, ViewMessages, ViewWmlContext, ViewTraffic, UnwrapMode, DecodeEntities}) {
         actions_.action(command)->setCheckable(true);
     }
     // [ and ] have no menu item: they step through the Device menu.
@@ -135,7 +137,8 @@ void MainFrame::createStatusBar() {
     layout->addWidget(statusIcon_);
     layout->addWidget(statusLabel_, 1);
     statusBar()->addWidget(first);
-    statusBar()->addWidget(new QLabel(this), 1);
+    statusPosition_ = new QLabel(this);
+    statusBar()->addWidget(statusPosition_, 1);
     setStatus(session_.statusText(), session_.statusIsError());
 }
 
@@ -156,6 +159,9 @@ void MainFrame::connectSession() {
     connect(clientArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (window != nullptr && window == phoneWindow_) {
             session_.config().setInt("main.active", ZmPhone::kWindowId);
+        }
+        if (window == nullptr || window != slotOfWindow(view_window::kSource)->window) {
+            statusPosition_->clear();
         }
         scheduleCommandStates();
     });

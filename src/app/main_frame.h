@@ -131,6 +131,7 @@ private:
     QMdiArea* clientArea_ = nullptr;
     QLabel* statusIcon_ = nullptr;
     QLabel* statusLabel_ = nullptr;
+    QLabel* statusPosition_ = nullptr;  // the second part: the source view's caret
     std::array<ViewSlot, 4> views_;
     QPointer<ZmPhone> phone_;
     QPointer<QMdiSubWindow> phoneWindow_;

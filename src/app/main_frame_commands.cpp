@@ -22,7 +22,7 @@ using namespace command;
 constexpr int kSessionCommands[] = {Save,    Stop,          Reload,        Back,
                                     Forward, OpenInBrowser, RestoreRequest};
 // Commands the active view carries out.
-constexpr int kViewerCommands[] = {SelectAll, Copy, Search, UnwrapMode};
+constexpr int kViewerCommands[] = {SelectAll, Copy, Search, UnwrapMode, DecodeEntities};
 
 }  // namespace
 
@@ -87,6 +87,9 @@ void MainFrame::runCommand(int command) {
         case SelectAll:
         case UnwrapMode:
             runViewerCommand(command);
+            break;
+        case DecodeEntities:
+            session_.toggleDecodeEntities();
             break;
         case OpenInBrowser:
             session_.openInShell(this);
@@ -183,7 +186,9 @@ void MainFrame::refreshCommandStates() {
         actions_.action(command)->setEnabled(
             byAddressBox || (viewer != nullptr && viewer->isCommandEnabled(command)));
     }
-    actions_.action(UnwrapMode)
-        ->setChecked(viewer != nullptr && viewer->isCommandChecked(UnwrapMode));
+    for (int command : {UnwrapMode, DecodeEntities}) {
+        actions_.action(command)->setChecked(viewer != nullptr &&
+                                             viewer->isCommandChecked(command));
+    }
     actions_.action(ClearLog)->setEnabled(session_.traffic().lineCount() > 0);
 }

@@ -8,8 +8,10 @@
 #include "phone/zm_phone.h"
 #include "views/zm_log_viewer.h"
 #include "views/zm_msg_viewer.h"
+#include "views/zm_src_viewer.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -35,7 +37,7 @@ void MainFrame::createViewSlots() {
     };
     // In the order Arrange stacks them.
     describe(0, ViewSource, session_.source(),
-             [this, &config] { return new ZmViewer(session_.source(), config, tr("Source")); });
+             [this, &config] { return new ZmSrcViewer(session_.source(), config); });
     describe(1, ViewMessages, session_.messages(),
              [this, &config] { return new ZmMsgViewer(session_.messages(), config); });
     describe(2, ViewTraffic, session_.traffic(),
@@ -103,6 +105,9 @@ void MainFrame::openView(ViewSlot& slot) {
                 sendFrameEvent(this, FrameEventKind::ViewNotify, 0, kViewShowSourceLine, &record);
             });
     connect(viewer, &ZmViewer::commandStatesChanged, this, &MainFrame::scheduleCommandStates);
+    if (auto* source = qobject_cast<ZmSrcViewer*>(viewer)) {
+        connect(source, &ZmSrcViewer::caretPositionShown, statusPosition_, &QLabel::setText);
+    }
     actions_.action(slot.command)->setChecked(true);
 }
 

@@ -25,7 +25,6 @@ Session::Session(ConfigStore& mainConfig, QString programDir, QObject* parent)
       config_(mainConfig),
       programDir_(std::move(programDir)),
       phone_(programDir_),
-      source_("srcviewer", view_window::kSource, StoresLayout::Yes),
       contextLines_("ctxtviewer", view_window::kWmlContext, StoresLayout::Yes),
       viewLog_(traffic_, messages_) {
     connect(&parser_, &ParserPipeline::parseFinished, this, [this] { parseFinished(); });
@@ -57,8 +56,9 @@ bool Session::start() {
         return false;
     }
     encodings_.load(config_);
-    for (TextViewModel* view : {&source_, static_cast<TextViewModel*>(&traffic_),
-                                static_cast<TextViewModel*>(&messages_), &contextLines_}) {
+    for (TextViewModel* view :
+         {static_cast<TextViewModel*>(&source_), static_cast<TextViewModel*>(&traffic_),
+          static_cast<TextViewModel*>(&messages_), &contextLines_}) {
         view->loadLayout(config_);
     }
     setLogSink(&viewLog_);

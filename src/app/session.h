@@ -3,12 +3,13 @@
 #include "config/device_catalogue.h"
 #include "config/phone_config.h"
 #include "markup/parser_pipeline.h"
+#include "net/content_types.h"
 #include "net/encoding_choices.h"
 #include "net/loaded_document.h"
 #include "net/navigation_history.h"
-#include "net/content_types.h"
 #include "net/resource_provider.h"
 #include "views/message_list.h"
+#include "views/source_text.h"
 #include "views/text_view_model.h"
 #include "views/traffic_log.h"
 #include "views/view_log_sink.h"
@@ -53,7 +54,7 @@ public:
     ParserPipeline& parser() { return parser_; }
     TrafficLog& traffic() { return traffic_; }
     MessageList& messages() { return messages_; }
-    TextViewModel& source() { return source_; }
+    SourceText& source() { return source_; }
     TextViewModel& contextLines() { return contextLines_; }
 
     const LoadedDocument& mainDocument() const { return mainDocument_; }
@@ -70,6 +71,8 @@ public:
     void reload();
     void stop();
     void restoreRequest();
+    // Flips srcviewer.escape and shows a textual document's source again (Decode entities).
+    void toggleDecodeEntities();
     // Shows the same bytes again in another encoding (the Encoding menu).
     void chooseEncoding(int index);
     // Replaces the current device; the phone window is rebuilt on deviceChanged().
@@ -131,7 +134,7 @@ private:
     ParserPipeline parser_;
     TrafficLog traffic_;
     MessageList messages_;
-    TextViewModel source_;
+    SourceText source_;
     TextViewModel contextLines_;
     ViewLogSink viewLog_;
     PageDisplay* display_ = nullptr;

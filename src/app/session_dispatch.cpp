@@ -8,8 +8,6 @@
 #include "net/document_kind.h"
 #include "net/encodings.h"
 
-#include <QRegularExpression>
-
 void Session::documentLoaded() {
     if (mainDocument_.state != LoadedDocument::Loaded)
         return;
@@ -97,7 +95,7 @@ bool Session::askAboutPageSize() {
 }
 
 void Session::showBinary() {
-    source_.clearLines();
+    source_.clearSource();
     source_.appendLine(
         QStringLiteral("Binary data (%1)").arg(QString::fromLatin1(mainDocument_.contentType)), 2);
     source_.appendLine(QStringLiteral("Click \"Open in Shell\" button to open"), 2);
@@ -167,9 +165,14 @@ void Session::dispatchTree() {
 void Session::showSourceText(int encodingIndex) {
     const int codePage = encodingTable()[encodingIndex].codePage;
     const QString text = toUnicode(mainDocument_.data, codePage).value_or(QString());
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    source_.clearLines();
-    for (const QString& line : text.split(lineBreak))
-        source_.appendLine(line, 0);
+    source_.showSource(text, mainDocument_.contentType, config_);
     source_.refresh();
+}
+
+void Session::toggleDecodeEntities() {
+    config_.setInt("srcviewer.escape", config_.getInt("srcviewer.escape") != 0 ? 0 : 1);
+    if (mainDocument_.state == LoadedDocument::Loaded && documentEncoding_ >= 0 &&
+        isTextual(mainDocument_.contentType)) {
+        showSourceText(documentEncoding_);
+    }
 }

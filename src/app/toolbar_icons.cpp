@@ -170,6 +170,16 @@ void unwrap(QPainter& p) {
     p.drawPolyline(QPolygonF({QPointF(11, 5.5), QPointF(14, 8), QPointF(11, 10.5)}));
 }
 
+void entityPage(QPainter& p) {
+    page(p, QRectF(2.5, 0.5, 11, 15));
+    QFont font = p.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(200, 0, 0));
+    p.drawText(QRectF(2.5, 0.5, 11, 15), Qt::AlignCenter, QStringLiteral("&"));
+}
+
 void globe(QPainter& p) {
     p.setPen(QPen(QColor(20, 70, 140), 1));
     p.setBrush(QColor(110, 170, 240));
@@ -210,6 +220,8 @@ Drawing drawingOf(int command) {
             return magnifier;
         case UnwrapMode:
             return unwrap;
+        case DecodeEntities:
+            return entityPage;
         case OpenInBrowser:
         case OpenWebPage:
             return globe;

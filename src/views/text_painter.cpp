@@ -51,12 +51,54 @@ void TextPainter::paint(QPainter& painter, const std::vector<ViewRow>& rows, int
             painter.setPen(white);
             painter.drawLine(0, y, width - 1, y);
         }
-        drawCells(painter, 0, y, row.text.first(row.selectionStart), black);
-        drawCells(painter, selStart, y,
-                  row.text.sliced(row.selectionStart, row.selectionEnd - row.selectionStart),
-                  white);
-        drawCells(painter, selEnd, y, row.text.sliced(row.selectionEnd), black);
+        const auto piece = [&row](qsizetype from, qsizetype to) {
+            const QByteArrayView codes = row.codes.size() == row.text.size()
+                                             ? row.codes.sliced(from, to - from)
+                                             : QByteArrayView();
+            return std::pair{row.text.sliced(from, to - from), codes};
+        };
+        const qsizetype size = row.text.size();
+        const auto [before, beforeCodes] = piece(0, row.selectionStart);
+        const auto [inside, insideCodes] = piece(row.selectionStart, row.selectionEnd);
+        const auto [after, afterCodes] = piece(row.selectionEnd, size);
+        drawPiece(painter, 0, y, before, beforeCodes, Selected::No);
+        drawPiece(painter, selStart, y, inside, insideCodes, Selected::Yes);
+        drawPiece(painter, selEnd, y, after, afterCodes, Selected::No);
         y += kRowHeight;
+    }
+}
+
+void TextPainter::setCodeColours(const std::vector<int>& colours) {
+    codeColours_.clear();
+    for (int value : colours) {
+        codeColours_.push_back(configColour(value));
+    }
+}
+
+void TextPainter::drawPiece(QPainter& painter, int x, int y, QStringView text, QByteArrayView codes,
+                            Selected selected) const {
+    const auto colourOf = [&](int code) {
+        const QColor colour = code >= 0 && std::size_t(code) < codeColours_.size()
+                                  ? codeColours_[code]
+                                  : QColor(Qt::black);
+        return selected == Selected::Yes
+                   ? QColor(255 - colour.red(), 255 - colour.green(), 255 - colour.blue())
+                   : colour;
+    };
+    if (codes.isEmpty() || codeColours_.empty()) {
+        drawCells(painter, x, y, text, colourOf(0));
+        return;
+    }
+    // Runs of characters with the same code share a colour.
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start + 1;
+        while (end < text.size() && codes[end] == codes[start]) {
+            ++end;
+        }
+        drawCells(painter, x + int(start) * kColumnWidth, y, text.sliced(start, end - start),
+                  colourOf(codes[start]));
+        start = end;
     }
 }
 

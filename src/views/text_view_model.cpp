@@ -70,7 +70,7 @@ qint64 TextViewModel::rowsOf(int length) const {
 void TextViewModel::insertLine(const QString& text, int index, int tag) {
     index = std::clamp(index, 0, lineCount());
     const bool atEnd = index == lineCount();
-    Line line{normalized(text), tag};
+    Line line{normalized(text), tag, {}};
     const int length = static_cast<int>(line.text.size());
     lines_.insert(lines_.begin() + index, std::move(line));
     addLength(length);
@@ -89,7 +89,7 @@ void TextViewModel::insertLine(const QString& text, int index, int tag) {
 }
 
 void TextViewModel::appendLineKeepingSelection(const QString& text, int tag) {
-    Line line{normalized(text), tag};
+    Line line{normalized(text), tag, {}};
     const int length = static_cast<int>(line.text.size());
     lines_.push_back(std::move(line));
     addLength(length);
@@ -149,6 +149,17 @@ void TextViewModel::setTag(int line, int tag) {
     } else if (tag >= 0 && tag <= 3) {
         lines_[line].tag = tag;
     }
+    touch();
+}
+
+void TextViewModel::setCodes(int line, QByteArray codes) {
+    if (line < 0 || line >= lineCount()) {
+        return;
+    }
+    if (!codes.isEmpty()) {
+        codes.resize(lines_[line].text.size(), 0);
+    }
+    lines_[line].codes = std::move(codes);
     touch();
 }
 
@@ -370,6 +381,9 @@ const std::vector<ViewRow>& TextViewModel::visibleRows() {
             row.firstColumn = start;
             row.text =
                 QStringView(text).sliced(begin, std::min<qsizetype>(columns_, text.size() - begin));
+            if (const QByteArray& codes = lines_[line].codes; !codes.isEmpty()) {
+                row.codes = QByteArrayView(codes).sliced(begin, row.text.size());
+            }
             row.tag = lines_[line].tag;
             if (selecting && line >= from.line && line <= to.line) {
                 const qint64 selFrom = line == from.line ? from.column : 0;

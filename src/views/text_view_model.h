@@ -3,6 +3,7 @@
 #include "views/view_layout.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 #include <QStringView>
@@ -25,6 +26,7 @@ struct ViewRow {
     int line = -1;  // -1: a blank row below the last line
     int firstColumn = 0;
     QStringView text;        // valid until the model changes
+    QByteArrayView codes;    // colour codes of text's characters; empty when uncoloured
     int selectionStart = 0;  // columns inside text; equal values select nothing
     int selectionEnd = 0;
     int tag = 0;
@@ -88,6 +90,10 @@ public:
     void clearLines();
     // Tags 0 to 3 colour the line; 4 selects it.
     void setTag(int line, int tag);
+    // One colour code per character of the line (cut or padded with 0 to its length); empty
+    // codes leave the line in the plain text colour.
+    void setCodes(int line, QByteArray codes);
+    const QByteArray& codes(int index) const { return lines_[index].codes; }
     // Removes lines from the top until at most maxLines remain; every remembered position moves
     // up with its line, one that falls off becomes (0, 0).
     void trimToLineCount(int maxLines);
@@ -144,6 +150,7 @@ private:
     struct Line {
         QString text;
         int tag = 0;
+        QByteArray codes;
     };
 
     QString normalized(const QString& text) const;

@@ -12,6 +12,7 @@ inline constexpr int kSelectAllFrame = 40038;
 inline constexpr int kClearLog = 40052;
 inline constexpr int kCopyText = 40066;
 inline constexpr int kCopyPage = 40067;
+inline constexpr int kIndentDocument = 40069;
 inline constexpr int kSelectAll = 40079;
 inline constexpr int kHelpContext = 40080;
 inline constexpr int kCopy = 40081;

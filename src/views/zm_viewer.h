@@ -41,7 +41,7 @@ public:
     // command.
     virtual bool runCommand(int id);
     virtual bool isCommandEnabled(int id) const;
-    bool isCommandChecked(int id) const;
+    virtual bool isCommandChecked(int id) const;
 
     // The view became the frame's active child (open() wires this for its own child window).
     void activate();
@@ -73,6 +73,7 @@ protected:
     virtual Target doubleClickTarget(TextPos pos) const;
     // The context menu's commands in order; 0 stands for a separator.
     virtual std::vector<int> contextMenuCommands() const;
+    TextPainter& textPainter() { return painter_; }
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -172,9 +172,12 @@ TEST_F(MainFrameTest, ToolbarButtonsFollowTheFixedOrderOfTheCommandsThatExist) {
         buttons.push_back(action->isSeparator() ? 0 : action->data().toInt());
     }
     using namespace command;
-    EXPECT_EQ(buttons, (std::vector<int>{Open, Save, 0, Stop, Reload, Back, Forward, 0, ViewSource,
-                                         ViewMessages, ViewWmlContext, ViewTraffic, 0, SelectAll,
-                                         Copy, Search, 0, UnwrapMode, OpenInBrowser}));
+    EXPECT_EQ(
+        buttons,
+        (std::vector<int>{Open,           Save,        0,          Stop,           Reload,
+                          Back,           Forward,     0,          ViewSource,     ViewMessages,
+                          ViewWmlContext, ViewTraffic, 0,          SelectAll,      Copy,
+                          Search,         0,           UnwrapMode, DecodeEntities, OpenInBrowser}));
     EXPECT_EQ(frame->mainToolBar().iconSize(), QSize(16, 16));
     for (QAction* action : frame->mainToolBar().actions()) {
         EXPECT_TRUE(action->isSeparator() || !action->icon().isNull())
@@ -347,6 +350,44 @@ TEST_F(MainFrameTest, SelectAllGoesToTheActiveView) {
     EXPECT_EQ(session.source().caret().line, session.source().lineCount() - 1);
 }
 
+TEST_F(MainFrameTest, DecodeEntitiesShowsTheSourceAgainWhileTheSourceViewIsActive) {
+    makeFrame();
+    showFrame();
+    const QString path = dir.filePath("entities.wml");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<wml><card><p>A &amp;amp; B</p></card></wml>");
+    file.close();
+    typeAddressAndPressEnter("file://" + path);
+    ASSERT_EQ(session.source().lineCount(), 1);
+    EXPECT_TRUE(session.source().highlighted());
+
+    const auto activate = [this](int windowId) {
+        frame->clientArea().setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(frame->view(windowId)->parentWidget()));
+        frame->view(windowId)->setFocus();
+        frame->refreshCommandStates();
+    };
+    QAction* decode = frame->commandAction(command::DecodeEntities);
+    activate(view_window::kMessages);
+    EXPECT_FALSE(decode->isEnabled());
+    activate(view_window::kSource);
+    ASSERT_TRUE(decode->isEnabled());
+    EXPECT_FALSE(decode->isChecked());
+
+    decode->trigger();
+    frame->refreshCommandStates();
+    EXPECT_EQ(config.getInt("srcviewer.escape"), 1);
+    EXPECT_TRUE(decode->isChecked());
+    EXPECT_EQ(session.source().line(0), "<wml><card><p>A &amp; B</p></card></wml>");
+
+    decode->trigger();
+    frame->refreshCommandStates();
+    EXPECT_EQ(config.getInt("srcviewer.escape"), 0);
+    EXPECT_FALSE(decode->isChecked());
+    EXPECT_EQ(session.source().line(0), "<wml><card><p>A &amp;amp; B</p></card></wml>");
+}
+
 TEST_F(MainFrameTest, DeviceSwitchRebuildsThePhoneAndMovesTheCheckMark) {
     makeFrame();
     QMenu* devices = frame->menu("&Device");
@@ -441,7 +482,7 @@ TEST_F(MainFrameTest, MenusHoldOnlyCommandsThatWork) {
         view << (action->isSeparator() ? "-" : action->text());
     }
     EXPECT_EQ(view, (QStringList{"&Source", "&Messages", "&WML context", "HTTP &Traffic", "-",
-                                 "En&coding", "-", "&Unwrap mode"}));
+                                 "En&coding", "-", "Decode &entities", "&Unwrap mode"}));
 
     QMenu* window = frame->menu("&Window");
     emit window->aboutToShow();
