@@ -11,7 +11,8 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
     const QCommandLineOption text(QStringLiteral("text"));
     const QCommandLineOption log(QStringLiteral("log"));
     const QCommandLineOption timings(QStringLiteral("timings"));
-    parser.addOptions({config, device, out, text, log, timings});
+    const QCommandLineOption keys(QStringLiteral("keys"), QString(), QStringLiteral("KEYS"));
+    parser.addOptions({config, device, out, text, log, timings, keys});
     if (!parser.parse(arguments))
         return parser.errorText() + '\n' + kRenderUsage;
     const QStringList positional = parser.positionalArguments();
@@ -27,6 +28,7 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
     options.printText = parser.isSet(text);
     options.printLog = parser.isSet(log);
     options.printTimings = parser.isSet(timings);
+    options.keys = parser.value(keys);
     options.address = positional.first();
     return options;
 }

@@ -13,12 +13,14 @@ struct RenderOptions {
     bool printText = false;
     bool printLog = false;
     bool printTimings = false;
+    // Keys pressed once the page is shown: key names or single characters, blank-separated.
+    QString keys;
     QString address;
 };
 
 inline const QString kRenderUsage = QStringLiteral(
     "Usage: zembra-render [--config FILE] [--device N|NAME] [--out FILE.png] [--text] [--log] "
-    "[--timings] ADDRESS");
+    "[--timings] [--keys \"KEY KEY ...\"] ADDRESS");
 
 // The options, or the text that explains what is wrong with the arguments (program name first).
 std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arguments);

@@ -5,6 +5,7 @@
 #include "app/session.h"
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
+#include "phone/key_codes.h"
 #include "phone/phone_display.h"
 #include "phone/zm_phone.h"
 
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -92,6 +94,12 @@ int main(int argc, char** argv) {
     if (const QString* error = std::get_if<QString>(&parsed))
         return fail(*error);
     const RenderOptions& options = std::get<RenderOptions>(parsed);
+    std::vector<int> keys;
+    QString badKey;
+    if (!parseKeyList(options.keys, &keys, &badKey)) {
+        return fail(QStringLiteral("Unknown key '") + badKey +
+                    QStringLiteral("': give key names (UP, DOWN, OK, ...) or single characters"));
+    }
 
     const QString programDir = QCoreApplication::applicationDirPath();
     const QString configFile = options.configFile.isEmpty()
@@ -133,6 +141,15 @@ int main(int argc, char** argv) {
     session.openStartupAddress(startupAddress(options.address));
     loop.exec();
     clock.lap("load and layout");
+
+    // As typed on the keyboard, each followed by one tick of the phone's timer.
+    for (int code : keys) {
+        phone.pressKey(code, true);
+        phone.tick();
+        QCoreApplication::processEvents();
+    }
+    if (!keys.empty())
+        clock.lap("keys");
 
     if (!options.outFile.isEmpty() && !phone.renderPicture().save(options.outFile, "PNG")) {
         return fail(QStringLiteral("Can't write ") + options.outFile);

@@ -9,8 +9,11 @@
 #include "config/phone_config.h"
 #include "config/phone_settings.h"
 #include "markup/tree_access.h"
+#include "phone/key_codes.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -331,6 +334,56 @@ void WmlBrowser::activateFocused() {
     if (focused < int(items.size()) && items[focused].drawnFocused) {
         runAction(items[focused].onClick);
     }
+}
+
+void WmlBrowser::onKey(int code) {
+    switch (code) {
+        case keycode::kUp:
+            focusPrevious();
+            break;
+        case keycode::kDown:
+            focusNext();
+            break;
+        case keycode::kLeft:
+            cardView().scrollLeft();
+            break;
+        case keycode::kRight:
+            cardView().scrollRight();
+            break;
+        case keycode::kOk:
+            activateFocused();
+            break;
+        case keycode::kBack:
+            runAction(QStringLiteral("prev"));
+            break;
+        default:
+            break;
+    }
+}
+
+void WmlBrowser::onChar(int code, bool) {
+    auto& items = state_.items;
+    const auto matches = [&](const CardItem& item) {
+        if (item.kind != ItemKind::Link || item.accessKey.isNull()) {
+            return false;
+        }
+        const int key = item.accessKey.unicode();
+        return hooks_.sameKey ? hooks_.sameKey(key, code) : key == code;
+    };
+    const auto match = std::find_if(items.begin(), items.end(), matches);
+    if (match == items.end()) {
+        return;
+    }
+    const int focused = state_.focusedItem;
+    if (focused < int(items.size()) && items[focused].drawnFocused) {
+        items[focused].drawnFocused = false;
+        runAction(items[focused].onUnselect);
+    }
+    // The click normally leaves the card, so nothing is laid out again here.
+    state_.focusedItem = int(match - items.begin());
+    match->drawnFocused = true;
+    runAction(match->onSelect);
+    runAction(match->onClick);
 }
 
 void WmlBrowser::redisplayCard() {

@@ -35,6 +35,9 @@ struct WmlPhoneHooks {
     std::function<void()> closeChildren;
     // Runs a task (go, prev, refresh) of an event, a timer or a do.
     std::function<void(const WmlTask&)> runTask;
+    // Whether two characters come from the same phone key (access keys match by key, so that
+    // any letter of the key triggers a digit access key).
+    std::function<bool(int, int)> sameKey;
 };
 
 // The WML engine: finds the card of a deck, enters it and lays it out on the card screen, and
@@ -67,6 +70,10 @@ public:
     void focusNext();
     void focusPrevious();
     void activateFocused();
+    // A named key of the phone (UP, DOWN, LEFT, RIGHT, OK, BACK; others are ignored).
+    void onKey(int code);
+    // A character: a link whose access key matches takes the focus and is activated.
+    void onChar(int code, bool fromKeyboard);
 
     // The shown card as plain text, 80 columns, lines ended by CR LF.
     QString cardAsText() const;

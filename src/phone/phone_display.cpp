@@ -2,6 +2,7 @@
 
 #include "app/session.h"
 #include "browser/zm_card_window.h"
+#include "phone/card_page_picture.h"
 #include "phone/zm_phone.h"
 
 // Keeps the WML context view's lines in step with the browser's variables.
@@ -23,18 +24,35 @@ PhoneDisplay::PhoneDisplay(Session& session)
       browser_(session.config(), session.phone(), session),
       contextMirror_(std::make_unique<ContextLinesMirror>(session.contextLines())) {
     browser_.context().setMirror(contextMirror_.get());
+    // The phone window changes with the device; the hooks reach whichever is attached.
+    WmlPhoneHooks hooks;
+    hooks.runAction = [this](const QString& actions) {
+        if (phone_)
+            phone_->runActions(actions);
+    };
+    hooks.clearCardWidgets = [this] {
+        if (phone_)
+            phone_->clearSoftKeys();
+    };
+    hooks.sameKey = [this](int a, int b) { return phone_ ? phone_->sameKey(a, b) : a == b; };
+    browser_.setPhoneHooks(std::move(hooks));
 }
 
 PhoneDisplay::~PhoneDisplay() {
+    if (phone_)
+        phone_->setBrowser(nullptr);
     browser_.context().setMirror(nullptr);
     browser_.setCardWindow(nullptr);
 }
 
 void PhoneDisplay::attach(ZmPhone& phone) {
+    if (phone_ && phone_ != &phone)
+        phone_->setBrowser(nullptr);
+    phone_ = &phone;
     auto* window = new ZmCardWindow(session_.phone());
     phone.setScreenWidget(window);
     browser_.setCardWindow(window);
-    phone.setTickHandler([this] { tick(); });
+    phone.setBrowser(this);
     if (browser_.hasCard())
         browser_.redisplayCard();
 }
@@ -56,6 +74,26 @@ void PhoneDisplay::resourceLoaded() {
     browser_.resourceLoaded();
 }
 
-void PhoneDisplay::tick() {
+void PhoneDisplay::onKey(int code) {
+    browser_.onKey(code);
+}
+
+void PhoneDisplay::onChar(int code, bool fromKeyboard) {
+    browser_.onChar(code, fromKeyboard);
+}
+
+void PhoneDisplay::onTick() {
     browser_.onTick();
+}
+
+bool PhoneDisplay::hasContent() const {
+    return browser_.hasCard();
+}
+
+QString PhoneDisplay::contentText() const {
+    return browser_.cardAsText();
+}
+
+QImage PhoneDisplay::contentPicture() const {
+    return cardPagePicture(browser_.cardView());
 }

@@ -2,6 +2,9 @@
 
 #include "app/page_display.h"
 #include "browser/wml_browser.h"
+#include "phone/phone_browser.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -10,14 +13,14 @@ class ZmPhone;
 class ContextLinesMirror;
 
 // The phone side of the program as the session sees it: WML decks go to the WML browser, which
-// draws into the card window on the phone's screen. Lives as long as the session; the phone
-// window it draws into is replaced on every device switch.
-class PhoneDisplay : public PageDisplay {
+// draws into the card window on the phone's screen and takes the phone's keys. Lives as long
+// as the session; the phone window it draws into is replaced on every device switch.
+class PhoneDisplay : public PageDisplay, public PhoneBrowser {
 public:
     explicit PhoneDisplay(Session& session);
     ~PhoneDisplay() override;
 
-    // Gives the phone a new card window and lets the browser draw into it.
+    // Gives the phone a new card window, lets the browser draw into it and take its keys.
     void attach(ZmPhone& phone);
 
     void closeDeck() override;
@@ -25,8 +28,13 @@ public:
     bool showXhtml(xmlDocPtr tree, const QString& fragment) override;
     void resourceLoaded() override;
 
+    void onKey(int code) override;
+    void onChar(int code, bool fromKeyboard) override;
     // The phone's 100 ms tick: animations, marquees and timers of the shown card.
-    void tick();
+    void onTick() override;
+    bool hasContent() const override;
+    QString contentText() const override;
+    QImage contentPicture() const override;
 
     WmlBrowser& browser() { return browser_; }
 
@@ -34,4 +42,5 @@ private:
     Session& session_;
     WmlBrowser browser_;
     std::unique_ptr<ContextLinesMirror> contextMirror_;
+    QPointer<ZmPhone> phone_;
 };

@@ -1,25 +1,70 @@
 #include "phone/zm_phone.h"
 
-#include "app/frame_events.h"
+#include "app/notice.h"
 #include "app/session.h"
+#include "browser/zm_card_window.h"
 #include "config/config_store.h"
+#include "phone/key_codes.h"
+#include "phone/phone_browser.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimerEvent>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int kCommandOk = 1;
+constexpr int kCommandCopyText = 40066;
+constexpr int kCommandCopyPage = 40067;
+
+bool isNamedKeyForBrowser(int code) {
+    return (code >= keycode::kUp && code <= keycode::kBack) ||
+           (code >= keycode::kCase && code <= 32);
+}
+
+// Characters the keyboard sends for keys that stand for phone keys.
+int codeOfTypedCharacter(int character) {
+    switch (character) {
+        case 8:
+            return keycode::kBack;
+        case 13:
+            return keycode::kOk;
+        case 27:
+            return keycode::kCancel;
+        default:
+            return character;
+    }
+}
+
+}  // namespace
 
 ZmPhone::ZmPhone(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    setCursor(Qt::ArrowCursor);
     applyPhoneConfig();
 }
+
+ZmPhone::~ZmPhone() = default;
 
 bool ZmPhone::applyPhoneConfig() {
     settings_ = readPhoneSettings(session_.phone());
     picture_ = loadPhonePicture(settings_.imagePath).value_or(QImage());
     setWindowTitle(settings_.name);
     setMinimumSize(picture_.size());
+    keypad_ = PhoneKeypad(settings_.keys, settings_.keyDelay);
+    for (SoftKeySlot slot : {SoftKeySlot::Left, SoftKeySlot::Right, SoftKeySlot::Middle}) {
+        softKeys_[size_t(slot)] = std::make_unique<SoftKey>(session_.phone(), slot);
+    }
     placeScreen();
     update();
     return !picture_.isNull();
@@ -59,16 +104,25 @@ void ZmPhone::setScreenWidget(QWidget* screen) {
     if (screen_) {
         screen_->setParent(this);
         screen_->show();
+        if (auto* card = qobject_cast<ZmCardWindow*>(screen_)) {
+            connect(card, &ZmCardWindow::pressed, this, &ZmPhone::pressAt);
+        }
     }
     placeScreen();
 }
 
+void ZmPhone::setActionRunner(std::function<void(const QString&)> runner) {
+    actionRunner_ = std::move(runner);
+}
+
 QImage ZmPhone::renderPicture() {
     QImage image = picture_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (screen_ && !image.isNull()) {
-        QPainter painter(&image);
+    if (image.isNull())
+        return image;
+    QPainter painter(&image);
+    if (screen_)
         screen_->render(&painter, QPoint(settings_.screen.x, settings_.screen.y));
-    }
+    paintSoftKeys(painter, QPoint(0, 0));
     return image;
 }
 
@@ -91,10 +145,145 @@ void ZmPhone::placeScreen() {
                          settings_.screen.width, settings_.screen.height);
 }
 
+void ZmPhone::pressKey(int code, bool fromKeyboard) {
+    switch (code) {
+        case keycode::kNone:
+            return;
+        case keycode::kLeftWidget:
+            runActions(softKeys_[size_t(SoftKeySlot::Left)]->action());
+            return;
+        case keycode::kMidWidget:
+            runActions(softKeys_[size_t(SoftKeySlot::Middle)]->action());
+            return;
+        case keycode::kRightWidget:
+            runActions(softKeys_[size_t(SoftKeySlot::Right)]->action());
+            return;
+        default:
+            break;
+    }
+    if (!browser_)
+        return;
+    if (isNamedKeyForBrowser(code)) {
+        browser_->onKey(code);
+    } else {
+        browser_->onChar(code, fromKeyboard);
+    }
+}
+
+void ZmPhone::pressAt(QPoint position, Qt::MouseButton button) {
+    setFocus(Qt::MouseFocusReason);
+    switch (button) {
+        case Qt::LeftButton:
+            if (const auto code = keypad_.press(position - pictureOffset()))
+                pressKey(*code, false);
+            break;
+        case Qt::MiddleButton:
+            pressKey(keycode::kOk, true);
+            break;
+        case Qt::RightButton: {
+            QMenu* menu = makeContextMenu();
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(mapToGlobal(position));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void ZmPhone::runActions(const QString& actions) {
+    if (!actions.isEmpty() && actionRunner_)
+        actionRunner_(actions);
+}
+
+void ZmPhone::tick() {
+    keypad_.tick();
+    if (browser_)
+        browser_->onTick();
+}
+
+SoftKey* ZmPhone::softKey(SoftKeySlot slot) {
+    return softKeys_[size_t(slot)].get();
+}
+
+void ZmPhone::setSoftKey(SoftKeySlot slot, const QString& name) {
+    SoftKey& key = *softKeys_[size_t(slot)];
+    if (name.isEmpty()) {
+        key.clear();
+    } else if (!key.setFromName(name)) {
+        showNotice(QStringLiteral("Attention"), NoticeIcon::Warning,
+                   QStringLiteral("No widget with name '%1'").arg(name), window());
+    }
+    update();
+}
+
+void ZmPhone::createSoftKey(SoftKeySlot slot, const QString& text, const QString& action) {
+    softKeys_[size_t(slot)]->set(text, QImage(), action);
+    update();
+}
+
+void ZmPhone::clearSoftKeys() {
+    for (auto& key : softKeys_)
+        key->clear();
+    update();
+}
+
+void ZmPhone::paintSoftKeys(QPainter& painter, QPoint offset) const {
+    for (const auto& key : softKeys_)
+        key->paint(painter, offset.x(), offset.y());
+}
+
+bool ZmPhone::nothingToCopy() const {
+    return !screen_ || !browser_ || !browser_->hasContent();
+}
+
+void ZmPhone::copyText() {
+    if (!nothingToCopy())
+        QGuiApplication::clipboard()->setText(browser_->contentText());
+}
+
+void ZmPhone::copyPage() {
+    if (nothingToCopy())
+        return;
+    const QImage page = browser_->contentPicture();
+    if (!page.isNull())
+        QGuiApplication::clipboard()->setImage(page);
+}
+
+bool ZmPhone::runCommand(int command) {
+    switch (command) {
+        case kCommandOk:
+            pressKey(keycode::kOk, true);
+            return true;
+        case kCommandCopyText:
+            copyText();
+            return true;
+        case kCommandCopyPage:
+            copyPage();
+            return true;
+        default:
+            return false;
+    }
+}
+
+QMenu* ZmPhone::makeContextMenu() {
+    auto* menu = new QMenu(this);
+    const bool enabled = !nothingToCopy();
+    QAction* text = menu->addAction(QStringLiteral("Copy text"), this, [this] { copyText(); });
+    text->setData(kCommandCopyText);
+    text->setEnabled(enabled);
+    QAction* page = menu->addAction(QStringLiteral("Copy page"), this, [this] { copyPage(); });
+    page->setData(kCommandCopyPage);
+    page->setEnabled(enabled);
+    return menu;
+}
+
 void ZmPhone::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.drawImage(pictureOffset(), picture_);
+    const QPoint offset = pictureOffset();
+    painter.drawImage(offset, picture_);
+    paintSoftKeys(painter, offset);
 }
 
 void ZmPhone::resizeEvent(QResizeEvent* event) {
@@ -115,6 +304,50 @@ void ZmPhone::hideEvent(QHideEvent* event) {
 void ZmPhone::timerEvent(QTimerEvent* event) {
     if (event->timerId() != timer_.timerId())
         return QWidget::timerEvent(event);
-    if (tickHandler_)
-        tickHandler_();
+    tick();
+}
+
+void ZmPhone::mousePressEvent(QMouseEvent* event) {
+    pressAt(event->position().toPoint(), event->button());
+}
+
+void ZmPhone::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta > 0) {
+        pressKey(keycode::kUp, true);
+    } else if (delta < 0) {
+        pressKey(keycode::kDown, true);
+    }
+}
+
+void ZmPhone::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Left:
+            pressKey(keycode::kLeft, true);
+            return;
+        case Qt::Key_Up:
+            pressKey(keycode::kUp, true);
+            return;
+        case Qt::Key_Right:
+            pressKey(keycode::kRight, true);
+            return;
+        case Qt::Key_Down:
+            pressKey(keycode::kDown, true);
+            return;
+        default:
+            break;
+    }
+    const QString typed = event->text();
+    if (typed.isEmpty()) {
+        // Function keys and the like stay with the frame's shortcuts.
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    for (const QChar unit : typed) {
+        pressKey(codeOfTypedCharacter(unit.unicode()), true);
+    }
+}
+
+bool ZmPhone::focusNextPrevChild(bool) {
+    return false;
 }

@@ -1,19 +1,26 @@
 #pragma once
 
 #include "config/phone_settings.h"
+#include "phone/phone_keypad.h"
+#include "phone/soft_key.h"
 
 #include <QBasicTimer>
 #include <QImage>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <memory>
 
+class PhoneBrowser;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
 class Session;
 
 // The phone window (id 30108): the current device's picture, centred, with the screen at
-// card.frame where the card window sits.
+// card.frame where the card window sits and the three soft keys over it. Clicks on the
+// picture's keys, the PC keyboard and the mouse wheel become key codes for the browser shown.
 class ZmPhone : public QWidget {
     Q_OBJECT
 
@@ -21,22 +28,56 @@ public:
     static constexpr int kWindowId = 30108;
 
     explicit ZmPhone(Session& session, QWidget* parent = nullptr);
+    ~ZmPhone() override;
 
     // Shows the phone as a child window of the frame at its phone.rect placement.
     QMdiSubWindow* open(QMdiArea& area);
-    // Reads the device's picture and phone-level keys again (after a device switch).
+    // Reads the device's picture, keys and soft keys again (after a device switch).
     bool applyPhoneConfig();
     // Stores the window's placement under phone.rect.
     void storePlacement();
 
-    // The widget on the screen area (the card window); the phone takes ownership.
+    // The widget on the screen area (the card window); the phone takes ownership. Presses on
+    // a card window count as presses on the picture beneath.
     void setScreenWidget(QWidget* screen);
     QWidget* screenWidget() const { return screen_; }
+    // What takes keys and ticks while no phone child window is open (not owned; may be null).
+    void setBrowser(PhoneBrowser* browser) { browser_ = browser; }
+    // Runs the skin's action texts (soft keys, items); until one is set, actions do nothing.
+    void setActionRunner(std::function<void(const QString&)> runner);
+
     const PhoneSettings& settings() const { return settings_; }
-    // The skin with the screen's current content, as the user sees it.
+    const PhoneKeypad& keypad() const { return keypad_; }
+    // The skin with the screen's current content and the soft keys, as the user sees it.
     QImage renderPicture();
-    // Called on every tick of the phone's 100 ms timer, which runs while the window is shown.
-    void setTickHandler(std::function<void()> handler) { tickHandler_ = std::move(handler); }
+    QPoint pictureOffset() const;
+
+    // Routes a key code: soft keys run their action, every other code goes to the browser.
+    void pressKey(int code, bool fromKeyboard);
+    // A press of the mouse button at position (window coordinates).
+    void pressAt(QPoint position, Qt::MouseButton button);
+    void runActions(const QString& actions);
+    // One 100 ms tick: multi-tap delay, then the browser's timers and animations.
+    void tick();
+    bool sameKey(int a, int b) const { return keypad_.sameKey(a, b); }
+
+    SoftKey* softKey(SoftKeySlot slot);
+    // Sets a soft key from a named setting; an empty name clears it. An unknown name is
+    // announced and leaves the key without text or action.
+    void setSoftKey(SoftKeySlot slot, const QString& name);
+    void createSoftKey(SoftKeySlot slot, const QString& text, const QString& action);
+    void clearSoftKeys();
+
+    // Whether the screen shows nothing that "Copy text" or "Copy page" could take.
+    bool nothingToCopy() const;
+    // The screen's text to the clipboard (command 40066).
+    void copyText();
+    // The whole page as one picture to the clipboard (command 40067).
+    void copyPage();
+    // The commands of the phone window: 1 (OK), 40066 and 40067. False for any other.
+    bool runCommand(int command);
+    // The pop-up menu of a right click, owned by the caller.
+    QMenu* makeContextMenu();
 
     QSize sizeHint() const override;
 
@@ -46,15 +87,24 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Tab is a phone key here (the middle soft key), not a focus move.
+    bool focusNextPrevChild(bool next) override;
 
 private:
-    QPoint pictureOffset() const;
     void placeScreen();
+    void paintSoftKeys(QPainter& painter, QPoint offset) const;
 
     Session& session_;
     PhoneSettings settings_;
     QImage picture_;
+    PhoneKeypad keypad_;
+    // Indexed by SoftKeySlot; made from the skin with the picture.
+    std::array<std::unique_ptr<SoftKey>, 3> softKeys_;
     QWidget* screen_ = nullptr;
+    PhoneBrowser* browser_ = nullptr;
+    std::function<void(const QString&)> actionRunner_;
     QBasicTimer timer_;
-    std::function<void()> tickHandler_;
 };

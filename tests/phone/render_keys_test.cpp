@@ -1,0 +1,74 @@
+// zembra-render --keys: keys pressed after the page is shown.
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RenderRun {
+    int exitCode = -1;
+    QString err;
+};
+
+RenderRun render(const QStringList& arguments) {
+    QProcess process;
+    process.start(QString(ZEMBRA_BIN_DIR) + "/zembra-render", arguments);
+    RenderRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+class RenderKeysTest : public testing::Test {
+protected:
+    void SetUp() override {
+        QFile file(dir.filePath("links.wml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "<?xml version=\"1.0\"?>\n<wml><card id=\"c\"><p>"
+            "<a href=\"#a\">First</a><br/><a href=\"#b\">Second</a><br/>"
+            "<a href=\"#c\">Third</a></p></card></wml>\n");
+        deck = file.fileName();
+    }
+
+    // The phone picture after pressing keys on the colour device.
+    QImage shot(const QString& keys) {
+        const QString out = dir.filePath("shot.png");
+        QFile::remove(out);
+        QStringList arguments{"--device", "1", "--out", out};
+        if (!keys.isNull())
+            arguments << "--keys" << keys;
+        const RenderRun run = render(arguments << deck);
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+        return QImage(out);
+    }
+
+    QTemporaryDir dir;
+    QString deck;
+};
+
+TEST_F(RenderKeysTest, KeysMoveTheFocus) {
+    const QImage first = shot(QString());
+    ASSERT_FALSE(first.isNull());
+    const QImage second = shot("DOWN");
+    const QImage third = shot("DOWN DOWN");
+    EXPECT_NE(second, first);
+    EXPECT_NE(third, second);
+    // Up again: the first link is focused as at the start.
+    EXPECT_EQ(shot("DOWN UP"), first);
+    // Keys of no meaning on a card change nothing.
+    EXPECT_EQ(shot("CANCEL x"), first);
+}
+
+TEST_F(RenderKeysTest, AnUnknownKeyNameIsRefused) {
+    const RenderRun run = render({"--keys", "DOWN Down", deck});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("Unknown key 'Down'")) << qPrintable(run.err);
+}
+
+}  // namespace
