@@ -1,6 +1,6 @@
 // Source view costs on a 1 MB XHTML page: colouring alone, the whole showing (colouring, cutting
-// into lines, filling the view) as written and with entities decoded, and one painted frame of
-// the coloured view.
+// into lines, filling the view) as written and with entities decoded, 1 MB of hostile patterns,
+// and one painted frame of the coloured view.
 #include "config/config_store.h"
 #include "views/source_colouring.h"
 #include "views/source_text.h"
@@ -58,6 +58,19 @@ void BM_ShowSource(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * page().size() * 2);
 }
 BENCHMARK(BM_ShowSource)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 1 MB of one hostile pattern repeated: every walk must stay linear.
+void BM_HighlightHostile(benchmark::State& state) {
+    static const char16_t* const kPatterns[] = {u"&", u"&a", u"<", u"<!", u"\"", u"<style>@"};
+    const QString pattern = QString::fromUtf16(kPatterns[state.range(0)]);
+    const QString text = pattern.repeated((1 << 20) / pattern.size());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            shownLines(text, highlightMarkup(text), EntityDisplay::Decoded, 4));
+    }
+    state.SetLabel(pattern.toStdString());
+}
+BENCHMARK(BM_HighlightHostile)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 // One frame of a coloured 1 MB page in a window: scroll a row and paint.
 void BM_PaintColouredFrame(benchmark::State& state) {
