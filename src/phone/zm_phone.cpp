@@ -266,15 +266,30 @@ bool ZmPhone::runCommand(int command) {
     }
 }
 
+bool ZmPhone::isCommandEnabled(int command) const {
+    switch (command) {
+        case kCommandOk:
+            return true;
+        case kCommandCopyText:
+        case kCommandCopyPage:
+            return !nothingToCopy();
+        default:
+            return false;
+    }
+}
+
 QMenu* ZmPhone::makeContextMenu() {
     auto* menu = new QMenu(this);
-    const bool enabled = !nothingToCopy();
-    QAction* text = menu->addAction(QStringLiteral("Copy text"), this, [this] { copyText(); });
-    text->setData(kCommandCopyText);
-    text->setEnabled(enabled);
-    QAction* page = menu->addAction(QStringLiteral("Copy page"), this, [this] { copyPage(); });
-    page->setData(kCommandCopyPage);
-    page->setEnabled(enabled);
+    const struct {
+        int command;
+        const char* text;
+    } items[] = {{kCommandCopyText, "Copy text"}, {kCommandCopyPage, "Copy page"}};
+    for (const auto& item : items) {
+        QAction* action = menu->addAction(QString::fromLatin1(item.text), this,
+                                          [this, command = item.command] { runCommand(command); });
+        action->setData(item.command);
+        action->setEnabled(isCommandEnabled(item.command));
+    }
     return menu;
 }
 

@@ -74,8 +74,10 @@ public:
     void copyText();
     // The whole page as one picture to the clipboard (command 40067).
     void copyPage();
-    // The commands of the phone window: 1 (OK), 40066 and 40067. False for any other.
+    // The commands of the phone window, as the frame and the pop-up menu route them: 1 (OK),
+    // 40066 and 40067. False for any other.
     bool runCommand(int command);
+    bool isCommandEnabled(int command) const;
     // The pop-up menu of a right click, owned by the caller.
     QMenu* makeContextMenu();
 

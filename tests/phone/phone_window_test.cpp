@@ -155,6 +155,19 @@ TEST_F(PhoneWindowTest, ClicksOnTheCardWindowCountAsClicksOnThePicture) {
     EXPECT_EQ(takeEvents(), QStringList{"key 1"});
 }
 
+// How many pixels differ inside and outside frame.
+std::pair<int, int> changedPixels(const QImage& before, const QImage& after, const QRect& frame) {
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y))
+                ++(frame.contains(x, y) ? inside : outside);
+        }
+    }
+    return {inside, outside};
+}
+
 TEST_F(PhoneWindowTest, SoftKeysArePaintedOverThePicture) {
     makePhone();
     const QImage bare = phone->renderPicture();
@@ -162,19 +175,31 @@ TEST_F(PhoneWindowTest, SoftKeysArePaintedOverThePicture) {
     EXPECT_EQ(phone->softKey(SoftKeySlot::Left)->text(), "Options");
     const QImage labelled = phone->renderPicture();
     ASSERT_EQ(labelled.size(), bare.size());
-    const QRect frame(30, 265, 58, 14);  // widget.left.frame of this device
-    int inside = 0;
-    int outside = 0;
-    for (int y = 0; y < bare.height(); ++y) {
-        for (int x = 0; x < bare.width(); ++x) {
-            if (bare.pixel(x, y) != labelled.pixel(x, y))
-                ++(frame.contains(x, y) ? inside : outside);
-        }
-    }
+    // widget.left.frame of this device.
+    const auto [inside, outside] = changedPixels(bare, labelled, QRect(30, 265, 58, 14));
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
     phone->clearSoftKeys();
     EXPECT_EQ(phone->renderPicture(), bare);
+}
+
+TEST_F(PhoneWindowTest, EveryShippedDeviceShowsItsSoftKeyLabels) {
+    for (int device = 0; device < session.catalogue().size(); ++device) {
+        ASSERT_TRUE(session.switchDevice(device));
+        makePhone();
+        const QImage bare = phone->renderPicture();
+        for (SoftKeySlot slot : {SoftKeySlot::Left, SoftKeySlot::Right}) {
+            phone->setSoftKey(slot, "back");
+            const PositionRecord& frame = phone->softKey(slot)->frame();
+            const QRect place(frame.x, frame.y, frame.width, frame.height);
+            EXPECT_TRUE(QRect(QPoint(0, 0), bare.size()).contains(place)) << device;
+            const auto [inside, outside] = changedPixels(bare, phone->renderPicture(), place);
+            EXPECT_GT(inside, 10) << "device " << device << " slot " << int(slot);
+            EXPECT_EQ(outside, 0) << "device " << device << " slot " << int(slot);
+            phone->clearSoftKeys();
+        }
+        EXPECT_TRUE(notices.notices.empty());
+    }
 }
 
 TEST_F(PhoneWindowTest, UnknownSoftKeyNameWarns) {
@@ -201,6 +226,9 @@ TEST_F(PhoneWindowTest, PopUpMenuCopiesOnlyWhatIsShown) {
         EXPECT_FALSE(action->isEnabled());
     }
     EXPECT_EQ(texts, (QStringList{"Copy text", "Copy page"}));
+    EXPECT_FALSE(phone->isCommandEnabled(40067));
+    EXPECT_TRUE(phone->isCommandEnabled(1));
+    EXPECT_FALSE(phone->runCommand(40016));  // no help here
     QGuiApplication::clipboard()->setText("before");
     phone->runCommand(40066);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
@@ -209,6 +237,7 @@ TEST_F(PhoneWindowTest, PopUpMenuCopiesOnlyWhatIsShown) {
     std::unique_ptr<QMenu> full(phone->makeContextMenu());
     for (QAction* action : full->actions())
         EXPECT_TRUE(action->isEnabled());
+    EXPECT_TRUE(phone->isCommandEnabled(40067));
     full->actions().first()->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Hello\r\n");
 }
