@@ -362,7 +362,7 @@ void WmlBrowser::onKey(int code) {
 }
 
 void WmlBrowser::onChar(int code, bool) {
-    auto& items = state_.items;
+    const auto& items = state_.items;
     const auto matches = [&](const CardItem& item) {
         if (item.kind != ItemKind::Link || item.accessKey.isNull()) {
             return false;
@@ -374,16 +374,22 @@ void WmlBrowser::onChar(int code, bool) {
     if (match == items.end()) {
         return;
     }
+    // Nothing is laid out again here: the click normally leaves the card. The actions are
+    // copied before they run, since one may replace the card's items.
+    const int matched = int(match - items.begin());
+    const QString onSelect = match->onSelect;
+    const QString onClick = match->onClick;
     const int focused = state_.focusedItem;
-    if (focused < int(items.size()) && items[focused].drawnFocused) {
-        items[focused].drawnFocused = false;
-        runAction(items[focused].onUnselect);
+    if (focused < int(items.size()) && state_.items[focused].drawnFocused) {
+        state_.items[focused].drawnFocused = false;
+        runAction(QString(state_.items[focused].onUnselect));
     }
-    // The click normally leaves the card, so nothing is laid out again here.
-    state_.focusedItem = int(match - items.begin());
-    match->drawnFocused = true;
-    runAction(match->onSelect);
-    runAction(match->onClick);
+    if (matched < int(state_.items.size())) {
+        state_.focusedItem = matched;
+        state_.items[matched].drawnFocused = true;
+    }
+    runAction(onSelect);
+    runAction(onClick);
 }
 
 void WmlBrowser::redisplayCard() {

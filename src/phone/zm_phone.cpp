@@ -192,8 +192,10 @@ void ZmPhone::pressAt(QPoint position, Qt::MouseButton button) {
 }
 
 void ZmPhone::runActions(const QString& actions) {
-    if (!actions.isEmpty() && actionRunner_)
-        actionRunner_(actions);
+    // Held apart: the actions may change the soft key or item they came from.
+    const QString held = actions;
+    if (!held.isEmpty() && actionRunner_)
+        actionRunner_(held);
 }
 
 void ZmPhone::tick() {

@@ -202,6 +202,19 @@ TEST_F(PhoneWindowTest, EveryShippedDeviceShowsItsSoftKeyLabels) {
     }
 }
 
+TEST_F(PhoneWindowTest, ASoftKeyActionMayReplaceItsOwnKey) {
+    makePhone();
+    phone->createSoftKey(SoftKeySlot::Left, "Edit", "first action");
+    QString seen;
+    phone->setActionRunner([&](const QString& actions) {
+        phone->createSoftKey(SoftKeySlot::Left, "Done", QString(1000, QChar('x')));
+        seen = actions;
+    });
+    phone->pressKey(8, true);
+    EXPECT_EQ(seen, "first action");
+    EXPECT_EQ(phone->softKey(SoftKeySlot::Left)->text(), "Done");
+}
+
 TEST_F(PhoneWindowTest, UnknownSoftKeyNameWarns) {
     makePhone();
     phone->createSoftKey(SoftKeySlot::Right, "Back", "prev");
@@ -240,6 +253,19 @@ TEST_F(PhoneWindowTest, PopUpMenuCopiesOnlyWhatIsShown) {
     EXPECT_TRUE(phone->isCommandEnabled(40067));
     full->actions().first()->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Hello\r\n");
+}
+
+TEST_F(PhoneWindowTest, RightClickOnTheScreenOpensThePopUpMenu) {
+    makePhone();
+    auto* card = new ZmCardWindow(session.phone());
+    phone->setScreenWidget(card);
+    QTest::mouseClick(card, Qt::RightButton, {}, QPoint(10, 10));
+    auto* menu = phone->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->actions().size(), 2);
+    EXPECT_TRUE(takeEvents().isEmpty());
+    menu->close();
 }
 
 TEST_F(PhoneWindowTest, TheWindowIsNeverNarrowerThanThePicture) {
