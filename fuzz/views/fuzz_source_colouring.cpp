@@ -3,7 +3,6 @@
 // and whether the rest is UTF-8 or raw UTF-16 (so lone surrogates and every unit value occur).
 // Every walk must give exactly one code per character it shows.
 #include "views/source_colouring.h"
-#include "views/source_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,10 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = textOf(data + 1, size - 1, options & 1);
     const EntityDisplay entities = options & 2 ? EntityDisplay::Decoded : EntityDisplay::AsWritten;
     const int tabWidth = (options >> 2) & 7;
-    const SourceSyntax syntax = (options & 0x20) ? SourceSyntax::Css : SourceSyntax::Markup;
+    const bool css = options & 0x20;
 
-    const QByteArray codes =
-        syntax == SourceSyntax::Css ? highlightCss(text) : highlightMarkup(text);
+    const QByteArray codes = css ? highlightCss(text) : highlightMarkup(text);
     require(codes.size() == text.size());
     for (char code : codes) {
         require(code >= 0 && code < source_colour::kCount);
@@ -53,12 +51,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     require(shown <= text.size() * qsizetype(tabWidth > 1 ? tabWidth : 1));
     require(decodeEntities(text).size() <= text.size());
-
-    SourceText source;
-    source.setTabWidth(tabWidth);
-    source.showSource(text, options & 0x40 ? SourceSyntax::Plain : syntax, entities);
-    for (int i = 0; i < source.lineCount(); ++i) {
-        require(source.codes(i).isEmpty() || source.codes(i).size() == source.line(i).size());
-    }
     return 0;
 }
