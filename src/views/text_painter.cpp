@@ -44,8 +44,9 @@ void TextPainter::paint(QPainter& painter, const std::vector<ViewRow>& rows, int
             painter.fillRect(selStart, y, selEnd - selStart, kRowHeight, black);
         }
         if (width > textEnd) {
-            painter.fillRect(textEnd, y, width - textEnd, kRowHeight,
-                             row.line >= 0 && row.tag != 0 ? background : white);
+            painter.fillRect(
+                textEnd, y, width - textEnd, kRowHeight,
+                row.line >= 0 && row.tag != 0 && rowEnd_ == RowEnd::TagColour ? background : white);
         }
         if (row.line >= 0 && row.tag != 0) {
             painter.setPen(white);

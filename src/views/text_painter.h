@@ -21,6 +21,9 @@ public:
     void paint(QPainter& painter, const std::vector<ViewRow>& rows, int width) const;
     // Configuration colour values indexed by colour code; codes past the end are black.
     void setCodeColours(const std::vector<int>& colours);
+    // What fills a tagged row right of its text: the tag colour, or white as in the source view.
+    enum class RowEnd { TagColour, White };
+    void setRowEnd(RowEnd rowEnd) { rowEnd_ = rowEnd; }
 
     // Tag 0 white, 1 light green, 2 yellow, 3 light red.
     static QColor tagColour(int tag);
@@ -32,6 +35,7 @@ private:
     void drawCells(QPainter& painter, int x, int y, QStringView text, const QColor& colour) const;
 
     std::vector<QColor> codeColours_;
+    RowEnd rowEnd_ = RowEnd::TagColour;
     QFont font_;
     QRawFont rawFont_;
     int baseline_ = 0;

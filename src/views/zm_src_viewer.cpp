@@ -8,6 +8,7 @@ ZmSrcViewer::ZmSrcViewer(SourceText& source, ConfigStore& config, QWidget* paren
     : ZmViewer(source, config, tr("Source"), parent), source_(source), config_(config) {
     const auto colours = source_colour::configuredColours(config);
     textPainter().setCodeColours({colours.begin(), colours.end()});
+    textPainter().setRowEnd(TextPainter::RowEnd::White);
 }
 
 bool ZmSrcViewer::isCommandEnabled(int id) const {

@@ -244,6 +244,12 @@ TEST_F(SourceTextTest, PaintsEachCodeInItsColourAndSelectionInverted) {
     EXPECT_FALSE(rowHasText(image, 1, red, white));               // plain text stays normal
     EXPECT_TRUE(rowHasText(image, 1, black, white));
 
+    // A tagged line (the binary-data notice) keeps white right of its text.
+    source.appendLine("notice", 2);
+    image = paint();
+    EXPECT_EQ(image.pixelColor(3, 32 + 15), TextPainter::tagColour(2));  // below the glyphs
+    EXPECT_EQ(image.pixelColor(200, 32 + 8), white);
+
     source.setTag(0, 4);  // selects the first line
     image = paint();
     EXPECT_TRUE(rowHasText(image, 0, QColor(0, 255, 255), black));  // the element inverted
