@@ -71,6 +71,8 @@ void MainFrame::createActions() {
         {Exit, {}},
         {SelectAll, {QKeySequence(Qt::CTRL | Qt::Key_A)}},
         {Copy, {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
+        {CopyText, {}},
+        {CopyPage, {}},
         {Search, {QKeySequence(Qt::CTRL | Qt::Key_F)}},
         {ViewSource, {}},
         {ViewMessages, {}},

@@ -88,6 +88,12 @@ void MainFrame::runCommand(int command) {
         case UnwrapMode:
             runViewerCommand(command);
             break;
+        case CopyText:
+        case CopyPage:
+            if (phone_ && phone_->isCommandEnabled(command)) {
+                phone_->runCommand(command);
+            }
+            break;
         case DecodeEntities:
             session_.toggleDecodeEntities();
             break;
@@ -189,6 +195,9 @@ void MainFrame::refreshCommandStates() {
     for (int command : {UnwrapMode, DecodeEntities}) {
         actions_.action(command)->setChecked(viewer != nullptr &&
                                              viewer->isCommandChecked(command));
+    }
+    for (int command : {CopyText, CopyPage}) {
+        actions_.action(command)->setEnabled(phone_ && phone_->isCommandEnabled(command));
     }
     actions_.action(ClearLog)->setEnabled(session_.traffic().lineCount() > 0);
 }

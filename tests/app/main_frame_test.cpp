@@ -8,13 +8,16 @@
 #include "app/session.h"
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
+#include "phone/phone_display.h"
 #include "phone/zm_phone.h"
 #include "views/zm_viewer.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -465,6 +468,30 @@ TEST_F(MainFrameTest, ArrangePutsThePhoneTopLeftAndStacksTheViewsBesideIt) {
     EXPECT_EQ(top, frame->clientArea().viewport()->height());
 }
 
+TEST_F(MainFrameTest, CopyTextAndCopyPageFollowWhatThePhoneShows) {
+    PhoneDisplay display(session);
+    session.setPageDisplay(&display);
+    makeFrame();
+    display.attach(*frame->phoneWindow());
+    showFrame();
+    QAction* copyText = frame->commandAction(command::CopyText);
+    QAction* copyPage = frame->commandAction(command::CopyPage);
+    frame->refreshCommandStates();
+    EXPECT_FALSE(copyText->isEnabled());
+    EXPECT_FALSE(copyPage->isEnabled());
+
+    typeAddressAndPressEnter("file://" + writeDeck());
+    frame->refreshCommandStates();
+    ASSERT_TRUE(copyText->isEnabled());
+    ASSERT_TRUE(copyPage->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    copyText->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("Two"));
+    copyPage->trigger();
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+    session.setPageDisplay(nullptr);
+}
+
 TEST_F(MainFrameTest, MenusHoldOnlyCommandsThatWork) {
     makeFrame();
     EXPECT_EQ(frame->menu("&Bookmarks"), nullptr);
@@ -481,6 +508,12 @@ TEST_F(MainFrameTest, MenusHoldOnlyCommandsThatWork) {
     for (QAction* action : frame->menu("&View")->actions()) {
         view << (action->isSeparator() ? "-" : action->text());
     }
+    QStringList edit;
+    for (QAction* action : frame->menu("&Edit")->actions()) {
+        edit << (action->isSeparator() ? "-" : action->text());
+    }
+    EXPECT_EQ(edit, (QStringList{"Select &all\tCtrl+A", "&Copy\tCtrl+C", "Copy &text", "Copy &page",
+                                 "-", "&Search\tCtrl+F"}));
     EXPECT_EQ(view, (QStringList{"&Source", "&Messages", "&WML context", "HTTP &Traffic", "-",
                                  "En&coding", "-", "Decode &entities", "&Unwrap mode"}));
 
