@@ -66,6 +66,10 @@ public:
     void openAddress(const QString& typed);
     void openStartupAddress(const Url& address);
     void openFile(const QString& path, const QByteArray& contentType, const QByteArray& charset);
+    // Goes where a browser's link, task or form leads: another card of the deck shown (same
+    // address but for the fragment, no query, GET) is entered without loading; anything else
+    // becomes the current request and is loaded.
+    void navigate(const NavigationRequest& request);
     void back();
     void forward();
     void reload();

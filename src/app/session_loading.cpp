@@ -48,6 +48,27 @@ void Session::openFile(const QString& path, const QByteArray& contentType,
     sendFrameEvent(this, FrameEventKind::StartLoad);
 }
 
+void Session::navigate(const NavigationRequest& request) {
+    const Url& target = request.address;
+    const Url& shown = mainDocument_.address;
+    const bool sameDeck = request.method == 0 && mainDocument_.state == LoadedDocument::Loaded &&
+                          target.scheme == shown.scheme && target.host == shown.host &&
+                          target.port == shown.port && target.path == shown.path &&
+                          target.query.isEmpty() && shown.query.isEmpty();
+    if (!sameDeck) {
+        request_ = request;
+        postFrameEvent(this, FrameEventKind::StartLoad);
+        return;
+    }
+    mainDocument_.address.setFragment(target.fragment);
+    history_.add(request);
+    emit addressShown(mainDocument_.address.text);
+    setCommandEnabled(command::Reload, true);
+    setCommandEnabled(command::Forward, false);
+    setCommandEnabled(command::Back, history_.position() > 1);
+    postFrameEvent(this, FrameEventKind::DocumentLoaded);
+}
+
 void Session::clearPageMessages() {
     parser_.clearErrors();
     logSink().clearMessages();

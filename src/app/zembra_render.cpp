@@ -53,6 +53,18 @@ QString deviceList(const DeviceCatalogue& catalogue) {
     return names.join(QStringLiteral(", "));
 }
 
+// Lets the events a key posted run and waits for a parse they started (a link's deck or card),
+// as the window would before the next key.
+void settleAfterKey(Session& session) {
+    QCoreApplication::processEvents();
+    if (!session.parser().isParsing())
+        return;
+    QEventLoop loop;
+    QObject::connect(&session, &Session::loadFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kLoadTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void printViewLines(const TextViewModel& view) {
     for (int i = 0; i < view.lineCount(); ++i)
         printLine(stdout, view.line(i));
@@ -146,7 +158,7 @@ int main(int argc, char** argv) {
     for (int code : keys) {
         phone.pressKey(code, true);
         phone.tick();
-        QCoreApplication::processEvents();
+        settleAfterKey(session);
     }
     if (!keys.empty())
         clock.lap("keys");

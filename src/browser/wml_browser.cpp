@@ -70,9 +70,13 @@ void WmlBrowser::runAction(const QString& action) const {
     }
 }
 
-void WmlBrowser::runTask(const WmlTask& task) {
+void WmlBrowser::handOverTask(const WmlTask& task) {
+    if (!hooks_.runTask) {
+        runTask(task);
+        return;
+    }
     state_.pendingTask = task;
-    if (task.kind != TaskKind::None && hooks_.runTask) {
+    if (task.kind != TaskKind::None) {
         hooks_.runTask(task);
     }
 }
@@ -136,7 +140,10 @@ void WmlBrowser::enterCard(const xmlNode* wml, const xmlNode* card) {
     if (hooks_.rebuildMenus) {
         hooks_.rebuildMenus();
     }
-    if (context_.readWmlAttribute(card, "newcontext", Substitution::None) == "true") {
+    if (entryDirection_ == EntryDirection::Refresh) {
+        // A refresh shows what its assignments changed, even on a card with a new context.
+        context_.rebuildMirror();
+    } else if (context_.readWmlAttribute(card, "newcontext", Substitution::None) == "true") {
         context_.clearContext();
         contextWasReset_ = true;
     } else {
@@ -152,12 +159,12 @@ void WmlBrowser::enterCard(const xmlNode* wml, const xmlNode* card) {
     readCardEvents(card);
     if (entryDirection_ == EntryDirection::Forward &&
         state_.onEnterForwardTask.kind != TaskKind::None && followEvents()) {
-        runTask(state_.onEnterForwardTask);
+        handOverTask(state_.onEnterForwardTask);
         return;
     }
     if (entryDirection_ == EntryDirection::Backward &&
         state_.onEnterBackwardTask.kind != TaskKind::None && followEvents()) {
-        runTask(state_.onEnterBackwardTask);
+        handOverTask(state_.onEnterBackwardTask);
         return;
     }
     runAction(phone_.store().getString("card.onopen"));
@@ -446,7 +453,7 @@ void WmlBrowser::onTick() {
         tickCount_ % state_.timerDivisor == 0) {
         --state_.timerRemaining;
         if (state_.timerRemaining == 0 && followEvents()) {
-            runTask(state_.onTimerTask);
+            handOverTask(state_.onTimerTask);
         }
     }
     if (currentCard_ == nullptr) {

@@ -5,6 +5,7 @@
 #include "browser/style_cache.h"
 #include "browser/wml_context.h"
 #include "browser/wml_task.h"
+#include "config/action_command.h"
 
 #include <QImage>
 #include <QPointer>
@@ -19,6 +20,7 @@ class ConfigStore;
 class PhoneConfig;
 class QPainter;
 class ResourceProvider;
+class WmlNavigator;
 class ZmCardWindow;
 
 enum class EntryDirection { Forward = 0, Backward = 1, Refresh = 2 };
@@ -33,7 +35,8 @@ struct WmlPhoneHooks {
     std::function<void()> rebuildMenus;
     // Closes the phone child windows opened for the card.
     std::function<void()> closeChildren;
-    // Runs a task (go, prev, refresh) of an event, a timer or a do.
+    // Takes over the tasks (go, prev, refresh) of events, timers and do commands; when empty,
+    // the browser runs them itself (runTask).
     std::function<void(const WmlTask&)> runTask;
     // Whether two characters come from the same phone key (access keys match by key, so that
     // any letter of the key triggers a digit access key).
@@ -54,6 +57,15 @@ public:
     void setCardWindow(ZmCardWindow* window);
     void setPhoneHooks(WmlPhoneHooks hooks);
     void setXhtmlHandOff(std::function<bool(xmlDocPtr, const QString&)> handOff);
+    // Where go, prev and reload lead (not owned); without one they do nothing.
+    void setNavigator(WmlNavigator* navigator) { navigator_ = navigator; }
+
+    // The command entry of the skin's action language for the card shown: reload, openurl,
+    // prev, refresh, do, setvar and the form commands; the others do nothing here.
+    void runCommand(const ActionCommand& command);
+    // Makes task the pending task and runs it: its assignments first, then its go, prev or
+    // refresh.
+    void runTask(const WmlTask& task);
 
     // Enters the card of deck whose id is cardId (the first card for an empty id). False,
     // after a warning box, when there is no such card.
@@ -99,8 +111,16 @@ private:
     void enterCard(const xmlNode* wml, const xmlNode* card);
     void readCardEvents(const xmlNode* element);
     void layout();
-    void runTask(const WmlTask& task);
+    void handOverTask(const WmlTask& task);
     void runAction(const QString& action) const;
+    // Task execution (wml_commands.cpp).
+    void runPendingTask();
+    void applyAssignments(const WmlTask& task);
+    void go(const WmlTask& task);
+    void goBack();
+    void refresh();
+    void runDo(const QString& name);
+    void runFormCommand(const ActionCommand& command);
     RowRange itemRows(int index) const;
     void redrawItems(int from, int to);
     bool followEvents() const;
@@ -109,6 +129,7 @@ private:
     PhoneConfig& phone_;
     ResourceProvider& resources_;
     WmlPhoneHooks hooks_;
+    WmlNavigator* navigator_ = nullptr;
     std::function<bool(xmlDocPtr, const QString&)> xhtmlHandOff_;
 
     bool cardShown_ = false;

@@ -27,6 +27,11 @@ void parseTask(const xmlNode* element, const WmlContext& context, WmlTask* task)
         task->kind = TaskKind::Go;
         task->href = context.readWmlAttribute(element, "href", Substitution::None);
         task->method = context.readWmlAttribute(element, "method", Substitution::None);
+        task->sendReferer =
+            context.readWmlAttribute(element, "sendreferer", Substitution::None) == "true";
+        task->acceptCharset =
+            context.readWmlAttribute(element, "accept-charset", Substitution::None);
+        task->cacheControl = context.readWmlAttribute(element, "cache-control", Substitution::None);
     } else if (isElement(element, "prev")) {
         task->kind = TaskKind::Prev;
     } else if (isElement(element, "refresh")) {

@@ -18,6 +18,11 @@ struct WmlTask {
     TaskKind kind = TaskKind::None;
     QString href;
     QString method;
+    // The go's request headers as written: Referer when sendReferer, Accept-Charset and
+    // Cache-Control when not empty.
+    bool sendReferer = false;
+    QString acceptCharset;
+    QString cacheControl;
     QStringList postfieldNames;
     QStringList postfieldValues;
     QStringList setvarNames;

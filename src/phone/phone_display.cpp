@@ -2,6 +2,8 @@
 
 #include "app/session.h"
 #include "browser/zm_card_window.h"
+#include "net/encodings.h"
+#include "phone/action_runner.h"
 #include "phone/card_page_picture.h"
 #include "phone/zm_phone.h"
 
@@ -36,23 +38,31 @@ PhoneDisplay::PhoneDisplay(Session& session)
     };
     hooks.sameKey = [this](int a, int b) { return phone_ ? phone_->sameKey(a, b) : a == b; };
     browser_.setPhoneHooks(std::move(hooks));
+    browser_.setNavigator(this);
 }
 
 PhoneDisplay::~PhoneDisplay() {
-    if (phone_)
+    if (phone_) {
         phone_->setBrowser(nullptr);
+        phone_->setActionRunner(nullptr);
+    }
     browser_.context().setMirror(nullptr);
     browser_.setCardWindow(nullptr);
+    browser_.setNavigator(nullptr);
 }
 
 void PhoneDisplay::attach(ZmPhone& phone) {
-    if (phone_ && phone_ != &phone)
+    if (phone_ && phone_ != &phone) {
         phone_->setBrowser(nullptr);
+        phone_->setActionRunner(nullptr);
+    }
     phone_ = &phone;
     auto* window = new ZmCardWindow(session_.phone());
     phone.setScreenWidget(window);
     browser_.setCardWindow(window);
     phone.setBrowser(this);
+    actions_ = std::make_unique<ActionRunner>(phone, browser_);
+    phone.setActionRunner([this](const QString& text) { actions_->runActions(text); });
     if (browser_.hasCard())
         browser_.redisplayCard();
 }
@@ -96,4 +106,29 @@ QString PhoneDisplay::contentText() const {
 
 QImage PhoneDisplay::contentPicture() const {
     return cardPagePicture(browser_.cardView());
+}
+
+Url PhoneDisplay::documentAddress() const {
+    return session_.mainDocument().address;
+}
+
+int PhoneDisplay::documentCodePage() const {
+    const int shown = session_.documentEncoding();
+    return encodingTable()[shown >= 0 ? shown : session_.encodings().defaultIndex()].codePage;
+}
+
+void PhoneDisplay::navigate(const NavigationRequest& request) {
+    session_.navigate(request);
+}
+
+bool PhoneDisplay::canGoBack() const {
+    return session_.history().canGoBack();
+}
+
+void PhoneDisplay::back() {
+    session_.back();
+}
+
+void PhoneDisplay::reload() {
+    session_.reload();
 }

@@ -2,20 +2,23 @@
 
 #include "app/page_display.h"
 #include "browser/wml_browser.h"
+#include "browser/wml_navigator.h"
 #include "phone/phone_browser.h"
 
 #include <QPointer>
 
 #include <memory>
 
+class ActionRunner;
 class Session;
 class ZmPhone;
 class ContextLinesMirror;
 
 // The phone side of the program as the session sees it: WML decks go to the WML browser, which
 // draws into the card window on the phone's screen and takes the phone's keys. Lives as long
-// as the session; the phone window it draws into is replaced on every device switch.
-class PhoneDisplay : public PageDisplay, public PhoneBrowser {
+// as the session; the phone window it draws into is replaced on every device switch. The skin's
+// action texts run through it, and the browser's links and tasks navigate through the session.
+class PhoneDisplay : public PageDisplay, public PhoneBrowser, public WmlNavigator {
 public:
     explicit PhoneDisplay(Session& session);
     ~PhoneDisplay() override;
@@ -36,6 +39,13 @@ public:
     QString contentText() const override;
     QImage contentPicture() const override;
 
+    Url documentAddress() const override;
+    int documentCodePage() const override;
+    void navigate(const NavigationRequest& request) override;
+    bool canGoBack() const override;
+    void back() override;
+    void reload() override;
+
     WmlBrowser& browser() { return browser_; }
 
 private:
@@ -43,4 +53,5 @@ private:
     WmlBrowser browser_;
     std::unique_ptr<ContextLinesMirror> contextMirror_;
     QPointer<ZmPhone> phone_;
+    std::unique_ptr<ActionRunner> actions_;
 };

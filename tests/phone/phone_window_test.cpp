@@ -285,6 +285,12 @@ protected:
         display.showWml(deck.get(), QString());
     }
 
+    // The display on the phone, with the skin's actions recorded instead of run.
+    void attachRecording() {
+        display.attach(*phone);
+        phone->setActionRunner([this](const QString& actions) { actions_ << actions; });
+    }
+
     PhoneDisplay display{session};
     XmlDocument deck;
 };
@@ -296,7 +302,7 @@ const QByteArray kLinks =
 
 TEST_F(PhoneDisplayTest, KeysMoveTheFocusAndAccessKeysFollowTheirPhoneKey) {
     makePhone();
-    display.attach(*phone);
+    attachRecording();
     show(kLinks);
     EXPECT_EQ(display.browser().cardState().focusedItem, 0);
     QTest::keyClick(phone.get(), Qt::Key_Down);
@@ -340,7 +346,7 @@ TEST_F(PhoneDisplayTest, CopiesTheCardAsTextAndAsOnePicture) {
 
 TEST_F(PhoneDisplayTest, CardEntryClearsTheSoftKeys) {
     makePhone();
-    display.attach(*phone);
+    attachRecording();
     phone->createSoftKey(SoftKeySlot::Left, "Stale", "prev");
     show(kLinks);
     EXPECT_TRUE(phone->softKey(SoftKeySlot::Left)->text().isEmpty());

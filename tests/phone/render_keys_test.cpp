@@ -10,6 +10,7 @@ namespace {
 
 struct RenderRun {
     int exitCode = -1;
+    QString out;
     QString err;
 };
 
@@ -20,6 +21,7 @@ RenderRun render(const QStringList& arguments) {
     if (!process.waitForFinished(60000))
         return run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
@@ -31,8 +33,9 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(
             "<?xml version=\"1.0\"?>\n<wml><card id=\"c\"><p>"
-            "<a href=\"#a\">First</a><br/><a href=\"#b\">Second</a><br/>"
-            "<a href=\"#c\">Third</a></p></card></wml>\n");
+            "<a href=\"#a\">First</a><br/><a href=\"#two\">Second</a><br/>"
+            "<a href=\"#c\">Third</a></p></card>"
+            "<card id=\"two\"><p>Card two here</p></card></wml>\n");
         deck = file.fileName();
     }
 
@@ -63,6 +66,16 @@ TEST_F(RenderKeysTest, KeysMoveTheFocus) {
     EXPECT_EQ(shot("DOWN UP"), first);
     // Keys of no meaning on a card change nothing.
     EXPECT_EQ(shot("CANCEL x"), first);
+}
+
+TEST_F(RenderKeysTest, OkFollowsTheFocusedLinkToAnotherCard) {
+    const RenderRun start = render({"--device", "1", "--text", deck});
+    EXPECT_TRUE(start.out.contains("First")) << qPrintable(start.out);
+    const RenderRun run = render({"--device", "1", "--text", "--keys", "DOWN OK", deck});
+    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_TRUE(run.out.contains("Card two here")) << qPrintable(run.out);
+    EXPECT_FALSE(run.out.contains("First")) << qPrintable(run.out);
+    EXPECT_NE(shot("DOWN OK"), shot(QString()));
 }
 
 TEST_F(RenderKeysTest, AnUnknownKeyNameIsRefused) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "net/loaded_document.h"
+
+// What the WML browser asks of the navigation pipeline: the document it shows, new loads and
+// the history. Implemented by the program's session side.
+class WmlNavigator {
+public:
+    virtual ~WmlNavigator() = default;
+    // The address of the document shown.
+    virtual Url documentAddress() const = 0;
+    // The code page form data is encoded in: the shown document's.
+    virtual int documentCodePage() const = 0;
+    // Goes to the request: the deck in memory shows another card when only the fragment
+    // differs, anything else is loaded.
+    virtual void navigate(const NavigationRequest& request) = 0;
+    virtual bool canGoBack() const = 0;
+    // Steps the history back and loads that entry.
+    virtual void back() = 0;
+    // Loads the current history entry again.
+    virtual void reload() = 0;
+};

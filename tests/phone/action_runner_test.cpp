@@ -1,0 +1,143 @@
+// The skin's action texts run on a real phone: links, soft keys, key and variable commands,
+// and the commands whose windows this phone does not have.
+#include "app/notice.h"
+#include "app/session.h"
+#include "config/config_store.h"
+#include "phone/key_codes.h"
+#include "phone/phone_display.h"
+#include "phone/zm_phone.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kFirstDeck =
+    "<?xml version=\"1.0\"?><wml>"
+    "<card id=\"c1\"><p>Start<br/><a href=\"other.wml\">Other</a><br/>"
+    "<a href=\"#c2\">Two</a></p></card>"
+    "<card id=\"c2\"><p>Second card $(x)</p></card></wml>";
+const QByteArray kOtherDeck =
+    "<?xml version=\"1.0\"?><wml><card id=\"o\"><p>Other deck</p></card></wml>";
+
+class ActionRunnerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(config.loadFile(QStringLiteral(ZEMBRA_DATA_DIR "/zembra.cfg")));
+        config.setInt("device.cur", 1);
+        ASSERT_TRUE(session.start());
+        write("first.wml", kFirstDeck);
+        write("other.wml", kOtherDeck);
+        phone = std::make_unique<ZmPhone>(session);
+        display.attach(*phone);
+        session.setPageDisplay(&display);
+        session.openStartupAddress(Url::fromLocalPath(dir.filePath("first.wml")));
+        settle();
+        ASSERT_EQ(cardId(), "c1");
+    }
+
+    void TearDown() override { session.setPageDisplay(nullptr); }
+
+    void write(const QString& name, const QByteArray& text) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    // Lets the posted loads run, and the parse they start on the worker finish.
+    void settle() {
+        QCoreApplication::processEvents();
+        if (session.parser().isParsing()) {
+            QSignalSpy finished(&session, &Session::loadFinished);
+            ASSERT_TRUE(finished.wait(30000));
+        }
+        QCoreApplication::processEvents();
+    }
+    void press(int code) {
+        phone->pressKey(code, true);
+        settle();
+    }
+    QString cardId() { return display.browser().currentCardId(); }
+    // The traffic-view lines that contain text.
+    QStringList trafficLines(const QString& text) {
+        QStringList lines;
+        for (int i = 0; i < session.traffic().lineCount(); ++i) {
+            if (session.traffic().line(i).contains(text))
+                lines << session.traffic().line(i);
+        }
+        return lines;
+    }
+
+    QTemporaryDir dir;
+    ConfigStore config;
+    RecordingNotifier notices;
+    ScopedNotifier scope{&notices};
+    Session session{config, QStringLiteral(ZEMBRA_DATA_DIR)};
+    PhoneDisplay display{session};
+    std::unique_ptr<ZmPhone> phone;
+};
+
+TEST_F(ActionRunnerTest, ALinkToACardOfTheDeckShowsItWithoutLoadingAndBackReturns) {
+    press(keycode::kDown);
+    press(keycode::kOk);
+    EXPECT_EQ(cardId(), "c2");
+    EXPECT_EQ(session.mainDocument().address.fragment, "c2");
+    EXPECT_EQ(session.history().size(), 2);
+    EXPECT_EQ(trafficLines("Local file loaded").size(), 1);
+    EXPECT_TRUE(session.isCommandEnabled(40042));  // Back
+
+    press(keycode::kBack);
+    EXPECT_EQ(cardId(), "c1");
+    EXPECT_EQ(session.history().position(), 1);
+}
+
+TEST_F(ActionRunnerTest, ALinkToAnotherDeckLoadsIt) {
+    press(keycode::kOk);
+    EXPECT_EQ(cardId(), "o");
+    EXPECT_EQ(session.mainDocument().address.path, dir.filePath("other.wml"));
+    EXPECT_EQ(trafficLines("Local file loaded: " + dir.filePath("other.wml")).size(), 1);
+    press(keycode::kBack);
+    EXPECT_EQ(cardId(), "c1");
+}
+
+TEST_F(ActionRunnerTest, SoftKeysRunTheirActions) {
+    // The device's card.onopen set the soft keys through the runner.
+    EXPECT_EQ(phone->softKey(SoftKeySlot::Left)->text(), "Options");
+    EXPECT_EQ(phone->softKey(SoftKeySlot::Right)->text(), "Back");
+
+    phone->createSoftKey(SoftKeySlot::Right, "Set", "setvar x \"a b\"; refresh");
+    press(keycode::kRightWidget);
+    EXPECT_EQ(display.browser().context().getVariable("x"), "a b");
+
+    phone->createSoftKey(SoftKeySlot::Left, "Go", "key DOWN; openurl");
+    press(keycode::kLeftWidget);
+    EXPECT_EQ(cardId(), "c2");
+    EXPECT_TRUE(display.browser().cardAsText().contains("Second card a b"));
+}
+
+TEST_F(ActionRunnerTest, CommandsWithoutTheirWindowSaySoAndUnknownOnesWarn) {
+    const int before = session.traffic().lineCount();
+    phone->runActions("openmenu Options; Openmenu m; setvar y 1; closeall");
+    const QStringList missing = trafficLines("is not available on this phone yet");
+    ASSERT_EQ(missing.size(), 1);
+    EXPECT_TRUE(missing[0].contains("'openmenu'"));
+    EXPECT_EQ(session.traffic().lineCount(), before + 1);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].caption, "Attention");
+    EXPECT_EQ(notices.notices[0].icon, NoticeIcon::Warning);
+    EXPECT_EQ(notices.notices[0].text,
+              "Command 'Openmenu' in configuration file not recognized!\n> Openmenu m");
+    EXPECT_EQ(display.browser().context().getVariable("y"), "1");
+}
+
+TEST_F(ActionRunnerTest, ASoftKeyPressingItselfStopsInsteadOfOverflowing) {
+    phone->createSoftKey(SoftKeySlot::Left, "Loop", "key LTWIDGET");
+    press(keycode::kLeftWidget);
+    EXPECT_EQ(trafficLines("too deeply").size(), 1);
+    EXPECT_EQ(cardId(), "c1");
+}
+
+}  // namespace
