@@ -192,6 +192,22 @@ TEST_F(WmlTaskTest, RefreshEntersTheCardAgainWithTheNewValues) {
     EXPECT_EQ(f.browser->entryDirection(), EntryDirection::Forward);
 }
 
+TEST_F(WmlTaskTest, EventsAndTimersRunTheirTasks) {
+    f.browser->setEntryDirection(EntryDirection::Backward);
+    ASSERT_TRUE(
+        f.show(oneCardDeck("<onevent type='onenterbackward'><prev>"
+                           "<setvar name='seen' value='yes'/></prev></onevent><p>x</p>")));
+    EXPECT_EQ(navigator.backs, 1);
+    EXPECT_EQ(variable("seen"), "yes");
+
+    f.set("phone.timer", "1");
+    ASSERT_TRUE(f.show(oneCardDeck("<timer value='2'/><p>x</p>", "ontimer='#later'")));
+    f.browser->onTick();
+    EXPECT_TRUE(navigator.requests.empty());
+    f.browser->onTick();
+    EXPECT_EQ(onlyRequest().address.fragment, "later");
+}
+
 TEST_F(WmlTaskTest, ACardDoReplacesTheTemplatesOfTheSameName) {
     ASSERT_TRUE(
         f.show("<?xml version='1.0'?><wml><template><do type='accept' name='d'>"
