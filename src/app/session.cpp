@@ -6,11 +6,17 @@
 #include "app/page_display.h"
 #include "config/config_store.h"
 #include "net/encodings.h"
+#include "views/log_sink.h"
 #include "views/view_commands.h"
 
 namespace {
 
 // Commands that need a shown document; a load enables them as it goes.
+// Redirections followed for one document before its load fails.
+constexpr int kMaxRedirections = 10;
+
+constexpr int kCancelled = 12017;
+
 constexpr int kDocumentCommands[] = {
     command::Save,          command::Stop,           command::Reload,     command::Back,
     command::Forward,       command::SelectAll,      command::Copy,       command::CopyText,
@@ -26,7 +32,21 @@ Session::Session(ConfigStore& mainConfig, QString programDir, QObject* parent)
       programDir_(std::move(programDir)),
       phone_(programDir_),
       contextLines_("ctxtviewer", view_window::kWmlContext, StoresLayout::Yes),
-      viewLog_(traffic_, messages_) {
+      viewLog_(traffic_, messages_),
+      http_([this](HttpTransfer::Event event, quint64 transfer, qint64 bytes) {
+          // The worker's reports go through this object's queue to the user-interface thread.
+          switch (event) {
+              case HttpTransfer::Event::Progress:
+                  postFrameEvent(this, FrameEventKind::TransferProgress, bytes, qint64(transfer));
+                  break;
+              case HttpTransfer::Event::Done:
+                  postFrameEvent(this, FrameEventKind::HttpDataReady, qint64(transfer));
+                  break;
+              case HttpTransfer::Event::Failed:
+                  postFrameEvent(this, FrameEventKind::HttpFailed, qint64(transfer));
+                  break;
+          }
+      }) {
     connect(&parser_, &ParserPipeline::parseFinished, this, [this] { parseFinished(); });
     connect(&parser_, &ParserPipeline::statusChanged, this,
             [this](const QString& text, bool error) { setStatus(text, error); });
@@ -105,6 +125,21 @@ bool Session::event(QEvent* event) {
             if (display_)
                 display_->resourceLoaded();
             break;
+        case FrameEventKind::TransferProgress:
+            transferProgress(quint64(frameEvent->second()), frameEvent->first());
+            break;
+        case FrameEventKind::HttpDataReady:
+        case FrameEventKind::HttpFailed:
+            transferFinished(quint64(frameEvent->first()));
+            break;
+        case FrameEventKind::TransferDone:
+            transferDone(*static_cast<LoadedDocument*>(frameEvent->subject()),
+                         int(frameEvent->first()));
+            break;
+        case FrameEventKind::TransferFailed:
+            transferFailed(*static_cast<LoadedDocument*>(frameEvent->subject()),
+                           int(frameEvent->first()));
+            break;
         default:
             return QObject::event(event);
     }
@@ -127,4 +162,76 @@ bool Session::switchDevice(int index) {
     if (parser_.document())
         dispatchTree();
     return true;
+}
+
+void Session::transferProgress(quint64 transfer, qint64 bytes) {
+    if (const LoadedDocument* document = http_.documentOf(transfer))
+        setStatus(document->address.host + QStringLiteral(": %1 bytes read").arg(bytes), false);
+}
+
+// The documents are handed over synchronously, so they cannot vanish on the way.
+void Session::transferFinished(quint64 transfer) {
+    const HttpClient::Completion done = http_.finish(transfer);
+    if (!done.document)
+        return;
+    if (done.error != 0) {
+        sendFrameEvent(this, FrameEventKind::TransferFailed, done.error, 0, done.document);
+    } else if (done.redirected) {
+        sendFrameEvent(this, FrameEventKind::TransferDone, done.redirections + 1, 0, done.document);
+    } else {
+        sendFrameEvent(this, FrameEventKind::TransferDone, 0, 0, done.document);
+    }
+    http_.serveQueue();
+}
+
+// redirections: 0 for a reply to keep, otherwise how many this one makes for the document.
+void Session::transferDone(LoadedDocument& document, int redirections) {
+    updateStopCommand();
+    setStatus(QStringLiteral("Done"), false);
+    if (redirections > 0) {
+        const int scheme = document.address.scheme;
+        if (redirections > kMaxRedirections) {
+            failTransfer(document, QStringLiteral("Too many redirections"));
+        } else if (scheme != Url::Http && scheme != Url::Https) {
+            failTransfer(document, QString::fromLatin1(httpErrorText(12005)));
+        } else {
+            setCommandEnabled(command::Stop, true);
+            http_.requestResource(document, document.address, !document.address.query.isEmpty(),
+                                  redirections);
+        }
+        return;
+    }
+    if (&document == &mainDocument_) {
+        userChoseEncoding_ = false;
+        sendFrameEvent(this, FrameEventKind::DocumentLoaded);
+    } else {
+        postFrameEvent(this, FrameEventKind::ResourceLoaded);
+    }
+}
+
+void Session::transferFailed(LoadedDocument& document, int code) {
+    updateStopCommand();
+    if (code == kCancelled) {
+        setStatus(QString(), false);
+    } else {
+        setStatus(
+            document.address.host + QStringLiteral(": ") + QString::fromLatin1(httpErrorText(code)),
+            true);
+    }
+    if (&document == &mainDocument_)
+        finishLoad(false);
+}
+
+void Session::failTransfer(LoadedDocument& document, const QString& reason) {
+    document.state = LoadedDocument::Failed;
+    const QString text = document.address.host + QStringLiteral(": ") + reason;
+    logSink().logTraffic(2, text);
+    setStatus(text, true);
+    if (&document == &mainDocument_)
+        finishLoad(false);
+}
+
+void Session::updateStopCommand() {
+    if (!http_.isBusy())
+        setCommandEnabled(command::Stop, false);
 }

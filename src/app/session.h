@@ -5,6 +5,7 @@
 #include "markup/parser_pipeline.h"
 #include "net/content_types.h"
 #include "net/encoding_choices.h"
+#include "net/http_client.h"
 #include "net/loaded_document.h"
 #include "net/navigation_history.h"
 #include "net/resource_provider.h"
@@ -114,8 +115,17 @@ private:
     void clearResources();
     void beginLocalLoad(const Url& address);
     bool readLocalFile(LoadedDocument& document);
-    void failWebLoad(const Url& address);
+    void beginWebLoad();
+    HttpSettings httpSettings() const;
+    void updateStopCommand();
     void updateHistoryCommands();
+
+    // The HTTP client's reports (session.cpp).
+    void transferFinished(quint64 transfer);
+    void transferProgress(quint64 transfer, qint64 bytes);
+    void transferDone(LoadedDocument& document, int redirections);
+    void transferFailed(LoadedDocument& document, int code);
+    void failTransfer(LoadedDocument& document, const QString& reason);
 
     // Showing what arrived (session_dispatch.cpp).
     void documentLoaded();
@@ -147,6 +157,7 @@ private:
     std::vector<std::unique_ptr<LoadedDocument>> resources_;
     NavigationRequest request_;
     NavigationHistory history_;
+    HttpClient http_;
     bool userChoseEncoding_ = false;
     // The content type and character set picked in the Open dialog, for the load it starts.
     std::optional<std::pair<QByteArray, QByteArray>> chosenType_;

@@ -2,12 +2,16 @@
 #include "app/frame_events.h"
 #include "app/page_display.h"
 #include "app/session.h"
+#include "config/config_store.h"
 #include "net/encodings.h"
 #include "views/log_sink.h"
 
 #include <QFile>
 
 namespace {
+
+// The code of a transfer the user stopped.
+constexpr int kCancelledTransfer = 12017;
 
 // The longest address the address box hands over.
 constexpr qsizetype kMaxTypedAddress = 1024;
@@ -98,7 +102,7 @@ void Session::startLoad() {
     if (address.scheme == Url::File) {
         beginLocalLoad(address);
     } else {
-        failWebLoad(address);
+        beginWebLoad();
     }
     history_.add(request_);
     emit addressShown(request_.address.text);
@@ -151,13 +155,31 @@ bool Session::readLocalFile(LoadedDocument& document) {
     return true;
 }
 
-void Session::failWebLoad(const Url& address) {
+void Session::beginWebLoad() {
     chosenType_.reset();
-    const QString text = QStringLiteral("Can't load ") + address.text +
-                         QStringLiteral(": this build has no HTTP client yet");
-    logSink().logTraffic(2, text);
-    setStatus(text, true);
-    finishLoad(false);
+    userChoseEncoding_ = false;
+    http_.setSettings(httpSettings());
+    setCommandEnabled(command::Stop, true);
+    setStatus(QStringLiteral("Loading ") + request_.address.text + QStringLiteral("..."), false);
+    http_.requestMain(mainDocument_, request_);
+}
+
+HttpSettings Session::httpSettings() const {
+    HttpSettings settings;
+    const ConfigStore& device = phone_.store();
+    for (int i = 0;; ++i) {
+        const QString name = device.getStringAt("http.header.%d.attr", i);
+        if (name.isEmpty())
+            break;
+        settings.deviceHeaders.emplace_back(name, device.getStringAt("http.header.%d.value", i));
+    }
+    settings.connectTimeoutMs = config_.getInt("http.timeout.connect");
+    settings.receiveTimeoutMs = config_.getInt("http.timeout.recv");
+    const QString proxyHost = config_.getString("http.proxy.host");
+    if (config_.getInt("http.proxy.use") != 0 && !proxyHost.isEmpty())
+        settings.proxy =
+            (proxyHost + ':' + QString::number(config_.getInt("http.proxy.port"))).toUtf8();
+    return settings;
 }
 
 void Session::back() {
@@ -177,6 +199,8 @@ void Session::reload() {
 
 void Session::stop() {
     parser_.interruptParse();
+    if (LoadedDocument* cancelled = http_.stopAll())
+        sendFrameEvent(this, FrameEventKind::TransferFailed, kCancelledTransfer, 0, cancelled);
     setCommandEnabled(command::Stop, false);
 }
 
@@ -206,7 +230,9 @@ void Session::loadHistoryEntry(HistoryStep step) {
         request_.reload = step == HistoryStep::Reload;
         beginLocalLoad(entry.address);
     } else {
-        failWebLoad(entry.address);
+        request_ = entry;
+        request_.reload = step == HistoryStep::Reload;
+        beginWebLoad();
     }
     if (step != HistoryStep::Reload)
         emit addressShown(entry.address.text);
@@ -228,11 +254,17 @@ const LoadedDocument* Session::getResource(const QString& address) {
     auto& resource = resources_.emplace_back(std::make_unique<LoadedDocument>());
     resource->address = url;
     resource->requestedAddress = url;
+    if (url.scheme == Url::Http || url.scheme == Url::Https) {
+        http_.setSettings(httpSettings());
+        setCommandEnabled(command::Stop, true);
+        setStatus(QStringLiteral("Loading ") + url.text + QStringLiteral("..."), false);
+        http_.requestResource(*resource, url, false);
+        return nullptr;
+    }
     if (url.scheme != Url::File) {
         resource->state = LoadedDocument::Failed;
-        const QString text = QStringLiteral("Can't load ") + url.text +
-                             QStringLiteral(": this build has no HTTP client yet");
-        logSink().logTraffic(2, text);
+        logSink().logTraffic(
+            2, url.text + QStringLiteral(": ") + QString::fromLatin1(httpErrorText(12005)));
         return nullptr;
     }
     resource->contentType = typeOfPath(url.path).value_or(QByteArray());

@@ -1,0 +1,201 @@
+#include "net/http_client.h"
+
+#include "views/log_sink.h"
+
+#include <cctype>
+#include <tuple>
+
+namespace {
+
+const char* const kMethodNames[] = {"GET", "OPTIONS", "HEAD", "DELETE", "TRACE", "POST", "PUT"};
+
+QByteArray methodName(int method) {
+    return method >= 0 && method < int(std::size(kMethodNames)) ? kMethodNames[method] : "GET";
+}
+
+// The traffic view shows bytes one to one, whatever their encoding.
+QString widened(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes);
+}
+
+QByteArray headerValue(const QByteArray& headers, const QByteArray& name) {
+    const QList<QByteArray> lines = headers.split('\n');
+    for (const QByteArray& line : lines) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
+}  // namespace
+
+struct HttpClient::Running {
+    Pending pending;
+    quint64 number = 0;
+    std::unique_ptr<HttpTransfer> transfer;
+};
+
+HttpClient::HttpClient(Notify notify) : notify_(std::move(notify)) {}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::requestMain(LoadedDocument& document, const NavigationRequest& request) {
+    document.method = request.method;
+    document.address = request.address;
+    document.requestedAddress = request.address;
+    queue_.push_back({request, &document, 0});
+    serveQueue();
+}
+
+void HttpClient::requestResource(LoadedDocument& document, const Url& address, bool reload,
+                                 int redirections) {
+    NavigationRequest request;
+    request.address = address;
+    request.reload = reload;
+    document.method = 0;
+    document.address = address;
+    queue_.push_back({request, &document, redirections});
+    serveQueue();
+}
+
+void HttpClient::serveQueue() {
+    while (!current_ && !queue_.empty()) {
+        Pending pending = std::move(queue_.front());
+        queue_.pop_front();
+        send(std::move(pending));
+    }
+}
+
+HttpRequestSpec HttpClient::buildSpec(const Pending& pending) const {
+    const NavigationRequest& request = pending.request;
+    HttpRequestSpec spec;
+    spec.method = methodName(request.method);
+    spec.address = request.address.text.toUtf8();
+    for (const auto& [name, value] : settings_.deviceHeaders)
+        spec.headers << (name + QStringLiteral(": ") + value).toUtf8();
+    for (qsizetype i = 0; i < request.headerNames.size(); ++i)
+        spec.headers << (request.headerNames[i] + QStringLiteral(": ") +
+                         request.headerValues.value(i))
+                            .toUtf8();
+    spec.body = request.body;
+    if (!spec.body.isEmpty()) {
+        spec.headers << "Content-Type: application/x-www-form-urlencoded";
+        spec.headers << "Content-Length: " + QByteArray::number(spec.body.size());
+    }
+    spec.connectTimeoutMs = settings_.connectTimeoutMs;
+    spec.receiveTimeoutMs = settings_.receiveTimeoutMs;
+    spec.proxy = settings_.proxy;
+    return spec;
+}
+
+void HttpClient::send(Pending pending) {
+    LoadedDocument& document = *pending.document;
+    document.state = LoadedDocument::Loading;
+    document.status = 0;
+    document.data.clear();
+    document.contentType.clear();
+    document.charset.clear();
+    const NavigationRequest& request = pending.request;
+    logSink().logTraffic(1, widened(methodName(request.method)) + ' ' + request.address.text);
+
+    auto running = std::make_unique<Running>();
+    running->number = ++lastTransfer_;
+    HttpRequestSpec spec = buildSpec(pending);
+    running->pending = std::move(pending);
+    const quint64 number = running->number;
+    Notify notify = notify_;
+    running->transfer = std::make_unique<HttpTransfer>(
+        std::move(spec), [notify, number](HttpTransfer::Event event, qint64 bytes) {
+            notify(event, number, bytes);
+        });
+    current_ = std::move(running);
+}
+
+LoadedDocument* HttpClient::documentOf(quint64 transfer) const {
+    return current_ && current_->number == transfer ? current_->pending.document : nullptr;
+}
+
+HttpClient::Completion HttpClient::finish(quint64 transfer) {
+    if (!documentOf(transfer))
+        return {};
+    const std::unique_ptr<Running> running = std::move(current_);
+    LoadedDocument& document = *running->pending.document;
+    const HttpResponse& response = running->transfer->response();
+    if (!response.requestHeaders.isEmpty())
+        logSink().logTraffic(0, widened(response.requestHeaders.trimmed()));
+    const QByteArray& body = running->pending.request.body;
+    if (!body.isEmpty()) {
+        logSink().logTraffic(1, QStringLiteral("Request body: %1 bytes").arg(body.size()));
+        logSink().logTraffic(0, widened(body));
+    }
+    if (response.error != 0) {
+        document.state = LoadedDocument::Failed;
+        if (response.bodyTooLarge)
+            logSink().logTraffic(
+                2, QStringLiteral("Reply body larger than %1 bytes").arg(kMaxReplyBody));
+        logFailure(document.address, response.error);
+        return {&document, response.error, running->pending.redirections};
+    }
+    const bool redirected = readReply(document, response);
+    return {&document, 0, running->pending.redirections, redirected};
+}
+
+bool HttpClient::readReply(LoadedDocument& document, const HttpResponse& response) {
+    const QByteArray& headers = response.responseHeaders;
+    const qsizetype lineEnd = headers.indexOf("\r\n");
+    const QByteArray statusLine = headers.left(lineEnd);
+    logSink().logTraffic(1, widened(statusLine));
+    const QByteArray rest = headers.mid(lineEnd + 2).trimmed();
+    if (!rest.isEmpty())
+        logSink().logTraffic(0, widened(rest));
+    const QByteArray afterBlank = statusLine.mid(statusLine.indexOf(' ') + 1);
+    qsizetype digits = 0;
+    while (digits < afterBlank.size() && std::isdigit(uchar(afterBlank[digits])))
+        ++digits;
+    document.status = afterBlank.left(digits).toInt();
+
+    logSink().logTraffic(1, QStringLiteral("Reply body: %1 bytes").arg(response.body.size()));
+    document.data = response.body;
+    document.state = LoadedDocument::Loaded;
+    std::tie(document.contentType, document.charset) =
+        contentTypeAndCharset(headerValue(headers, "Content-Type"));
+    const QByteArray location = headerValue(headers, "Location");
+    if (document.status >= 301 && document.status <= 307 && !location.isEmpty()) {
+        document.requestedAddress = document.address;
+        document.address = resolve(document.address, QString::fromUtf8(location));
+        return true;
+    }
+    return false;
+}
+
+void HttpClient::logFailure(const Url& address, int error) {
+    logSink().logTraffic(2, address.host + QStringLiteral(": ") + widened(httpErrorText(error)));
+}
+
+LoadedDocument* HttpClient::stopAll() {
+    queue_.clear();
+    if (!current_)
+        return nullptr;
+    const std::unique_ptr<Running> running = std::move(current_);
+    running->transfer->cancel();
+    LoadedDocument* document = running->pending.document;
+    document->state = LoadedDocument::Failed;
+    logFailure(document->address, 12017);
+    return document;
+}
+
+std::pair<QByteArray, QByteArray> contentTypeAndCharset(const QByteArray& value) {
+    QByteArray cleaned = value.toLower();
+    cleaned.removeIf([](char c) { return c == ' ' || c == '\t' || c == '"'; });
+    const qsizetype semicolon = cleaned.indexOf(';');
+    const QByteArray type = semicolon < 0 ? cleaned : cleaned.left(semicolon);
+    if (semicolon < 0)
+        return {type, {}};
+    const qsizetype charset = cleaned.indexOf("charset=", semicolon);
+    if (charset < 0)
+        return {type, {}};
+    const qsizetype start = charset + 8;
+    const qsizetype end = cleaned.indexOf(';', start);
+    return {type, cleaned.mid(start, end < 0 ? -1 : end - start)};
+}

@@ -1,0 +1,186 @@
+#include "net/http_transfer.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kCancelled = 12017;
+
+struct EasyDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+int errorCodeOf(CURLcode code) {
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return 12002;
+        case CURLE_URL_MALFORMAT:
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return 12005;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return 12007;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return kCancelled;
+        case CURLE_COULDNT_CONNECT:
+            return 12029;
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_WRITE_ERROR:
+            return 12030;
+        case CURLE_SEND_ERROR:
+            return 12031;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CACERT_BADFILE:
+            return 12045;
+        default:
+            return 20000 + int(code);
+    }
+}
+
+}  // namespace
+
+struct TransferCallbacks {
+    static size_t body(char* data, size_t, size_t size, void* user) {
+        auto* transfer = static_cast<HttpTransfer*>(user);
+        HttpResponse& response = transfer->response_;
+        if (!transfer->keepGoing())
+            return 0;
+        if (response.body.size() + qsizetype(size) > kMaxReplyBody) {
+            response.bodyTooLarge = true;
+            return 0;
+        }
+        response.body.append(data, qsizetype(size));
+        transfer->notify_(HttpTransfer::Event::Progress, response.body.size());
+        return size;
+    }
+
+    static size_t header(char* data, size_t, size_t size, void* user) {
+        HttpResponse& response = static_cast<HttpTransfer*>(user)->response_;
+        const QByteArray line(data, qsizetype(size));
+        // An interim reply (100 Continue) is replaced by the final one.
+        if (line.startsWith("HTTP/"))
+            response.responseHeaders.clear();
+        response.responseHeaders += line;
+        return size;
+    }
+
+    static int debug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+        if (type == CURLINFO_HEADER_OUT)
+            static_cast<HttpTransfer*>(user)->response_.requestHeaders.append(data,
+                                                                              qsizetype(size));
+        return 0;
+    }
+
+    static int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<HttpTransfer*>(user)->keepGoing() ? 0 : 1;
+    }
+};
+
+HttpTransfer::HttpTransfer(HttpRequestSpec spec, Notify notify)
+    : spec_(std::move(spec)), notify_(std::move(notify)) {
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)initialised;
+    worker_ = std::thread([this] { run(); });
+}
+
+HttpTransfer::~HttpTransfer() {
+    cancel();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void HttpTransfer::run() {
+    std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
+    std::unique_ptr<curl_slist, ListDeleter> headers;
+    if (!handle) {
+        response_.error = errorCodeOf(CURLE_OUT_OF_MEMORY);
+        notify_(Event::Failed, 0);
+        return;
+    }
+    CURL* curl = handle.get();
+    curl_easy_setopt(curl, CURLOPT_URL, spec_.address.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // Redirections are followed by the client, which logs each one.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    if (spec_.method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    } else if (spec_.method == "HEAD") {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    } else if (spec_.method != "GET") {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, spec_.method.constData());
+    }
+    if (!spec_.body.isEmpty() || spec_.method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(spec_.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, spec_.body.constData());
+    }
+    for (const QByteArray& line : spec_.headers)
+        headers.reset(curl_slist_append(headers.release(), line.constData()));
+    // Our requests are small; waiting for 100 Continue only slows them down.
+    headers.reset(curl_slist_append(headers.release(), "Expect:"));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    if (spec_.connectTimeoutMs > 0)
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(spec_.connectTimeoutMs));
+    if (spec_.receiveTimeoutMs > 0) {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME,
+                         long(std::max(1, spec_.receiveTimeoutMs / 1000)));
+    }
+    if (!spec_.proxy.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_PROXY, spec_.proxy.constData());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &TransferCallbacks::body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &TransferCallbacks::header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &TransferCallbacks::debug);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &TransferCallbacks::progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+
+    const CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_OK) {
+        notify_(Event::Done, response_.body.size());
+        return;
+    }
+    response_.error = cancelled_ ? kCancelled : response_.bodyTooLarge ? 12030 : errorCodeOf(code);
+    notify_(Event::Failed, response_.body.size());
+}
+
+QByteArray httpErrorText(int code) {
+    switch (code) {
+        case 2:
+            return "File not found";
+        case 6:
+            return "Internet settings were changed, press 'Reload'";
+        case 12002:
+            return "Timeout";
+        case 12005:
+            return "Invalid URL";
+        case 12007:
+            return "Cannot resolve server name";
+        case 12017:
+            return "Download cancelled";
+        case 12029:
+            return "Connection refused";
+        case 12030:
+            return "Connection aborted";
+        case 12031:
+            return "Connection reset";
+        case 12045:
+            return "The SSL certificate is invalid";
+        default:
+            return "Error " + QByteArray::number(code);
+    }
+}

@@ -1,0 +1,236 @@
+#include "net/http_client.h"
+#include "app/notice.h"
+#include "app/page_display.h"
+#include "app/session.h"
+#include "config/config_store.h"
+#include "markup/tree_access.h"
+
+#include "loopback_http_server.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class RecordingDisplay : public PageDisplay {
+public:
+    void closeDeck() override {}
+    void showWml(xmlDocPtr tree, const QString& cardId) override {
+        decks.push_back(cardId);
+        lastTree = tree;
+    }
+    bool showXhtml(xmlDocPtr, const QString&) override { return false; }
+    void resourceLoaded() override { ++resourcesLoaded; }
+
+    std::vector<QString> decks;
+    xmlDocPtr lastTree = nullptr;
+    int resourcesLoaded = 0;
+};
+
+const QByteArray kDeck = "<?xml version=\"1.0\"?>\n<wml><card id=\"one\"><p>One</p></card></wml>\n";
+const QByteArray kWmlType = "Content-Type: Text/VND.WAP.WML; Charset=\"UTF-8\"\r\n";
+
+class HttpClientTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(config.loadFile(QString(ZEMBRA_DATA_DIR) + "/zembra.cfg"));
+        config.setInt("xmlparser.use_dtd", 0);
+        config.setInt("logviewer.level", 0);  // raw headers and bodies too
+        ASSERT_TRUE(session.start());
+        session.setPageDisplay(&display);
+        QObject::connect(&session, &Session::loadFinished,
+                         [this](bool shown) { finished.push_back(shown); });
+        server.add("/deck.wml", httpReply("200 OK", kWmlType, kDeck));
+    }
+
+    static bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition() && timer.elapsed() < milliseconds)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return condition();
+    }
+
+    // Types an address and waits until the load has ended.
+    void load(const QByteArray& path) {
+        session.openAddress(server.address(path));
+        ASSERT_TRUE(waitFor([this] { return !finished.empty(); }));
+    }
+
+    QString trafficText() {
+        QStringList lines;
+        for (int i = 0; i < session.traffic().lineCount(); ++i)
+            lines << session.traffic().line(i).section(' ', 1);
+        return lines.join('\n');
+    }
+
+    ConfigStore config;
+    Session session{config, QString(ZEMBRA_DATA_DIR)};
+    RecordingDisplay display;
+    RecordingNotifier notices;
+    ScopedNotifier scopedNotices{&notices};
+    LoopbackHttpServer server;
+    std::vector<bool> finished;
+};
+
+TEST_F(HttpClientTest, DeckIsFetchedWithTheDevicesHeadersAndShown) {
+    load("/deck.wml");
+    ASSERT_EQ(finished, std::vector<bool>{true});
+    ASSERT_EQ(display.decks.size(), 1u);
+    EXPECT_TRUE(hasWmlRoot(display.lastTree));
+    const LoadedDocument& document = session.mainDocument();
+    EXPECT_EQ(document.status, 200);
+    EXPECT_EQ(document.contentType, "text/vnd.wap.wml");
+    EXPECT_EQ(document.data, kDeck);
+    EXPECT_EQ(session.statusText(), "Done");
+
+    const ConfigStore& device = session.phone().store();
+    const QByteArray request = server.lastRequest();
+    EXPECT_TRUE(request.startsWith("GET /deck.wml HTTP/1.1\r\n")) << request.constData();
+    for (int i = 0; !device.getStringAt("http.header.%d.attr", i).isEmpty(); ++i) {
+        const QString line = device.getStringAt("http.header.%d.attr", i) + ": " +
+                             device.getStringAt("http.header.%d.value", i);
+        EXPECT_TRUE(request.contains(line.toUtf8() + "\r\n")) << line.toStdString();
+    }
+    EXPECT_TRUE(request.contains("User-Agent: "));
+
+    const QString traffic = trafficText();
+    EXPECT_TRUE(traffic.contains("GET " + server.address("/deck.wml") + '\n'));
+    EXPECT_TRUE(traffic.contains("HTTP/1.1 200 OK\n"));
+    EXPECT_TRUE(traffic.contains("\nContent-Length: " + QString::number(kDeck.size()) + "\n"));
+    EXPECT_TRUE(traffic.contains("\nUser-Agent: "));
+    EXPECT_TRUE(traffic.contains(QStringLiteral("Reply body: %1 bytes").arg(kDeck.size())));
+}
+
+TEST_F(HttpClientTest, ContentTypeValueGivesTypeAndCharset) {
+    const struct {
+        QByteArray value, type, charset;
+    } cases[] = {
+        {"Text/VND.WAP.WML; Charset=\"UTF-8\"", "text/vnd.wap.wml", "utf-8"},
+        {"image/png", "image/png", ""},
+        {"text/html; level=1; charset=iso-8859-1; x=y", "text/html", "iso-8859-1"},
+        {"text/plain; format=flowed", "text/plain", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        const auto [type, charset] = contentTypeAndCharset(c.value);
+        EXPECT_EQ(type, c.type) << c.value.constData();
+        EXPECT_EQ(charset, c.charset) << c.value.constData();
+    }
+}
+
+TEST_F(HttpClientTest, RelativeRedirectionLoadsIntoTheSameDocument) {
+    server.add("/old/start", httpReply("302 Found", "Location: ../deck.wml\r\n", ""));
+    load("/old/start");
+    ASSERT_EQ(finished, std::vector<bool>{true});
+    EXPECT_EQ(display.decks.size(), 1u);
+    EXPECT_EQ(session.mainDocument().address.text, server.address("/deck.wml"));
+    EXPECT_EQ(session.mainDocument().requestedAddress.text, server.address("/old/start"));
+    EXPECT_EQ(server.requestsFor("/deck.wml"), 1);
+}
+
+TEST_F(HttpClientTest, EndlessRedirectionStopsAtTheLimit) {
+    server.add("/loop", httpReply("301 Moved Permanently", "Location: /loop\r\n", ""));
+    load("/loop");
+    EXPECT_EQ(finished, std::vector<bool>{false});
+    EXPECT_TRUE(display.decks.empty());
+    EXPECT_EQ(server.requestsFor("/loop"), 11);
+    EXPECT_TRUE(session.statusIsError());
+    EXPECT_EQ(session.statusText(), "127.0.0.1: Too many redirections");
+}
+
+TEST_F(HttpClientTest, RedirectionToAnotherSchemeIsRefused) {
+    server.add("/file", httpReply("302 Found", "Location: file:///etc/passwd\r\n", ""));
+    load("/file");
+    EXPECT_EQ(finished, std::vector<bool>{false});
+    EXPECT_EQ(session.mainDocument().state, LoadedDocument::Failed);
+    EXPECT_TRUE(session.statusText().endsWith(": Invalid URL"));
+}
+
+TEST_F(HttpClientTest, ErrorPageIsShownAsADocument) {
+    server.add("/missing", httpReply("404 Not Found", kWmlType, kDeck));
+    load("/missing");
+    EXPECT_EQ(finished, std::vector<bool>{true});
+    EXPECT_EQ(session.mainDocument().status, 404);
+    EXPECT_EQ(display.decks.size(), 1u);
+}
+
+TEST_F(HttpClientTest, RefusedConnectionShowsTheErrorText) {
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    session.openAddress("http://127.0.0.1:" + QString::number(port) + "/deck.wml");
+    ASSERT_TRUE(waitFor([this] { return !finished.empty(); }));
+    EXPECT_EQ(finished, std::vector<bool>{false});
+    EXPECT_TRUE(session.statusIsError());
+    EXPECT_EQ(session.statusText(), "127.0.0.1: Connection refused");
+    EXPECT_TRUE(trafficText().endsWith("127.0.0.1: Connection refused"));
+    EXPECT_FALSE(session.isCommandEnabled(40034));  // Stop
+}
+
+TEST_F(HttpClientTest, StopCancelsTheDownloadAndClearsTheStatus) {
+    server.hold("/slow", httpReply("200 OK", kWmlType, QByteArray(4000, 'x')));
+    session.openAddress(server.address("/slow"));
+    ASSERT_TRUE(waitFor([this] { return session.statusText().endsWith(" bytes read"); }));
+    EXPECT_TRUE(session.statusText().startsWith("127.0.0.1: "));
+    EXPECT_TRUE(session.isCommandEnabled(40034));  // Stop
+    session.stop();
+    EXPECT_TRUE(trafficText().endsWith("127.0.0.1: Download cancelled"));
+    EXPECT_EQ(session.statusText(), "");
+    EXPECT_FALSE(session.statusIsError());
+    EXPECT_EQ(finished, std::vector<bool>{false});
+    EXPECT_EQ(session.mainDocument().state, LoadedDocument::Failed);
+}
+
+TEST_F(HttpClientTest, PostSendsTheFormBody) {
+    server.add("/form", httpReply("200 OK", kWmlType, kDeck));
+    NavigationRequest request;
+    request.method = 5;
+    request.address = Url::parse(server.address("/form"));
+    request.body = "a=1";
+    request.headerNames << "X-Extra";
+    request.headerValues << "yes";
+    session.navigate(request);
+    ASSERT_TRUE(waitFor([this] { return !finished.empty(); }));
+    const QByteArray sent = server.lastRequest();
+    EXPECT_TRUE(sent.startsWith("POST /form HTTP/1.1\r\n"));
+    EXPECT_TRUE(sent.contains("\r\nX-Extra: yes\r\n"));
+    EXPECT_TRUE(sent.contains("\r\nContent-Type: application/x-www-form-urlencoded\r\n"));
+    EXPECT_TRUE(sent.contains("\r\nContent-Length: 3\r\n"));
+    EXPECT_TRUE(sent.endsWith("\r\n\r\na=1"));
+    const QString traffic = trafficText();
+    EXPECT_TRUE(traffic.contains("Request body: 3 bytes\na=1"));
+    // Device headers come before the request's own.
+    EXPECT_LT(sent.indexOf("User-Agent:"), sent.indexOf("X-Extra:"));
+}
+
+TEST_F(HttpClientTest, ResourceIsFetchedAndAnnounced) {
+    const QByteArray png = "\x89PNG\r\n\x1a\nnot really";
+    server.add("/logo.png", httpReply("200 OK", "Content-Type: image/png\r\n", png));
+    load("/deck.wml");
+    EXPECT_EQ(session.getResource("logo.png"), nullptr);
+    ASSERT_TRUE(waitFor([this] { return display.resourcesLoaded > 0; }));
+    const LoadedDocument* resource = session.getResource("logo.png");
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(resource->data, png);
+    EXPECT_EQ(resource->contentType, "image/png");
+    EXPECT_EQ(server.requestsFor("/logo.png"), 1);
+    EXPECT_EQ(session.statusText(), "Done");
+}
+
+TEST_F(HttpClientTest, OversizedBodyFailsTheRequest) {
+    server.add("/huge", httpReply("200 OK", kWmlType, QByteArray(kMaxReplyBody + 1, 'x')));
+    load("/huge");
+    EXPECT_EQ(finished, std::vector<bool>{false});
+    EXPECT_TRUE(session.mainDocument().data.isEmpty());
+    EXPECT_TRUE(trafficText().contains(
+        QStringLiteral("Reply body larger than %1 bytes").arg(kMaxReplyBody)));
+    EXPECT_EQ(session.statusText(), "127.0.0.1: Connection aborted");
+}
+
+}  // namespace
