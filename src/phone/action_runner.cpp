@@ -2,7 +2,9 @@
 
 #include "app/notice.h"
 #include "browser/wml_browser.h"
+#include "config/config_store.h"
 #include "phone/key_codes.h"
+#include "phone/menu_window.h"
 #include "phone/zm_phone.h"
 #include "views/log_sink.h"
 
@@ -53,6 +55,8 @@ void ActionRunner::runActions(const QString& text) {
 void ActionRunner::route(const ActionCommand& command) {
     if (isPhoneCommand(command.id)) {
         runPhoneCommand(command);
+    } else if (PhoneChild* top = phone_.topChild()) {
+        top->execute(command);
     } else {
         browser_.runCommand(command);
     }
@@ -72,16 +76,18 @@ void ActionRunner::runPhoneCommand(const ActionCommand& command) {
                                  command.argument(1));
             break;
         case action::kOpenMenu:
+            phone_.openMenu(command.argument(0));
+            break;
         case action::kDeleteMenu:
         case action::kAddMenu:
         case action::kSelectMenu:
-            logSink().logTraffic(2, QStringLiteral("The command '%1' is not available on this "
-                                                   "phone yet: it needs the phone's menus")
-                                        .arg(actionName(command.id)));
+            changeMenu(command);
             break;
         case action::kClose:
+            phone_.closeTop();
+            break;
         case action::kCloseAll:
-            // No phone child window is ever open yet, so there is nothing to close.
+            phone_.closeAll();
             break;
         case action::kKey:
             phone_.pressKey(keyCodeFromName(command.argument(0)), true);
@@ -89,4 +95,25 @@ void ActionRunner::runPhoneCommand(const ActionCommand& command) {
         default:
             break;
     }
+}
+
+void ActionRunner::changeMenu(const ActionCommand& command) {
+    MenuWindow* menu = phone_.findMenu(command.argument(0));
+    if (!menu)
+        return;
+    int index = ConfigStore::parseInt(command.argument(1));
+    switch (command.id) {
+        case action::kDeleteMenu:
+            menu->deleteItem(index);
+            break;
+        case action::kAddMenu:
+            if (index < 0)
+                index += menu->itemCount();
+            menu->insertItem(index, {command.argument(2), command.argument(3), {}, {}});
+            break;
+        default:
+            menu->selectItem(index);
+            break;
+    }
+    phone_.placeChildren();
 }

@@ -8,7 +8,7 @@ class WmlBrowser;
 class ZmPhone;
 
 // Runs the skin's action texts: soft-key, menu and key commands on the phone window, the
-// others on the document shown (no phone child window exists to take them first).
+// others on the phone child window on top or, with none open, on the document shown.
 class ActionRunner {
 public:
     ActionRunner(ZmPhone& phone, WmlBrowser& browser);
@@ -19,6 +19,8 @@ public:
 
 private:
     void runPhoneCommand(const ActionCommand& command);
+    // delmenu, addmenu and selectmenu on the menu their first argument names.
+    void changeMenu(const ActionCommand& command);
 
     ZmPhone& phone_;
     WmlBrowser& browser_;

@@ -34,7 +34,15 @@ PhoneDisplay::PhoneDisplay(Session& session)
     };
     hooks.clearCardWidgets = [this] {
         if (phone_)
-            phone_->clearSoftKeys();
+            phone_->resetPhone();
+    };
+    hooks.rebuildMenus = [this] {
+        if (phone_)
+            phone_->buildMenus();
+    };
+    hooks.closeChildren = [this] {
+        if (phone_)
+            phone_->closeAll();
     };
     hooks.sameKey = [this](int a, int b) { return phone_ ? phone_->sameKey(a, b) : a == b; };
     browser_.setPhoneHooks(std::move(hooks));

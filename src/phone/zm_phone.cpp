@@ -5,7 +5,9 @@
 #include "browser/zm_card_window.h"
 #include "config/config_store.h"
 #include "phone/key_codes.h"
+#include "phone/menu_window.h"
 #include "phone/phone_browser.h"
+#include "phone/phone_child_widget.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -54,9 +56,17 @@ ZmPhone::ZmPhone(Session& session, QWidget* parent) : QWidget(parent), session_(
     applyPhoneConfig();
 }
 
-ZmPhone::~ZmPhone() = default;
+ZmPhone::~ZmPhone() {
+    // Going away with the device: the children's widgets go, their actions do not run.
+    while (!children_.empty())
+        hideTop();
+}
 
 bool ZmPhone::applyPhoneConfig() {
+    while (!children_.empty())
+        hideTop();
+    menus_.clear();
+    ++menuGeneration_;
     settings_ = readPhoneSettings(session_.phone());
     picture_ = loadPhonePicture(settings_.imagePath).value_or(QImage());
     setWindowTitle(settings_.name);
@@ -122,6 +132,13 @@ QImage ZmPhone::renderPicture() {
     QPainter painter(&image);
     if (screen_)
         screen_->render(&painter, QPoint(settings_.screen.x, settings_.screen.y));
+    for (const PhoneChild* child : children_) {
+        painter.save();
+        painter.translate(child->position());
+        painter.setClipRect(QRect(QPoint(0, 0), child->size()));
+        child->paint(painter);
+        painter.restore();
+    }
     paintSoftKeys(painter, QPoint(0, 0));
     return image;
 }
@@ -161,6 +178,10 @@ void ZmPhone::pressKey(int code, bool fromKeyboard) {
         default:
             break;
     }
+    if (PhoneChild* top = topChild()) {
+        pressKeyOnChild(*top, code, fromKeyboard);
+        return;
+    }
     if (!browser_)
         return;
     if (isNamedKeyForBrowser(code)) {
@@ -198,10 +219,115 @@ void ZmPhone::runActions(const QString& actions) {
         actionRunner_(held);
 }
 
+void ZmPhone::pressKeyOnChild(PhoneChild& top, int code, bool fromKeyboard) {
+    if (code == keycode::kCancel) {
+        closeTop();
+    } else if (code == keycode::kOk) {
+        top.onKey(code);
+        // The key may have closed the child; the click is the one of whatever is on top now.
+        if (PhoneChild* now = topChild())
+            runActions(now->clickAction());
+    } else if (isNamedKeyForBrowser(code)) {
+        top.onKey(code);
+    } else {
+        top.onChar(code, fromKeyboard);
+    }
+}
+
 void ZmPhone::tick() {
     keypad_.tick();
-    if (browser_)
+    if (PhoneChild* top = topChild()) {
+        top->onTick();
+    } else if (browser_) {
         browser_->onTick();
+    }
+}
+
+MenuWindow* ZmPhone::findMenu(const QString& name) const {
+    for (const auto& menu : menus_) {
+        if (menu->name() == name)
+            return menu.get();
+    }
+    return nullptr;
+}
+
+void ZmPhone::openMenu(const QString& name) {
+    if (MenuWindow* menu = findMenu(name))
+        openChild(*menu);
+}
+
+void ZmPhone::openChild(PhoneChild& child) {
+    // A child is stacked once; opening it again while shown would restore the wrong keys.
+    if (std::find(children_.begin(), children_.end(), &child) != children_.end())
+        return;
+    PhoneChild::SoftKeyStates states;
+    for (size_t slot = 0; slot < states.size(); ++slot)
+        states[slot] = softKeys_[slot]->state();
+    child.saveSoftKeys(states);
+    const int generation = menuGeneration_;
+    runActions(child.openAction());
+    // An open action that left the card has destroyed the menus, the child among them.
+    if (generation != menuGeneration_)
+        return;
+    auto* widget = new PhoneChildWidget(child, this);
+    connect(widget, &PhoneChildWidget::pressed, this, &ZmPhone::pressAt);
+    widget->setGeometry(QRect(pictureOffset() + child.position(), child.size()));
+    widget->show();
+    children_.push_back(&child);
+    update();
+}
+
+void ZmPhone::hideTop() {
+    PhoneChild* top = children_.back();
+    delete top->surface();
+    top->setSurface(nullptr);
+    children_.pop_back();
+}
+
+void ZmPhone::closeTop() {
+    if (children_.empty())
+        return;
+    PhoneChild* top = children_.back();
+    delete top->surface();
+    top->setSurface(nullptr);
+    children_.pop_back();
+    // Copied first: a close action that leaves the card destroys the menus, this one included.
+    const PhoneChild::SoftKeyStates saved = top->savedSoftKeys();
+    runActions(top->closeAction());
+    for (size_t slot = 0; slot < saved.size(); ++slot)
+        softKeys_[slot]->set(saved[slot]);
+    update();
+}
+
+void ZmPhone::closeAll() {
+    // Bounded: a close action that opens another child must not keep this going for ever.
+    for (size_t left = children_.size(); left > 0 && !children_.empty(); --left)
+        closeTop();
+}
+
+void ZmPhone::buildMenus() {
+    const ConfigStore& store = session_.phone().store();
+    for (int index = 0;; ++index) {
+        const QByteArray number = QByteArray::number(index);
+        if (store.getString(QByteArray("menu.") + number + ".name").isEmpty())
+            break;
+        menus_.push_back(std::make_unique<MenuWindow>(session_.phone(), ":menu/" + number));
+    }
+}
+
+void ZmPhone::resetPhone() {
+    clearSoftKeys();
+    closeAll();
+    menus_.clear();
+    ++menuGeneration_;
+}
+
+void ZmPhone::placeChildren() {
+    const QPoint offset = pictureOffset();
+    for (PhoneChild* child : children_) {
+        if (QWidget* surface = child->surface())
+            surface->setGeometry(QRect(offset + child->position(), child->size()));
+    }
 }
 
 SoftKey* ZmPhone::softKey(SoftKeySlot slot) {
@@ -306,6 +432,7 @@ void ZmPhone::paintEvent(QPaintEvent*) {
 void ZmPhone::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeScreen();
+    placeChildren();
 }
 
 void ZmPhone::showEvent(QShowEvent* event) {

@@ -11,8 +11,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class MenuWindow;
 class PhoneBrowser;
+class PhoneChild;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -52,12 +55,14 @@ public:
     QImage renderPicture();
     QPoint pictureOffset() const;
 
-    // Routes a key code: soft keys run their action, every other code goes to the browser.
+    // Routes a key code: soft keys run their action, every other code goes to the top child or,
+    // with none open, to the browser.
     void pressKey(int code, bool fromKeyboard);
     // A press of the mouse button at position (window coordinates).
     void pressAt(QPoint position, Qt::MouseButton button);
     void runActions(const QString& actions);
-    // One 100 ms tick: multi-tap delay, then the browser's timers and animations.
+    // One 100 ms tick: multi-tap delay, then the top child or the browser's timers and
+    // animations.
     void tick();
     bool sameKey(int a, int b) const { return keypad_.sameKey(a, b); }
 
@@ -67,6 +72,25 @@ public:
     void setSoftKey(SoftKeySlot slot, const QString& name);
     void createSoftKey(SoftKeySlot slot, const QString& text, const QString& action);
     void clearSoftKeys();
+
+    // The phone child windows stacked over the screen (the last is on top) and the skin's
+    // menus they are opened from.
+    PhoneChild* topChild() const { return children_.empty() ? nullptr : children_.back(); }
+    int childCount() const { return int(children_.size()); }
+    MenuWindow* findMenu(const QString& name) const;
+    // Opens the first menu of that name over the screen; nothing for an unknown name.
+    void openMenu(const QString& name);
+    // Saves the soft keys in the child, runs its open action, shows it and stacks it.
+    void openChild(PhoneChild& child);
+    // Hides the top child, runs its close action and gives the soft keys back.
+    void closeTop();
+    void closeAll();
+    // Makes the menus of menu.%d.name, up to the first empty name, for the card about to show.
+    void buildMenus();
+    // Before a new card: no soft keys, no open children, no menus.
+    void resetPhone();
+    // Moves and sizes the shown children's widgets after the picture moved or a child changed.
+    void placeChildren();
 
     // Whether the screen shows nothing that "Copy text" or "Copy page" could take.
     bool nothingToCopy() const;
@@ -98,6 +122,9 @@ protected:
 private:
     void placeScreen();
     void paintSoftKeys(QPainter& painter, QPoint offset) const;
+    void pressKeyOnChild(PhoneChild& top, int code, bool fromKeyboard);
+    // Removes the top child's widget without running any action.
+    void hideTop();
 
     Session& session_;
     PhoneSettings settings_;
@@ -109,4 +136,8 @@ private:
     PhoneBrowser* browser_ = nullptr;
     std::function<void(const QString&)> actionRunner_;
     QBasicTimer timer_;
+    std::vector<std::unique_ptr<MenuWindow>> menus_;
+    std::vector<PhoneChild*> children_;
+    // Counts the times the menus were destroyed, so that an action can tell it happened.
+    int menuGeneration_ = 0;
 };

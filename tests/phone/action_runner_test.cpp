@@ -1,5 +1,5 @@
 // The skin's action texts run on a real phone: links, soft keys, key and variable commands,
-// and the commands whose windows this phone does not have.
+// and unknown command names.
 #include "app/notice.h"
 #include "app/session.h"
 #include "config/config_store.h"
@@ -118,13 +118,8 @@ TEST_F(ActionRunnerTest, SoftKeysRunTheirActions) {
     EXPECT_TRUE(display.browser().cardAsText().contains("Second card a b"));
 }
 
-TEST_F(ActionRunnerTest, CommandsWithoutTheirWindowSaySoAndUnknownOnesWarn) {
-    const int before = session.traffic().lineCount();
-    phone->runActions("openmenu Options; Openmenu m; setvar y 1; closeall");
-    const QStringList missing = trafficLines("is not available on this phone yet");
-    ASSERT_EQ(missing.size(), 1);
-    EXPECT_TRUE(missing[0].contains("'openmenu'"));
-    EXPECT_EQ(session.traffic().lineCount(), before + 1);
+TEST_F(ActionRunnerTest, UnknownCommandsWarnAndTheOthersStillRun) {
+    phone->runActions("Openmenu m; setvar y 1; closeall");
     ASSERT_EQ(notices.notices.size(), 1u);
     EXPECT_EQ(notices.notices[0].caption, "Attention");
     EXPECT_EQ(notices.notices[0].icon, NoticeIcon::Warning);
