@@ -176,9 +176,14 @@ HttpSettings Session::httpSettings() const {
     settings.connectTimeoutMs = config_.getInt("http.timeout.connect");
     settings.receiveTimeoutMs = config_.getInt("http.timeout.recv");
     const QString proxyHost = config_.getString("http.proxy.host");
-    if (config_.getInt("http.proxy.use") != 0 && !proxyHost.isEmpty())
-        settings.proxy =
-            (proxyHost + ':' + QString::number(config_.getInt("http.proxy.port"))).toUtf8();
+    if (config_.getInt("http.proxy.use") == 0 || proxyHost.isEmpty())
+        return settings;
+    settings.proxy =
+        (proxyHost + ':' + QString::number(config_.getInt("http.proxy.port"))).toUtf8();
+    if (config_.getInt("http.proxy.auth") != 0) {
+        settings.proxyUser = config_.getString("http.proxy.user").toUtf8();
+        settings.proxyPassword = config_.getString("http.proxy.password").toUtf8();
+    }
     return settings;
 }
 

@@ -86,6 +86,8 @@ HttpRequestSpec HttpClient::buildSpec(const Pending& pending) const {
     spec.connectTimeoutMs = settings_.connectTimeoutMs;
     spec.receiveTimeoutMs = settings_.receiveTimeoutMs;
     spec.proxy = settings_.proxy;
+    spec.proxyUser = settings_.proxyUser;
+    spec.proxyPassword = settings_.proxyPassword;
     return spec;
 }
 
@@ -123,7 +125,7 @@ HttpClient::Completion HttpClient::finish(quint64 transfer) {
     LoadedDocument& document = *running->pending.document;
     const HttpResponse& response = running->transfer->response();
     if (!response.requestHeaders.isEmpty())
-        logSink().logTraffic(0, widened(response.requestHeaders.trimmed()));
+        logSink().logTraffic(0, widened(withoutCredentials(response.requestHeaders).trimmed()));
     const QByteArray& body = running->pending.request.body;
     if (!body.isEmpty()) {
         logSink().logTraffic(1, QStringLiteral("Request body: %1 bytes").arg(body.size()));
@@ -177,9 +179,10 @@ LoadedDocument* HttpClient::stopAll() {
     queue_.clear();
     if (!current_)
         return nullptr;
-    const std::unique_ptr<Running> running = std::move(current_);
-    running->transfer->cancel();
-    LoadedDocument* document = running->pending.document;
+    std::erase_if(stopped_, [](const auto& stopped) { return stopped->transfer->hasEnded(); });
+    current_->transfer->cancel();
+    LoadedDocument* document = current_->pending.document;
+    stopped_.push_back(std::move(current_));
     document->state = LoadedDocument::Failed;
     logFailure(document->address, 12017);
     return document;

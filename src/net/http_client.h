@@ -17,6 +17,8 @@ struct HttpSettings {
     int connectTimeoutMs = 0;
     int receiveTimeoutMs = 0;
     QByteArray proxy;  // host:port, empty for a direct connection
+    QByteArray proxyUser;
+    QByteArray proxyPassword;
 };
 
 // Fetches documents over HTTP and HTTPS one request at a time, in the order asked. It lives on
@@ -74,6 +76,8 @@ private:
     HttpSettings settings_;
     std::deque<Pending> queue_;
     std::unique_ptr<Running> current_;
+    // Stopped transfers whose workers have not noticed yet; kept so Stop never waits.
+    std::vector<std::unique_ptr<Running>> stopped_;
     quint64 lastTransfer_ = 0;
 };
 

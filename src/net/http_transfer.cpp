@@ -89,7 +89,10 @@ HttpTransfer::HttpTransfer(HttpRequestSpec spec, Notify notify)
     : spec_(std::move(spec)), notify_(std::move(notify)) {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
     (void)initialised;
-    worker_ = std::thread([this] { run(); });
+    worker_ = std::thread([this] {
+        run();
+        ended_ = true;
+    });
 }
 
 HttpTransfer::~HttpTransfer() {
@@ -136,8 +139,14 @@ void HttpTransfer::run() {
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME,
                          long(std::max(1, spec_.receiveTimeoutMs / 1000)));
     }
-    if (!spec_.proxy.isEmpty())
+    if (!spec_.proxy.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_PROXY, spec_.proxy.constData());
+        if (!spec_.proxyUser.isEmpty() || !spec_.proxyPassword.isEmpty()) {
+            curl_easy_setopt(curl, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
+            curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, spec_.proxyUser.constData());
+            curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, spec_.proxyPassword.constData());
+        }
+    }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &TransferCallbacks::body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &TransferCallbacks::header);
@@ -183,4 +192,16 @@ QByteArray httpErrorText(int code) {
         default:
             return "Error " + QByteArray::number(code);
     }
+}
+
+QByteArray withoutCredentials(const QByteArray& headers) {
+    QList<QByteArray> lines = headers.split('\n');
+    for (QByteArray& line : lines) {
+        const QByteArray name = line.left(line.indexOf(':')).trimmed().toLower();
+        if (name == "authorization" || name == "proxy-authorization") {
+            const bool crlf = line.endsWith('\r');
+            line = line.left(line.indexOf(':') + 1) + " ********" + (crlf ? "\r" : "");
+        }
+    }
+    return lines.join('\n');
 }

@@ -16,6 +16,8 @@ struct HttpRequestSpec {
     int connectTimeoutMs = 0;  // 0: the library's default
     int receiveTimeoutMs = 0;  // the longest stall while waiting for data
     QByteArray proxy;          // host:port, empty for a direct connection
+    QByteArray proxyUser;      // with proxyPassword: Basic credentials for the proxy
+    QByteArray proxyPassword;
 };
 
 // What came back. Written by the worker only until it reports Done or Failed.
@@ -46,6 +48,8 @@ public:
     HttpTransfer& operator=(const HttpTransfer&) = delete;
 
     void cancel() { cancelled_ = true; }
+    // True once the worker has reported and ended: destroying the transfer no longer waits.
+    bool hasEnded() const { return ended_; }
     // Only after Done or Failed was reported.
     const HttpResponse& response() const { return response_; }
 
@@ -57,6 +61,7 @@ private:
     Notify notify_;
     HttpResponse response_;
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> ended_{false};
     std::thread worker_;
 
     friend struct TransferCallbacks;
@@ -64,3 +69,6 @@ private:
 
 // The status and traffic text of an error code.
 QByteArray httpErrorText(int code);
+
+// Raw request headers fit for the traffic view: credentials are replaced by asterisks.
+QByteArray withoutCredentials(const QByteArray& headers);

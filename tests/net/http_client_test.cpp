@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,39 @@ TEST_F(HttpClientTest, OversizedBodyFailsTheRequest) {
     EXPECT_TRUE(trafficText().contains(
         QStringLiteral("Reply body larger than %1 bytes").arg(kMaxReplyBody)));
     EXPECT_EQ(session.statusText(), "127.0.0.1: Connection aborted");
+}
+
+TEST_F(HttpClientTest, ProxyGetsBasicCredentialsThatTheTrafficViewHides) {
+    const QString address = "http://zembra.invalid/deck.wml";
+    server.add(address.toUtf8(), httpReply("200 OK", kWmlType, kDeck));
+    config.setInt("http.proxy.use", 1);
+    config.setString("http.proxy.host", "127.0.0.1");
+    config.setInt("http.proxy.port", QUrl(server.address("/")).port());
+    config.setInt("http.proxy.auth", 1);
+    config.setString("http.proxy.user", "ann");
+    config.setString("http.proxy.password", "s3cret");
+    session.openAddress(address);
+    ASSERT_TRUE(waitFor([this] { return !finished.empty(); }));
+    EXPECT_EQ(finished, std::vector<bool>{true});
+    const QByteArray credentials =
+        "Proxy-Authorization: Basic " + QByteArray("ann:s3cret").toBase64();
+    EXPECT_TRUE(server.lastRequest().contains(credentials + "\r\n"));
+    const QString traffic = trafficText();
+    EXPECT_TRUE(traffic.contains("\nProxy-Authorization: ********\n")) << traffic.toStdString();
+    EXPECT_FALSE(traffic.contains(QByteArray("ann:s3cret").toBase64()));
+    EXPECT_FALSE(traffic.contains("s3cret"));
+}
+
+TEST_F(HttpClientTest, AnotherAddressCancelsTheUnfinishedLoad) {
+    server.hold("/slow", httpReply("200 OK", kWmlType, QByteArray(4000, 'x')));
+    session.openAddress(server.address("/slow"));
+    ASSERT_TRUE(waitFor([this] { return session.statusText().endsWith(" bytes read"); }));
+    // The held reply never ends: the new load must not wait for it.
+    session.openAddress(server.address("/deck.wml"));
+    ASSERT_TRUE(waitFor([this] { return finished.size() == 2; }));
+    EXPECT_EQ(finished, (std::vector<bool>{false, true}));
+    EXPECT_EQ(display.decks.size(), 1u);
+    EXPECT_EQ(session.mainDocument().data, kDeck);
 }
 
 }  // namespace
