@@ -10,10 +10,12 @@
 #include "phone/zm_phone.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,30 @@ TEST_P(ColourMenuTest, BackAndCharactersStayWithTheOpenMenu) {
     EXPECT_EQ(cardId(), "menu");
     EXPECT_EQ(phone->childCount(), 0);
     EXPECT_EQ(phone->softKey(SoftKeySlot::Left)->text(), "Options");
+}
+
+TEST_P(ColourMenuTest, TicksGoToTheOpenMenuNotToTheCardTimer) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("timer.wml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "<?xml version=\"1.0\"?><wml><card id=\"t\" ontimer=\"#done\">"
+        "<timer value=\"3\"/><p>Waiting</p></card>"
+        "<card id=\"done\"><p>Done</p></card></wml>");
+    file.close();
+    session.openStartupAddress(Url::fromLocalPath(file.fileName()));
+    settle();
+    ASSERT_EQ(cardId(), "t");
+    phone->runActions("openmenu Options");
+    for (int i = 0; i < 10; ++i)
+        phone->tick();
+    settle();
+    EXPECT_EQ(cardId(), "t");
+    press(keycode::kCancel);
+    for (int i = 0; i < 10; ++i)
+        phone->tick();
+    settle();
+    EXPECT_EQ(cardId(), "done");
 }
 
 TEST_P(ColourMenuTest, MenuCommandsChangeTheNamedMenu) {
