@@ -174,6 +174,10 @@ void Session::transferFinished(quint64 transfer) {
     const HttpClient::Completion done = http_.finish(transfer);
     if (!done.document)
         return;
+    if (done.unsupportedChallenge) {
+        showNotice(QStringLiteral("Attention"), NoticeIcon::Warning,
+                   QStringLiteral("Authentication scheme is not supported"));
+    }
     if (done.error != 0) {
         sendFrameEvent(this, FrameEventKind::TransferFailed, done.error, 0, done.document);
     } else if (done.redirected) {

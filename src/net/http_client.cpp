@@ -139,11 +139,13 @@ HttpClient::Completion HttpClient::finish(quint64 transfer) {
         logFailure(document.address, response.error);
         return {&document, response.error, running->pending.redirections};
     }
-    const bool redirected = readReply(document, response);
-    return {&document, 0, running->pending.redirections, redirected};
+    Completion done{&document, 0, running->pending.redirections};
+    readReply(response, done);
+    return done;
 }
 
-bool HttpClient::readReply(LoadedDocument& document, const HttpResponse& response) {
+void HttpClient::readReply(const HttpResponse& response, Completion& done) {
+    LoadedDocument& document = *done.document;
     const QByteArray& headers = response.responseHeaders;
     const qsizetype lineEnd = headers.indexOf("\r\n");
     const QByteArray statusLine = headers.left(lineEnd);
@@ -166,9 +168,21 @@ bool HttpClient::readReply(LoadedDocument& document, const HttpResponse& respons
     if (document.status >= 301 && document.status <= 307 && !location.isEmpty()) {
         document.requestedAddress = document.address;
         document.address = resolve(document.address, QString::fromUtf8(location));
-        return true;
+        done.redirected = true;
     }
-    return false;
+    if (document.status == 401 || document.status == 407) {
+        const bool server = document.status == 401;
+        const QByteArray challenge =
+            headerValue(headers, server ? "WWW-Authenticate" : "Proxy-Authenticate");
+        const bool basic = challenge.left(5).compare("basic", Qt::CaseInsensitive) == 0;
+        const bool alreadySent =
+            !headerValue(response.requestHeaders, server ? "Authorization" : "Proxy-Authorization")
+                 .isEmpty();
+        done.unsupportedChallenge = !challenge.isEmpty() && !basic;
+        // A challenge that cannot be answered leaves the server's error page to be shown.
+        if (!basic || alreadySent)
+            document.status = 200;
+    }
 }
 
 void HttpClient::logFailure(const Url& address, int error) {

@@ -36,6 +36,7 @@ public:
         int error = 0;                       // 0 when a reply arrived
         int redirections = 0;                // already followed into this document
         bool redirected = false;             // a 3xx reply moved the document's address
+        bool unsupportedChallenge = false;   // a 401 or 407 asking for other than Basic
     };
 
     explicit HttpClient(Notify notify);
@@ -68,8 +69,8 @@ private:
 
     void send(Pending pending);
     HttpRequestSpec buildSpec(const Pending& pending) const;
-    // True when the reply redirects the document elsewhere.
-    bool readReply(LoadedDocument& document, const HttpResponse& response);
+    // Fills the document and the completion's redirected and unsupportedChallenge.
+    void readReply(const HttpResponse& response, Completion& done);
     void logFailure(const Url& address, int error);
 
     Notify notify_;

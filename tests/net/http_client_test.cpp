@@ -160,6 +160,18 @@ TEST_F(HttpClientTest, ErrorPageIsShownAsADocument) {
     EXPECT_EQ(display.decks.size(), 1u);
 }
 
+TEST_F(HttpClientTest, ChallengeOfAnotherSchemeIsRefusedAndTheErrorPageShown) {
+    server.add("/digest", httpReply("401 Unauthorized",
+                                    kWmlType + "WWW-Authenticate: Digest realm=\"z\"\r\n", kDeck));
+    load("/digest");
+    EXPECT_EQ(finished, std::vector<bool>{true});
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].caption, "Attention");
+    EXPECT_EQ(notices.notices[0].text, "Authentication scheme is not supported");
+    EXPECT_EQ(session.mainDocument().status, 200);
+    EXPECT_EQ(display.decks.size(), 1u);
+}
+
 TEST_F(HttpClientTest, RefusedConnectionShowsTheErrorText) {
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost);
