@@ -9,6 +9,8 @@
 #include "views/log_sink.h"
 #include "views/view_commands.h"
 
+#include <QDateTime>
+
 namespace {
 
 // Commands that need a shown document; a load enables them as it goes.
@@ -178,6 +180,7 @@ void Session::transferFinished(quint64 transfer) {
         showNotice(QStringLiteral("Attention"), NoticeIcon::Warning,
                    QStringLiteral("Authentication scheme is not supported"));
     }
+    challenge_ = done.challenge;
     if (done.error != 0) {
         sendFrameEvent(this, FrameEventKind::TransferFailed, done.error, 0, done.document);
     } else if (done.redirected) {
@@ -205,12 +208,29 @@ void Session::transferDone(LoadedDocument& document, int redirections) {
         }
         return;
     }
+    if (answerChallenge(document))
+        return;
     if (&document == &mainDocument_) {
         userChoseEncoding_ = false;
         sendFrameEvent(this, FrameEventKind::DocumentLoaded);
     } else {
         postFrameEvent(this, FrameEventKind::ResourceLoaded);
     }
+}
+
+bool Session::answerChallenge(LoadedDocument& document) {
+    const QByteArray challenge = std::exchange(challenge_, QByteArray());
+    if (challenge.isEmpty() || !credentialPrompt_)
+        return false;
+    const Url& address = document.address;
+    const auto answer = credentialPrompt_(address.host, address.path, challenge);
+    if (!answer || (answer->first.isEmpty() && answer->second.isEmpty()))
+        return false;
+    setCommandEnabled(command::Stop, true);
+    http_.retryWithCredentials(
+        document, {QDateTime::currentSecsSinceEpoch(), address.host, pathDirectory(address.path),
+                   challenge, answer->first, answer->second});
+    return true;
 }
 
 void Session::transferFailed(LoadedDocument& document, int code) {

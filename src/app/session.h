@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -87,6 +88,12 @@ public:
 
     const LoadedDocument* getResource(const QString& address) override;
 
+    // Asks for a user name and password for a server's Basic challenge (host, path,
+    // challenge); nothing when the user cancels. Without a prompt no challenge is answered.
+    using CredentialPrompt = std::function<std::optional<std::pair<QString, QString>>(
+        const QString&, const QString&, const QByteArray&)>;
+    void setCredentialPrompt(CredentialPrompt prompt) { credentialPrompt_ = std::move(prompt); }
+
     QString statusText() const { return statusText_; }
     bool statusIsError() const { return statusError_; }
     bool isCommandEnabled(int command) const { return disabled_.count(command) == 0; }
@@ -126,6 +133,7 @@ private:
     void transferDone(LoadedDocument& document, int redirections);
     void transferFailed(LoadedDocument& document, int code);
     void failTransfer(LoadedDocument& document, const QString& reason);
+    bool answerChallenge(LoadedDocument& document);
 
     // Showing what arrived (session_dispatch.cpp).
     void documentLoaded();
@@ -158,6 +166,8 @@ private:
     NavigationRequest request_;
     NavigationHistory history_;
     HttpClient http_;
+    CredentialPrompt credentialPrompt_;
+    QByteArray challenge_;  // of the reply being handed over
     bool userChoseEncoding_ = false;
     // The content type and character set picked in the Open dialog, for the load it starts.
     std::optional<std::pair<QByteArray, QByteArray>> chosenType_;

@@ -175,6 +175,7 @@ HttpSettings Session::httpSettings() const {
     }
     settings.connectTimeoutMs = config_.getInt("http.timeout.connect");
     settings.receiveTimeoutMs = config_.getInt("http.timeout.recv");
+    settings.credentialLifetime = config_.getInt("http.timeout.auth");
     const QString proxyHost = config_.getString("http.proxy.host");
     if (config_.getInt("http.proxy.use") == 0 || proxyHost.isEmpty())
         return settings;

@@ -2,6 +2,8 @@
 
 #include "views/log_sink.h"
 
+#include <QDateTime>
+
 #include <cctype>
 #include <tuple>
 
@@ -78,6 +80,11 @@ HttpRequestSpec HttpClient::buildSpec(const Pending& pending) const {
         spec.headers << (request.headerNames[i] + QStringLiteral(": ") +
                          request.headerValues.value(i))
                             .toUtf8();
+    const HttpCredential* known =
+        credentials_.find(request.address.host, request.address.path, {},
+                          QDateTime::currentSecsSinceEpoch(), settings_.credentialLifetime);
+    if (known && !request.headerNames.contains(QStringLiteral("Authorization")))
+        spec.headers << "Authorization: " + basicAuthorization(known->user, known->password);
     spec.body = request.body;
     if (!spec.body.isEmpty()) {
         spec.headers << "Content-Type: application/x-www-form-urlencoded";
@@ -182,11 +189,26 @@ void HttpClient::readReply(const HttpResponse& response, Completion& done) {
         // A challenge that cannot be answered leaves the server's error page to be shown.
         if (!basic || alreadySent)
             document.status = 200;
+        else if (server)
+            done.challenge = challenge;
     }
 }
 
 void HttpClient::logFailure(const Url& address, int error) {
     logSink().logTraffic(2, address.host + QStringLiteral(": ") + widened(httpErrorText(error)));
+}
+
+void HttpClient::retryWithCredentials(LoadedDocument& document, HttpCredential credential) {
+    NavigationRequest request;
+    request.method = document.method;
+    request.address = document.address;
+    request.reload = true;
+    request.headerNames << QStringLiteral("Authorization");
+    request.headerValues << QString::fromLatin1(
+        basicAuthorization(credential.user, credential.password));
+    credentials_.add(std::move(credential));
+    queue_.push_back({request, &document, 0});
+    serveQueue();
 }
 
 LoadedDocument* HttpClient::stopAll() {

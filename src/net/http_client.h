@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/http_credentials.h"
 #include "net/http_transfer.h"
 #include "net/loaded_document.h"
 
@@ -19,6 +20,7 @@ struct HttpSettings {
     QByteArray proxy;  // host:port, empty for a direct connection
     QByteArray proxyUser;
     QByteArray proxyPassword;
+    qint64 credentialLifetime = 0;  // seconds a confirmed password is offered again
 };
 
 // Fetches documents over HTTP and HTTPS one request at a time, in the order asked. It lives on
@@ -37,6 +39,7 @@ public:
         int redirections = 0;                // already followed into this document
         bool redirected = false;             // a 3xx reply moved the document's address
         bool unsupportedChallenge = false;   // a 401 or 407 asking for other than Basic
+        QByteArray challenge{};              // a Basic 401 the user may answer
     };
 
     explicit HttpClient(Notify notify);
@@ -50,6 +53,8 @@ public:
                          int redirections = 0);
     // Drops the queue and cancels the request in progress; its document, if any, has failed.
     LoadedDocument* stopAll();
+    // Remembers what the user confirmed and asks for the document again with it.
+    void retryWithCredentials(LoadedDocument& document, HttpCredential credential);
     bool isBusy() const { return current_ != nullptr || !queue_.empty(); }
 
     // The document of a transfer still in progress, or nullptr.
@@ -77,6 +82,7 @@ private:
     HttpSettings settings_;
     std::deque<Pending> queue_;
     std::unique_ptr<Running> current_;
+    CredentialCache credentials_;
     // Stopped transfers whose workers have not noticed yet; kept so Stop never waits.
     std::vector<std::unique_ptr<Running>> stopped_;
     quint64 lastTransfer_ = 0;

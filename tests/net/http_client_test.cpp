@@ -4,6 +4,7 @@
 #include "app/session.h"
 #include "config/config_store.h"
 #include "markup/tree_access.h"
+#include "net/http_credentials.h"
 
 #include "loopback_http_server.h"
 
@@ -169,6 +170,63 @@ TEST_F(HttpClientTest, ChallengeOfAnotherSchemeIsRefusedAndTheErrorPageShown) {
     EXPECT_EQ(notices.notices[0].caption, "Attention");
     EXPECT_EQ(notices.notices[0].text, "Authentication scheme is not supported");
     EXPECT_EQ(session.mainDocument().status, 200);
+    EXPECT_EQ(display.decks.size(), 1u);
+}
+
+class BasicAuthenticationTest : public HttpClientTest {
+protected:
+    void SetUp() override {
+        HttpClientTest::SetUp();
+        const QByteArray challenge = "WWW-Authenticate: Basic realm=\"z\"\r\n";
+        const QByteArray good = "Authorization: " + basicAuthorization("ann", "s3cret");
+        for (const QByteArray path : {"/private/deck.wml", "/private/other.wml"}) {
+            server.add(path, httpReply("401 Unauthorized", kWmlType + challenge, kDeck));
+            server.guard(path, good, httpReply("200 OK", kWmlType, kDeck));
+        }
+        session.setCredentialPrompt(
+            [this](const QString& host, const QString& path,
+                   const QByteArray& challenge) -> std::optional<std::pair<QString, QString>> {
+                prompts << host + ' ' + path + ' ' + QString::fromLatin1(challenge);
+                return answer;
+            });
+    }
+
+    std::optional<std::pair<QString, QString>> answer;
+    QStringList prompts;
+};
+
+TEST_F(BasicAuthenticationTest, ConfirmedCredentialsAreSentAndOfferedAgainInTheDirectory) {
+    answer = std::make_pair(QString("ann"), QString("s3cret"));
+    load("/private/deck.wml");
+    EXPECT_EQ(finished, std::vector<bool>{true});
+    EXPECT_EQ(prompts, QStringList{"127.0.0.1 /private/deck.wml Basic realm=\"z\""});
+    EXPECT_EQ(session.mainDocument().status, 200);
+    EXPECT_EQ(server.requestsFor("/private/deck.wml"), 2);
+    EXPECT_FALSE(trafficText().contains("s3cret"));
+
+    finished.clear();
+    load("/private/other.wml");
+    EXPECT_EQ(session.mainDocument().status, 200);
+    EXPECT_EQ(server.requestsFor("/private/other.wml"), 1);
+    EXPECT_EQ(prompts.size(), 1);
+}
+
+TEST_F(BasicAuthenticationTest, RefusedCredentialsShowTheErrorPageWithoutAskingAgain) {
+    answer = std::make_pair(QString("ann"), QString("wrong"));
+    load("/private/deck.wml");
+    EXPECT_EQ(finished, std::vector<bool>{true});
+    EXPECT_EQ(prompts.size(), 1);
+    EXPECT_EQ(server.requestsFor("/private/deck.wml"), 2);
+    EXPECT_EQ(session.mainDocument().status, 200);
+    EXPECT_EQ(display.decks.size(), 1u);
+}
+
+TEST_F(BasicAuthenticationTest, CancelledPromptShowsTheErrorPage) {
+    load("/private/deck.wml");
+    EXPECT_EQ(finished, std::vector<bool>{true});
+    EXPECT_EQ(prompts.size(), 1);
+    EXPECT_EQ(server.requestsFor("/private/deck.wml"), 1);
+    EXPECT_EQ(session.mainDocument().status, 401);
     EXPECT_EQ(display.decks.size(), 1u);
 }
 

@@ -28,6 +28,10 @@ public:
         add(path, response);
         held_[path] = true;
     }
+    // Requests carrying the header line get this response instead of the one added.
+    void guard(const QByteArray& path, const QByteArray& headerLine, const QByteArray& response) {
+        guarded_[path] = {headerLine, response};
+    }
     int requestsFor(const QByteArray& path) const {
         const auto found = requests_.find(path);
         return found == requests_.end() ? 0 : found->second;
@@ -47,6 +51,13 @@ private:
         lastRequest_ = request;
         request.clear();
         const auto found = responses_.find(path);
+        const auto guarded = guarded_.find(path);
+        if (guarded != guarded_.end() &&
+            lastRequest_.contains("\r\n" + guarded->second.first + "\r\n")) {
+            socket->write(guarded->second.second);
+            socket->disconnectFromHost();
+            return;
+        }
         const QByteArray response = found != responses_.end() ? found->second
                                                               : QByteArray(
                                                                     "HTTP/1.1 404 Not Found\r\n"
@@ -70,6 +81,7 @@ private:
     QTcpServer server_;
     std::map<QByteArray, QByteArray> responses_;
     std::map<QByteArray, bool> held_;
+    std::map<QByteArray, std::pair<QByteArray, QByteArray>> guarded_;
     std::map<QByteArray, int> requests_;
     std::map<QTcpSocket*, QByteArray> pending_;
     QByteArray lastRequest_;
