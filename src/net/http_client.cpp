@@ -95,6 +95,7 @@ HttpRequestSpec HttpClient::buildSpec(const Pending& pending) const {
     spec.proxy = settings_.proxy;
     spec.proxyUser = settings_.proxyUser;
     spec.proxyPassword = settings_.proxyPassword;
+    spec.cookies = &cookies_;
     return spec;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/http_cookies.h"
 #include "net/http_credentials.h"
 #include "net/http_transfer.h"
 #include "net/loaded_document.h"
@@ -80,6 +81,8 @@ private:
 
     Notify notify_;
     HttpSettings settings_;
+    // Before the transfers, so that it outlives their workers.
+    HttpCookieJar cookies_;
     std::deque<Pending> queue_;
     std::unique_ptr<Running> current_;
     CredentialCache credentials_;

@@ -1,5 +1,7 @@
 #include "net/http_transfer.h"
 
+#include "net/http_cookies.h"
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -139,6 +141,8 @@ void HttpTransfer::run() {
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME,
                          long(std::max(1, spec_.receiveTimeoutMs / 1000)));
     }
+    if (spec_.cookies)
+        spec_.cookies->attach(curl);
     if (!spec_.proxy.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_PROXY, spec_.proxy.constData());
         if (!spec_.proxyUser.isEmpty() || !spec_.proxyPassword.isEmpty()) {

@@ -18,6 +18,7 @@ struct HttpRequestSpec {
     QByteArray proxy;          // host:port, empty for a direct connection
     QByteArray proxyUser;      // with proxyPassword: Basic credentials for the proxy
     QByteArray proxyPassword;
+    const class HttpCookieJar* cookies = nullptr;  // must outlive the transfer
 };
 
 // What came back. Written by the worker only until it reports Done or Failed.

@@ -230,6 +230,15 @@ TEST_F(BasicAuthenticationTest, CancelledPromptShowsTheErrorPage) {
     EXPECT_EQ(display.decks.size(), 1u);
 }
 
+TEST_F(HttpClientTest, CookiesSetByTheServerAreSentBack) {
+    server.add("/login", httpReply("200 OK", kWmlType + "Set-Cookie: sid=42; Path=/\r\n", kDeck));
+    load("/login");
+    EXPECT_FALSE(server.lastRequest().contains("Cookie:"));
+    finished.clear();
+    load("/deck.wml");
+    EXPECT_TRUE(server.lastRequest().contains("\r\nCookie: sid=42\r\n"));
+}
+
 TEST_F(HttpClientTest, RefusedConnectionShowsTheErrorText) {
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost);
