@@ -1,4 +1,5 @@
 // The Zembra desktop program.
+#include "app/authentication_dialog.h"
 #include "app/command_line.h"
 #include "app/main_configuration.h"
 #include "app/main_frame.h"
