@@ -71,32 +71,32 @@ void HttpClient::serveQueue() {
 
 HttpRequestSpec HttpClient::buildSpec(const Pending& pending) const {
     const NavigationRequest& request = pending.request;
-    HttpRequestSpec spec;
-    spec.method = methodName(request.method);
-    spec.address = request.address.text.toUtf8();
+    HttpRequestSpec outgoing;
+    outgoing.method = methodName(request.method);
+    outgoing.address = request.address.text.toUtf8();
     for (const auto& [name, value] : settings_.deviceHeaders)
-        spec.headers << (name + QStringLiteral(": ") + value).toUtf8();
+        outgoing.headers << (name + QStringLiteral(": ") + value).toUtf8();
     for (qsizetype i = 0; i < request.headerNames.size(); ++i)
-        spec.headers << (request.headerNames[i] + QStringLiteral(": ") +
-                         request.headerValues.value(i))
-                            .toUtf8();
+        outgoing.headers << (request.headerNames[i] + QStringLiteral(": ") +
+                             request.headerValues.value(i))
+                                .toUtf8();
     const HttpCredential* known =
         credentials_.find(request.address.host, request.address.path, {},
                           QDateTime::currentSecsSinceEpoch(), settings_.credentialLifetime);
     if (known && !request.headerNames.contains(QStringLiteral("Authorization")))
-        spec.headers << "Authorization: " + basicAuthorization(known->user, known->password);
-    spec.body = request.body;
-    if (!spec.body.isEmpty()) {
-        spec.headers << "Content-Type: application/x-www-form-urlencoded";
-        spec.headers << "Content-Length: " + QByteArray::number(spec.body.size());
+        outgoing.headers << "Authorization: " + basicAuthorization(known->user, known->password);
+    outgoing.body = request.body;
+    if (!outgoing.body.isEmpty()) {
+        outgoing.headers << "Content-Type: application/x-www-form-urlencoded";
+        outgoing.headers << "Content-Length: " + QByteArray::number(outgoing.body.size());
     }
-    spec.connectTimeoutMs = settings_.connectTimeoutMs;
-    spec.receiveTimeoutMs = settings_.receiveTimeoutMs;
-    spec.proxy = settings_.proxy;
-    spec.proxyUser = settings_.proxyUser;
-    spec.proxyPassword = settings_.proxyPassword;
-    spec.cookies = &cookies_;
-    return spec;
+    outgoing.connectTimeoutMs = settings_.connectTimeoutMs;
+    outgoing.receiveTimeoutMs = settings_.receiveTimeoutMs;
+    outgoing.proxy = settings_.proxy;
+    outgoing.proxyUser = settings_.proxyUser;
+    outgoing.proxyPassword = settings_.proxyPassword;
+    outgoing.cookies = &cookies_;
+    return outgoing;
 }
 
 void HttpClient::send(Pending pending) {
@@ -111,12 +111,12 @@ void HttpClient::send(Pending pending) {
 
     auto running = std::make_unique<Running>();
     running->number = ++lastTransfer_;
-    HttpRequestSpec spec = buildSpec(pending);
+    HttpRequestSpec outgoing = buildSpec(pending);
     running->pending = std::move(pending);
     const quint64 number = running->number;
     Notify notify = notify_;
     running->transfer = std::make_unique<HttpTransfer>(
-        std::move(spec), [notify, number](HttpTransfer::Event event, qint64 bytes) {
+        std::move(outgoing), [notify, number](HttpTransfer::Event event, qint64 bytes) {
             notify(event, number, bytes);
         });
     current_ = std::move(running);

@@ -87,8 +87,8 @@ struct TransferCallbacks {
     }
 };
 
-HttpTransfer::HttpTransfer(HttpRequestSpec spec, Notify notify)
-    : spec_(std::move(spec)), notify_(std::move(notify)) {
+HttpTransfer::HttpTransfer(HttpRequestSpec outgoing, Notify notify)
+    : spec_(std::move(outgoing)), notify_(std::move(notify)) {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
     (void)initialised;
     worker_ = std::thread([this] {

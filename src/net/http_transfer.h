@@ -42,7 +42,7 @@ public:
     // Called on the worker thread; bytes is the body length received so far.
     using Notify = std::function<void(Event, qint64 bytes)>;
 
-    HttpTransfer(HttpRequestSpec spec, Notify notify);
+    HttpTransfer(HttpRequestSpec outgoing, Notify notify);
     // Cancels the request and waits for the worker.
     ~HttpTransfer();
     HttpTransfer(const HttpTransfer&) = delete;
