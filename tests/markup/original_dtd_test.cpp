@@ -1,3 +1,4 @@
+#include "loopback_http_server.h"
 #include "recording_log.h"
 
 #include "markup/tree_access.h"
@@ -6,60 +7,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
-
-#include <map>
 
 namespace {
-
-// A tiny HTTP/1.0-style server on the loopback interface, answered from the test's event loop
-// while the parse worker downloads. "/hang" is never answered.
-class DtdServer : public QObject {
-public:
-    DtdServer() {
-        server_.listen(QHostAddress::LocalHost);
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
-            }
-        });
-    }
-
-    QByteArray address(const char* path) const {
-        return "http://127.0.0.1:" + QByteArray::number(server_.serverPort()) + path;
-    }
-    void add(const QByteArray& path, const QByteArray& response) { responses_[path] = response; }
-    int requestsFor(const QByteArray& path) const {
-        const auto found = requests_.find(path);
-        return found == requests_.end() ? 0 : found->second;
-    }
-
-private:
-    void serve(QTcpSocket* socket) {
-        QByteArray& request = pending_[socket];
-        request += socket->readAll();
-        if (!request.contains("\r\n\r\n")) {
-            return;
-        }
-        const QByteArray path = request.split(' ').value(1);
-        ++requests_[path];
-        const auto found = responses_.find(path);
-        if (path == "/hang") {
-            return;
-        }
-        const QByteArray response = found != responses_.end()
-                                        ? found->second
-                                        : QByteArray("HTTP/1.1 404 Not Found\r\n\r\n");
-        socket->write(response);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer server_;
-    std::map<QByteArray, QByteArray> responses_;
-    std::map<QByteArray, int> requests_;
-    std::map<QTcpSocket*, QByteArray> pending_;
-};
 
 QByteArray ok(const QByteArray& body) {
     return "HTTP/1.1 200 OK\r\nContent-Type: application/xml-dtd\r\nContent-Length: " +
@@ -78,14 +27,15 @@ protected:
                    "HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\n"
                    "Content-Length: 0\r\nConnection: close\r\n\r\n");
         server.add("/secret", ok("ZEMBRA-SECRET-MARKER"));
+        server.hold("/hang", QByteArray());
     }
 
     QByteArray deckWithDtd(const char* path) const {
-        return "<?xml version=\"1.0\"?>\n<!DOCTYPE wml SYSTEM \"" + server.address(path) +
+        return "<?xml version=\"1.0\"?>\n<!DOCTYPE wml SYSTEM \"" + server.address(path).toUtf8() +
                "\">\n<wml><card>&copy; x</card></wml>\n";
     }
 
-    DtdServer server;
+    LoopbackHttpServer server;
     RecordingLog log;
     ParserPipeline pipeline;
 };
@@ -114,10 +64,10 @@ TEST_F(OriginalDtdTest, NeverLeavesHttpNorFetchesDocumentEntities) {
         // A redirection to a local file is not followed.
         {deckWithDtd("/moved.dtd"), DtdUse::Original, "/moved.dtd", 1},
         // An external entity used in the text is never fetched, whatever the mode.
-        {"<!DOCTYPE wml [<!ENTITY x SYSTEM \"" + server.address("/secret") +
+        {"<!DOCTYPE wml [<!ENTITY x SYSTEM \"" + server.address("/secret").toUtf8() +
              "\">]><wml><card>&x;</card></wml>",
          DtdUse::Original, "/secret", 0},
-        {"<!DOCTYPE wml [<!ENTITY x SYSTEM \"" + server.address("/secret") +
+        {"<!DOCTYPE wml [<!ENTITY x SYSTEM \"" + server.address("/secret").toUtf8() +
              "\">]><wml><card>&x;</card></wml>",
          DtdUse::Local, "/secret", 0},
         // Local DTDs: a DTD the folder does not hold is not downloaded.
