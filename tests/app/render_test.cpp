@@ -2,30 +2,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "render_run.h"
+
 namespace {
-
-struct RenderRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-RenderRun render(const QStringList& arguments) {
-    QProcess process;
-    process.start(QString(ZEMBRA_BIN_DIR) + "/zembra-render", arguments);
-    RenderRun run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 class RenderTest : public testing::Test {
 protected:
@@ -44,7 +27,7 @@ protected:
 TEST_F(RenderTest, WritesThePhoneOfEachShippedDevice) {
     for (const char* device : {"0", "1", "2", "zembra colour 176"}) {
         const QString shot = dir.filePath(QString("shot-%1.png").arg(device));
-        const RenderRun run = render({"--device", device, "--out", shot, "--log", deck});
+        const RenderRun run = runRenderer({"--device", device, "--out", shot, "--log", deck});
         ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
         EXPECT_TRUE(run.out.contains("Local file loaded: " + deck)) << qPrintable(run.out);
         const QImage picture(shot);
@@ -63,7 +46,7 @@ TEST_F(RenderTest, EveryExampleDeckRendersOnEveryDevice) {
             const QString shot = dir.filePath("example.png");
             QFile::remove(shot);
             const RenderRun run =
-                render({"--device", device, "--text", "--out", shot, examples.filePath(name)});
+                runRenderer({"--device", device, "--text", "--out", shot, examples.filePath(name)});
             EXPECT_EQ(run.exitCode, 0) << qPrintable(name) << " " << qPrintable(run.err);
             EXPECT_FALSE(run.out.trimmed().isEmpty()) << qPrintable(name);
             EXPECT_FALSE(QImage(shot).isNull()) << qPrintable(name);
@@ -82,7 +65,7 @@ TEST_F(RenderTest, FailuresExitNonZeroWithAClearMessage) {
         {{}, "No address given."},
     };
     for (const auto& c : cases) {
-        const RenderRun run = render(c.arguments);
+        const RenderRun run = runRenderer(c.arguments);
         EXPECT_NE(run.exitCode, 0) << qPrintable(c.arguments.join(' '));
         EXPECT_TRUE(run.err.contains(c.message)) << qPrintable(run.err);
         EXPECT_TRUE(run.err.contains("zembra-render: ")) << qPrintable(run.err);

@@ -6,6 +6,7 @@
 #include "phone/key_codes.h"
 #include "phone/phone_display.h"
 #include "phone/zm_phone.h"
+#include "phone_on_session.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,43 +25,20 @@ const QByteArray kFirstDeck =
 const QByteArray kOtherDeck =
     "<?xml version=\"1.0\"?><wml><card id=\"o\"><p>Other deck</p></card></wml>";
 
-class ActionRunnerTest : public testing::Test {
+class ActionRunnerTest : public PhoneOnSession<testing::Test> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(config.loadFile(QStringLiteral(ZEMBRA_DATA_DIR "/zembra.cfg")));
-        config.setInt("device.cur", 1);
-        ASSERT_TRUE(session.start());
         write("first.wml", kFirstDeck);
         write("other.wml", kOtherDeck);
-        phone = std::make_unique<ZmPhone>(session);
-        display.attach(*phone);
-        session.setPageDisplay(&display);
-        session.openStartupAddress(Url::fromLocalPath(dir.filePath("first.wml")));
-        settle();
+        openOnPhone(1, dir.filePath("first.wml"));
         ASSERT_EQ(cardId(), "c1");
     }
-
-    void TearDown() override { session.setPageDisplay(nullptr); }
 
     void write(const QString& name, const QByteArray& text) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
-    // Lets the posted loads run, and the parse they start on the worker finish.
-    void settle() {
-        QCoreApplication::processEvents();
-        if (session.parser().isParsing()) {
-            QSignalSpy finished(&session, &Session::loadFinished);
-            ASSERT_TRUE(finished.wait(30000));
-        }
-        QCoreApplication::processEvents();
-    }
-    void press(int code) {
-        phone->pressKey(code, true);
-        settle();
-    }
-    QString cardId() { return display.browser().currentCardId(); }
     // The traffic-view lines that contain text.
     QStringList trafficLines(const QString& text) {
         QStringList lines;
@@ -72,12 +50,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    ConfigStore config;
-    RecordingNotifier notices;
-    ScopedNotifier scope{&notices};
-    Session session{config, QStringLiteral(ZEMBRA_DATA_DIR)};
-    PhoneDisplay display{session};
-    std::unique_ptr<ZmPhone> phone;
 };
 
 TEST_F(ActionRunnerTest, ALinkToACardOfTheDeckShowsItWithoutLoadingAndBackReturns) {

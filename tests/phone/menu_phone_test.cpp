@@ -8,50 +8,30 @@
 #include "phone/menu_window.h"
 #include "phone/phone_display.h"
 #include "phone/zm_phone.h"
+#include "phone_on_session.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "render_run.h"
+
 namespace {
 
-const QString kLinksDeck = QStringLiteral(ZEMBRA_TEST_DIR "/../../examples/wml/links.wml");
+const QString kLinksDeck = QStringLiteral(ZEMBRA_SOURCE_DIR "/examples/wml/links.wml");
 
-class MenuPhoneTest : public testing::TestWithParam<int> {
+class MenuPhoneTest : public PhoneOnSession<testing::TestWithParam<int>> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(config.loadFile(QStringLiteral(ZEMBRA_DATA_DIR "/zembra.cfg")));
-        config.setInt("device.cur", GetParam());
-        ASSERT_TRUE(session.start());
-        phone = std::make_unique<ZmPhone>(session);
-        phone->resize(phone->sizeHint());
-        display.attach(*phone);
-        session.setPageDisplay(&display);
-        session.openStartupAddress(Url::fromLocalPath(kLinksDeck));
-        settle();
+        openOnPhone(GetParam(), kLinksDeck);
         ASSERT_EQ(cardId(), "menu");
     }
-    void TearDown() override { session.setPageDisplay(nullptr); }
 
-    void settle() {
-        QCoreApplication::processEvents();
-        if (session.parser().isParsing()) {
-            QSignalSpy finished(&session, &Session::loadFinished);
-            ASSERT_TRUE(finished.wait(30000));
-        }
-        QCoreApplication::processEvents();
-    }
-    void press(int code) {
-        phone->pressKey(code, true);
-        settle();
-    }
-    QString cardId() { return display.browser().currentCardId(); }
     MenuWindow* options() { return phone->findMenu("Options"); }
     QStringList itemTexts() {
         QStringList texts;
@@ -59,13 +39,6 @@ protected:
             texts << options()->item(i).text;
         return texts;
     }
-
-    ConfigStore config;
-    RecordingNotifier notices;
-    ScopedNotifier scope{&notices};
-    Session session{config, QStringLiteral(ZEMBRA_DATA_DIR)};
-    PhoneDisplay display{session};
-    std::unique_ptr<ZmPhone> phone;
 };
 
 using ColourMenuTest = MenuPhoneTest;
@@ -225,13 +198,10 @@ TEST_P(ColourMenuTest, MenuCommandsChangeTheNamedMenu) {
 }
 
 TEST(MenuRenderTest, TheOptionsMenuTakesTheRendererToTheTargetCard) {
-    QProcess process;
-    process.start(QString(ZEMBRA_BIN_DIR) + "/zembra-render",
-                  {"--device", "1", "--text", "--keys", "LTWIDGET DOWN DOWN OK", kLinksDeck});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
-    EXPECT_TRUE(out.contains("The first card")) << qPrintable(out);
+    const RenderRun run =
+        runRenderer({"--device", "1", "--text", "--keys", "LTWIDGET DOWN DOWN OK", kLinksDeck});
+    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_TRUE(run.out.contains("The first card")) << qPrintable(run.out);
 }
 
 }  // namespace

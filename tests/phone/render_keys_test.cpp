@@ -1,30 +1,13 @@
 // zembra-render --keys: keys pressed after the page is shown.
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "render_run.h"
+
 namespace {
-
-struct RenderRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-RenderRun render(const QStringList& arguments) {
-    QProcess process;
-    process.start(QString(ZEMBRA_BIN_DIR) + "/zembra-render", arguments);
-    RenderRun run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 class RenderKeysTest : public testing::Test {
 protected:
@@ -46,7 +29,7 @@ protected:
         QStringList arguments{"--device", "1", "--out", out};
         if (!keys.isNull())
             arguments << "--keys" << keys;
-        const RenderRun run = render(arguments << deck);
+        const RenderRun run = runRenderer(arguments << deck);
         EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
         return QImage(out);
     }
@@ -69,9 +52,9 @@ TEST_F(RenderKeysTest, KeysMoveTheFocus) {
 }
 
 TEST_F(RenderKeysTest, OkFollowsTheFocusedLinkToAnotherCard) {
-    const RenderRun start = render({"--device", "1", "--text", deck});
+    const RenderRun start = runRenderer({"--device", "1", "--text", deck});
     EXPECT_TRUE(start.out.contains("First")) << qPrintable(start.out);
-    const RenderRun run = render({"--device", "1", "--text", "--keys", "DOWN OK", deck});
+    const RenderRun run = runRenderer({"--device", "1", "--text", "--keys", "DOWN OK", deck});
     EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains("Card two here")) << qPrintable(run.out);
     EXPECT_FALSE(run.out.contains("First")) << qPrintable(run.out);
@@ -79,7 +62,7 @@ TEST_F(RenderKeysTest, OkFollowsTheFocusedLinkToAnotherCard) {
 }
 
 TEST_F(RenderKeysTest, AnUnknownKeyNameIsRefused) {
-    const RenderRun run = render({"--keys", "DOWN Down", deck});
+    const RenderRun run = runRenderer({"--keys", "DOWN Down", deck});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("Unknown key 'Down'")) << qPrintable(run.err);
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+// Runs the built zembra-render as a user would, for the tests that check it end to end.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+struct RenderRun {
+    int exitCode = -1;  // -1 when it crashed or did not end within a minute
+    QString out;
+    QString err;
+};
+
+inline RenderRun runRenderer(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(ZEMBRA_BIN_DIR "/zembra-render"), arguments);
+    RenderRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
