@@ -42,8 +42,7 @@ void Session::openStartupAddress(const Url& address) {
 
 void Session::openFile(const QString& path, const QByteArray& contentType,
                        const QByteArray& charset) {
-    stop();
-    clearResources();
+    // The load stops what is in flight and drops the old page's resources itself.
     const Url address = Url::fromLocalPath(path);
     mainDocument_.address = address;
     chosenType_ = std::make_pair(contentType, charset);
