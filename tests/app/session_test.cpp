@@ -173,6 +173,15 @@ TEST_F(SessionTest, PictureOpenedDirectlyBecomesAOneCardDeck) {
     EXPECT_EQ(resource->data, png);
 }
 
+TEST_F(SessionTest, TelephonyAddressIsAnnouncedNotLoaded) {
+    go("wtai://wp/mc;0123456789");
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].caption, "WTAI URL");
+    EXPECT_TRUE(notices.notices[0].text.contains("0123456789"));
+    EXPECT_EQ(session.history().size(), 0);
+    EXPECT_EQ(finished, std::vector<bool>{false});
+}
+
 TEST_F(SessionTest, PlainTextGoesToTheSourceViewOnly) {
     go(url(write("notes.txt", "first\r\nsecond\n")));
     EXPECT_TRUE(display.decks.empty());
