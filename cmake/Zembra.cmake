@@ -1,7 +1,5 @@
 # Helpers shared by every CMakeLists of the project.
 
-set(ZEMBRA_ALL_LIBRARIES "" CACHE INTERNAL "")
-
 # Sets ${result} to TRUE when every source file exists. Work in progress elsewhere in the tree
 # then costs only its own target a configure-time warning, not everybody's build.
 function(zembra_sources_exist result)
@@ -18,8 +16,9 @@ function(zembra_sources_exist result)
     set(${result} TRUE PARENT_SCOPE)
 endfunction()
 
-# zembra_add_library(NAME source...): one static library per subsystem folder. Libraries name
-# only external dependencies; the subsystems they use are linked by the executable (zembra_link).
+# zembra_add_library(NAME source...): one static library per subsystem folder. Each names the
+# subsystems below it that it uses with target_link_libraries, so linking one library brings
+# everything it needs in order.
 function(zembra_add_library name)
     zembra_sources_exist(complete ${ARGN})
     if(NOT complete)
@@ -28,14 +27,6 @@ function(zembra_add_library name)
     add_library(${name} STATIC ${ARGN})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
-    set(ZEMBRA_ALL_LIBRARIES ${ZEMBRA_ALL_LIBRARIES} ${name} CACHE INTERNAL "")
-endfunction()
-
-# zembra_link(TARGET library...): links subsystem libraries as one group, so that libraries
-# calling each other resolve in any order.
-function(zembra_link target)
-    list(JOIN ARGN "," group)
-    target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${group}>")
 endfunction()
 
 # zembra_add_test(NAME LIBRARIES lib... SOURCES src...): a GoogleTest executable run by CTest
@@ -49,9 +40,7 @@ function(zembra_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE zembra_test_main Qt6::Test)
     target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/qt_printing.h)
-    if(ARG_LIBRARIES)
-        zembra_link(${name} ${ARG_LIBRARIES})
-    endif()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
     target_compile_definitions(${name} PRIVATE
         ZEMBRA_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
         ZEMBRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

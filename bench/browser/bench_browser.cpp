@@ -1,10 +1,10 @@
 // Card layout and painting of long decks, and focus moves whose cost must not grow with the
 // length of the card (per-row rasters and live ranges redraw only the two items concerned).
-#include "app/notice.h"
 #include "browser/wml_browser.h"
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
 #include "config/phone_config.h"
+#include "core/notice.h"
 #include "markup/libxml_types.h"
 #include "net/resource_provider.h"
 

@@ -1,10 +1,10 @@
 // Any bytes read as a deck: the WML browser shows its first card on a colour phone, moves the
 // focus, animates and paints, within its bounds and without touching anything it does not own.
-#include "app/notice.h"
 #include "browser/wml_browser.h"
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
 #include "config/phone_config.h"
+#include "core/notice.h"
 #include "markup/libxml_types.h"
 #include "net/resource_provider.h"
 

@@ -1,8 +1,8 @@
 #include "app/file_dialogs.h"
 
-#include "app/notice.h"
 #include "config/config_store.h"
 #include "config/safe_file.h"
+#include "core/notice.h"
 #include "net/content_types.h"
 #include "net/encoding_choices.h"
 #include "net/encodings.h"

@@ -3,9 +3,10 @@
 #include "app/command_line.h"
 #include "app/main_configuration.h"
 #include "app/main_frame.h"
-#include "app/notice.h"
+#include "app/message_box_notifier.h"
 #include "app/session.h"
 #include "config/config_store.h"
+#include "core/notice.h"
 #include "phone/phone_display.h"
 #include "phone/zm_phone.h"
 
@@ -25,11 +26,13 @@ int main(int argc, char** argv) {
     if (!loadMainConfiguration(config, programDir)) {
         showNotice("Error", NoticeIcon::Error,
                    "Can't read the configuration file!\nPlease reinstall Zembra!");
+        messageBoxes.flush();
         return 1;
     }
 
     Session session(config, programDir);
     if (!session.start()) {
+        messageBoxes.flush();
         return 1;
     }
     PhoneDisplay display(session);

@@ -3,10 +3,10 @@
 #include "app/address_bar.h"
 #include "app/command_ids.h"
 #include "app/encoding_menu.h"
-#include "app/frame_events.h"
 #include "app/session.h"
 #include "app/toolbar_icons.h"
 #include "config/config_store.h"
+#include "core/frame_events.h"
 #include "phone/zm_phone.h"
 #include "views/zm_viewer.h"
 

@@ -1,10 +1,10 @@
 // The frame's child windows: the developer views and their View commands, the phone window,
 // the Window menu and Arrange.
 #include "app/command_ids.h"
-#include "app/frame_events.h"
 #include "app/main_frame.h"
 #include "app/session.h"
 #include "config/config_store.h"
+#include "core/frame_events.h"
 #include "phone/zm_phone.h"
 #include "views/zm_log_viewer.h"
 #include "views/zm_msg_viewer.h"

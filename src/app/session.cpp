@@ -1,12 +1,12 @@
 #include "app/session.h"
 
 #include "app/command_ids.h"
-#include "app/frame_events.h"
-#include "app/notice.h"
-#include "app/page_display.h"
 #include "config/config_store.h"
+#include "core/frame_events.h"
+#include "core/log_sink.h"
+#include "core/notice.h"
+#include "core/page_display.h"
 #include "net/encodings.h"
-#include "views/log_sink.h"
 #include "views/view_commands.h"
 
 #include <QDateTime>
@@ -258,4 +258,9 @@ void Session::failTransfer(LoadedDocument& document, const QString& reason) {
 void Session::updateStopCommand() {
     if (!http_.isBusy())
         setCommandEnabled(command::Stop, false);
+}
+
+int Session::documentCodePage() const {
+    const int shown = documentEncoding_ >= 0 ? documentEncoding_ : encodings_.defaultIndex();
+    return encodingTable()[shown].codePage;
 }

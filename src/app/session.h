@@ -9,6 +9,7 @@
 #include "net/loaded_document.h"
 #include "net/navigation_history.h"
 #include "net/resource_provider.h"
+#include "phone/phone_host.h"
 #include "views/message_list.h"
 #include "views/source_text.h"
 #include "views/text_view_model.h"
@@ -32,7 +33,7 @@ class PageDisplay;
 // the documents, the request and its history, the parser, and the content of the developer
 // views. It has no window: the main frame and the headless renderer both drive it and show
 // what it reports through its signals.
-class Session : public QObject, public ResourceProvider {
+class Session : public QObject, public ResourceProvider, public PhoneHost {
     Q_OBJECT
 
 public:
@@ -48,16 +49,17 @@ public:
     // Where pages go once parsed (not owned; may be nullptr, then nothing is shown).
     void setPageDisplay(PageDisplay* display) { display_ = display; }
 
-    ConfigStore& config() { return config_; }
+    ConfigStore& config() override { return config_; }
     const QString& programDir() const { return programDir_; }
     const DeviceCatalogue& catalogue() const { return catalogue_; }
-    PhoneConfig& phone() { return phone_; }
+    PhoneConfig& phone() override { return phone_; }
+    ResourceProvider& resourceProvider() override { return *this; }
     EncodingChoices& encodings() { return encodings_; }
     ParserPipeline& parser() { return parser_; }
     TrafficLog& traffic() { return traffic_; }
     MessageList& messages() { return messages_; }
     SourceText& source() { return source_; }
-    TextViewModel& contextLines() { return contextLines_; }
+    TextViewModel& contextLines() override { return contextLines_; }
 
     const LoadedDocument& mainDocument() const { return mainDocument_; }
     const std::vector<std::unique_ptr<LoadedDocument>>& resources() const { return resources_; }
@@ -71,10 +73,14 @@ public:
     // Goes where a browser's link, task or form leads: another card of the deck shown (same
     // address but for the fragment, no query, GET) is entered without loading; anything else
     // becomes the current request and is loaded.
-    void navigate(const NavigationRequest& request);
-    void back();
+    void navigate(const NavigationRequest& request) override;
+    void back() override;
     void forward();
-    void reload();
+    void reload() override;
+    // The shown document's address and code page, and the history, for the browsers.
+    Url documentAddress() const override { return mainDocument_.address; }
+    int documentCodePage() const override;
+    bool canGoBack() const override { return history_.canGoBack(); }
     void stop();
     void restoreRequest();
     // Flips srcviewer.escape and shows a textual document's source again (Decode entities).

@@ -1,10 +1,10 @@
 #include "app/command_ids.h"
-#include "app/frame_events.h"
-#include "app/page_display.h"
 #include "app/session.h"
 #include "config/config_store.h"
+#include "core/frame_events.h"
+#include "core/log_sink.h"
+#include "core/page_display.h"
 #include "net/encodings.h"
-#include "views/log_sink.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
-#include "app/notice.h"
 #include "app/session.h"
+#include "core/notice.h"
 #include "net/document_kind.h"
 
 #include <QDesktopServices>

@@ -5,7 +5,7 @@
 #include "app/session.h"
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
-#include "phone/key_codes.h"
+#include "core/key_codes.h"
 #include "phone/phone_display.h"
 #include "phone/zm_phone.h"
 

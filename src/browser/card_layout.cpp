@@ -1,15 +1,15 @@
 #include "browser/card_layout.h"
 
-#include "app/notice.h"
 #include "browser/card_picture.h"
 #include "browser/wml_context.h"
 #include "config/config_store.h"
 #include "config/phone_config.h"
+#include "core/log_sink.h"
+#include "core/notice.h"
 #include "images/picture_decoder.h"
 #include "markup/tree_access.h"
 #include "net/loaded_document.h"
 #include "net/resource_provider.h"
-#include "views/log_sink.h"
 
 namespace {
 

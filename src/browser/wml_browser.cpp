@@ -1,6 +1,5 @@
 #include "browser/wml_browser.h"
 
-#include "app/problem_report.h"
 #include "browser/card_layout.h"
 #include "browser/card_picture.h"
 #include "browser/card_text.h"
@@ -8,8 +7,9 @@
 #include "config/config_store.h"
 #include "config/phone_config.h"
 #include "config/phone_settings.h"
+#include "core/key_codes.h"
+#include "core/problem_report.h"
 #include "markup/tree_access.h"
-#include "phone/key_codes.h"
 
 #include <QPainter>
 

@@ -118,6 +118,7 @@ private:
     void applyAssignments(const WmlTask& task);
     void go(const WmlTask& task);
     void goBack();
+    void stepBack();
     void refresh();
     void runDo(const QString& name);
     void runFormCommand(const ActionCommand& command);

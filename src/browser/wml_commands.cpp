@@ -1,10 +1,10 @@
 // The WML browser's tasks and the action commands it takes for the card shown.
-#include "app/notice.h"
 #include "browser/wml_browser.h"
 #include "browser/wml_navigator.h"
+#include "core/log_sink.h"
+#include "core/notice.h"
 #include "net/encodings.h"
 #include "net/url.h"
-#include "views/log_sink.h"
 
 namespace {
 
@@ -134,16 +134,23 @@ void WmlBrowser::go(const WmlTask& task) {
 }
 
 void WmlBrowser::goBack() {
-    if (contextWasReset_) {
-        Question question;
-        question.notice = Notice{QStringLiteral("Attention"), NoticeIcon::Warning,
-                                 QStringLiteral("The context of the WML deck is empty!\n"
-                                                "Are you sure to go back?")};
-        question.answers = {QStringLiteral("Yes"), QStringLiteral("No")};
-        if (askQuestion(question).index != 0) {
-            return;
-        }
+    if (!contextWasReset_) {
+        stepBack();
+        return;
     }
+    Question question;
+    question.notice = Notice{QStringLiteral("Attention"), NoticeIcon::Warning,
+                             QStringLiteral("The context of the WML deck is empty!\n"
+                                            "Are you sure to go back?")};
+    question.answers = {QStringLiteral("Yes"), QStringLiteral("No")};
+    // The browser lives as long as the program's phone side, so it is there for the answer.
+    askQuestionLater(question, [this](const Answer& answer) {
+        if (answer.index == 0)
+            stepBack();
+    });
+}
+
+void WmlBrowser::stepBack() {
     // Only a real step back enters the next card backwards; otherwise the next link would run
     // its target's onenterbackward.
     if (navigator_ && navigator_->canGoBack()) {

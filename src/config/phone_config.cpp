@@ -1,11 +1,11 @@
 #include "config/phone_config.h"
 
-#include "app/notice.h"
-#include "app/problem_report.h"
 #include "config/device_catalogue.h"
 #include "config/font_cache.h"
 #include "config/int_fields.h"
 #include "config/skin_picture.h"
+#include "core/notice.h"
+#include "core/problem_report.h"
 
 #include "images/picture.h"
 

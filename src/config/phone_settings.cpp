@@ -1,9 +1,9 @@
 #include "config/phone_settings.h"
 
-#include "app/problem_report.h"
 #include "config/int_fields.h"
 #include "config/phone_config.h"
 #include "config/skin_picture.h"
+#include "core/problem_report.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "markup/parser_pipeline.h"
 
-#include "app/notice.h"
+#include "core/log_sink.h"
+#include "core/notice.h"
 #include "markup/dtd_download.h"
 #include "markup/parse_input.h"
 #include "net/loaded_document.h"
-#include "views/log_sink.h"
 
 #include <QThread>
 

@@ -1,6 +1,6 @@
 #include "net/http_client.h"
 
-#include "views/log_sink.h"
+#include "core/log_sink.h"
 
 #include <QDateTime>
 

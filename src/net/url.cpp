@@ -1,7 +1,7 @@
 #include "net/url.h"
 
-#include "app/notice.h"
-#include "app/problem_report.h"
+#include "core/notice.h"
+#include "core/problem_report.h"
 #include "net/encodings.h"
 
 #include <array>

@@ -1,12 +1,12 @@
 #include "phone/action_runner.h"
 
-#include "app/notice.h"
 #include "browser/wml_browser.h"
 #include "config/config_store.h"
-#include "phone/key_codes.h"
+#include "core/key_codes.h"
+#include "core/log_sink.h"
+#include "core/notice.h"
 #include "phone/menu_window.h"
 #include "phone/zm_phone.h"
-#include "views/log_sink.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "phone/phone_display.h"
 
-#include "app/session.h"
 #include "browser/zm_card_window.h"
-#include "net/encodings.h"
 #include "phone/action_runner.h"
 #include "phone/card_page_picture.h"
+#include "phone/phone_host.h"
 #include "phone/zm_phone.h"
+#include "views/text_view_model.h"
 
 // Keeps the WML context view's lines in step with the browser's variables.
 class ContextLinesMirror : public WmlContextMirror {
@@ -21,10 +21,10 @@ private:
     TextViewModel& lines_;
 };
 
-PhoneDisplay::PhoneDisplay(Session& session)
-    : session_(session),
-      browser_(session.config(), session.phone(), session),
-      contextMirror_(std::make_unique<ContextLinesMirror>(session.contextLines())) {
+PhoneDisplay::PhoneDisplay(PhoneHost& host)
+    : host_(host),
+      browser_(host.config(), host.phone(), host.resourceProvider()),
+      contextMirror_(std::make_unique<ContextLinesMirror>(host.contextLines())) {
     browser_.context().setMirror(contextMirror_.get());
     // The phone window changes with the device; the hooks reach whichever is attached.
     WmlPhoneHooks hooks;
@@ -46,7 +46,7 @@ PhoneDisplay::PhoneDisplay(Session& session)
     };
     hooks.sameKey = [this](int a, int b) { return phone_ ? phone_->sameKey(a, b) : a == b; };
     browser_.setPhoneHooks(std::move(hooks));
-    browser_.setNavigator(this);
+    browser_.setNavigator(&host_);
 }
 
 PhoneDisplay::~PhoneDisplay() {
@@ -65,7 +65,7 @@ void PhoneDisplay::attach(ZmPhone& phone) {
         phone_->setActionRunner(nullptr);
     }
     phone_ = &phone;
-    auto* window = new ZmCardWindow(session_.phone());
+    auto* window = new ZmCardWindow(host_.phone());
     phone.setScreenWidget(window);
     browser_.setCardWindow(window);
     phone.setBrowser(this);
@@ -114,29 +114,4 @@ QString PhoneDisplay::contentText() const {
 
 QImage PhoneDisplay::contentPicture() const {
     return cardPagePicture(browser_.cardView());
-}
-
-Url PhoneDisplay::documentAddress() const {
-    return session_.mainDocument().address;
-}
-
-int PhoneDisplay::documentCodePage() const {
-    const int shown = session_.documentEncoding();
-    return encodingTable()[shown >= 0 ? shown : session_.encodings().defaultIndex()].codePage;
-}
-
-void PhoneDisplay::navigate(const NavigationRequest& request) {
-    session_.navigate(request);
-}
-
-bool PhoneDisplay::canGoBack() const {
-    return session_.history().canGoBack();
-}
-
-void PhoneDisplay::back() {
-    session_.back();
-}
-
-void PhoneDisplay::reload() {
-    session_.reload();
 }

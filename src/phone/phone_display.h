@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/page_display.h"
 #include "browser/wml_browser.h"
-#include "browser/wml_navigator.h"
+#include "core/page_display.h"
 #include "phone/phone_browser.h"
 
 #include <QPointer>
@@ -10,17 +9,17 @@
 #include <memory>
 
 class ActionRunner;
-class Session;
+class PhoneHost;
 class ZmPhone;
 class ContextLinesMirror;
 
 // The phone side of the program as the session sees it: WML decks go to the WML browser, which
 // draws into the card window on the phone's screen and takes the phone's keys. Lives as long
 // as the session; the phone window it draws into is replaced on every device switch. The skin's
-// action texts run through it, and the browser's links and tasks navigate through the session.
-class PhoneDisplay : public PageDisplay, public PhoneBrowser, public WmlNavigator {
+// action texts run through it, and the browser's links and tasks navigate through the host.
+class PhoneDisplay : public PageDisplay, public PhoneBrowser {
 public:
-    explicit PhoneDisplay(Session& session);
+    explicit PhoneDisplay(PhoneHost& host);
     ~PhoneDisplay() override;
 
     // Gives the phone a new card window, lets the browser draw into it and take its keys.
@@ -39,17 +38,10 @@ public:
     QString contentText() const override;
     QImage contentPicture() const override;
 
-    Url documentAddress() const override;
-    int documentCodePage() const override;
-    void navigate(const NavigationRequest& request) override;
-    bool canGoBack() const override;
-    void back() override;
-    void reload() override;
-
     WmlBrowser& browser() { return browser_; }
 
 private:
-    Session& session_;
+    PhoneHost& host_;
     WmlBrowser browser_;
     std::unique_ptr<ContextLinesMirror> contextMirror_;
     QPointer<ZmPhone> phone_;

@@ -1,6 +1,6 @@
 #include "phone/phone_keypad.h"
 
-#include "phone/key_codes.h"
+#include "core/key_codes.h"
 
 #include <QRegularExpression>
 

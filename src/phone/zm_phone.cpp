@@ -1,13 +1,14 @@
 #include "phone/zm_phone.h"
 
-#include "app/notice.h"
-#include "app/session.h"
 #include "browser/zm_card_window.h"
 #include "config/config_store.h"
-#include "phone/key_codes.h"
+#include "config/phone_config.h"
+#include "core/key_codes.h"
+#include "core/notice.h"
 #include "phone/menu_window.h"
 #include "phone/phone_browser.h"
 #include "phone/phone_child_widget.h"
+#include "phone/phone_host.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -49,7 +50,7 @@ int codeOfTypedCharacter(int character) {
 
 }  // namespace
 
-ZmPhone::ZmPhone(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
+ZmPhone::ZmPhone(PhoneHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::ArrowCursor);
@@ -67,13 +68,13 @@ bool ZmPhone::applyPhoneConfig() {
         hideTop();
     menus_.clear();
     ++menuGeneration_;
-    settings_ = readPhoneSettings(session_.phone());
+    settings_ = readPhoneSettings(host_.phone());
     picture_ = loadPhonePicture(settings_.imagePath).value_or(QImage());
     setWindowTitle(settings_.name);
     setMinimumSize(picture_.size());
     keypad_ = PhoneKeypad(settings_.keys, settings_.keyDelay);
     for (SoftKeySlot slot : {SoftKeySlot::Left, SoftKeySlot::Right, SoftKeySlot::Middle}) {
-        softKeys_[size_t(slot)] = std::make_unique<SoftKey>(session_.phone(), slot);
+        softKeys_[size_t(slot)] = std::make_unique<SoftKey>(host_.phone(), slot);
     }
     placeScreen();
     update();
@@ -85,7 +86,7 @@ QMdiSubWindow* ZmPhone::open(QMdiArea& area) {
         area.addSubWindow(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                     Qt::WindowCloseButtonHint);
     window->setWindowTitle(settings_.name);
-    const ConfigStore& config = session_.config();
+    const ConfigStore& config = host_.config();
     const QSize frame = window->size() - size();
     QRect placement(config.getInt("phone.rect.x"), config.getInt("phone.rect.y"),
                     config.getInt("phone.rect.width"), config.getInt("phone.rect.height"));
@@ -99,7 +100,7 @@ QMdiSubWindow* ZmPhone::open(QMdiArea& area) {
 void ZmPhone::storePlacement() {
     const QWidget* window = parentWidget() ? parentWidget() : this;
     const QRect placement = window->geometry();
-    ConfigStore& config = session_.config();
+    ConfigStore& config = host_.config();
     config.setInt("phone.rect.x", placement.x());
     config.setInt("phone.rect.y", placement.y());
     config.setInt("phone.rect.width", placement.width());
@@ -306,12 +307,12 @@ void ZmPhone::closeAll() {
 }
 
 void ZmPhone::buildMenus() {
-    const ConfigStore& store = session_.phone().store();
+    const ConfigStore& store = host_.phone().store();
     for (int index = 0;; ++index) {
         const QByteArray number = QByteArray::number(index);
         if (store.getString(QByteArray("menu.") + number + ".name").isEmpty())
             break;
-        menus_.push_back(std::make_unique<MenuWindow>(session_.phone(), ":menu/" + number));
+        menus_.push_back(std::make_unique<MenuWindow>(host_.phone(), ":menu/" + number));
     }
 }
 

@@ -19,7 +19,7 @@ class PhoneChild;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class Session;
+class PhoneHost;
 
 // The phone window (id 30108): the current device's picture, centred, with the screen at
 // card.frame where the card window sits and the three soft keys over it. Clicks on the
@@ -30,7 +30,7 @@ class ZmPhone : public QWidget {
 public:
     static constexpr int kWindowId = 30108;
 
-    explicit ZmPhone(Session& session, QWidget* parent = nullptr);
+    explicit ZmPhone(PhoneHost& host, QWidget* parent = nullptr);
     ~ZmPhone() override;
 
     // Shows the phone as a child window of the frame at its phone.rect placement.
@@ -126,7 +126,7 @@ private:
     // Removes the top child's widget without running any action.
     void hideTop();
 
-    Session& session_;
+    PhoneHost& host_;
     PhoneSettings settings_;
     QImage picture_;
     PhoneKeypad keypad_;

@@ -1,6 +1,6 @@
 #include "views/message_list.h"
 
-#include "views/log_sink.h"
+#include "core/log_sink.h"
 #include "views/view_commands.h"
 
 MessageList::MessageList(QObject* parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/log_sink.h"
+#include "core/log_sink.h"
 #include "views/text_view_model.h"
 
 #include <QTime>

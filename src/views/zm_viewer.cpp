@@ -1,7 +1,7 @@
 #include "views/zm_viewer.h"
 
-#include "app/notice.h"
 #include "config/config_store.h"
+#include "core/notice.h"
 #include "views/find_dialog.h"
 
 #include <QClipboard>

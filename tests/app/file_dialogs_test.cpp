@@ -1,7 +1,7 @@
 #include "app/file_dialogs.h"
 
-#include "app/notice.h"
 #include "config/config_store.h"
+#include "core/notice.h"
 #include "net/encoding_choices.h"
 #include "net/encodings.h"
 

@@ -1,5 +1,5 @@
-#include "app/notice.h"
-#include "app/problem_report.h"
+#include "core/problem_report.h"
+#include "core/notice.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #include "app/session.h"
-#include "app/notice.h"
-#include "app/page_display.h"
 #include "config/config_store.h"
+#include "core/notice.h"
+#include "core/page_display.h"
 #include "markup/tree_access.h"
 #include "net/document_kind.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/notice.h"
 #include "browser/wml_browser.h"
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
 #include "config/phone_config.h"
+#include "core/notice.h"
 #include "markup/libxml_types.h"
 #include "net/loaded_document.h"
 #include "net/resource_provider.h"

@@ -1,9 +1,9 @@
-#include "app/notice.h"
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
 #include "config/font_cache.h"
 #include "config/phone_config.h"
 #include "config/phone_settings.h"
+#include "core/notice.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/log_sink.h"
 #include "markup/parser_pipeline.h"
 #include "net/loaded_document.h"
-#include "views/log_sink.h"
 
 #include <QSignalSpy>
 #include <QString>

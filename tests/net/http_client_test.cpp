@@ -1,8 +1,8 @@
 #include "net/http_client.h"
-#include "app/notice.h"
-#include "app/page_display.h"
 #include "app/session.h"
 #include "config/config_store.h"
+#include "core/notice.h"
+#include "core/page_display.h"
 #include "markup/tree_access.h"
 #include "net/http_credentials.h"
 

@@ -1,5 +1,5 @@
 #include "net/url.h"
-#include "app/notice.h"
+#include "core/notice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The skin's action texts run on a real phone: links, soft keys, key and variable commands,
 // and unknown command names.
-#include "app/notice.h"
 #include "app/session.h"
 #include "config/config_store.h"
-#include "phone/key_codes.h"
+#include "core/key_codes.h"
+#include "core/notice.h"
 #include "phone/phone_display.h"
 #include "phone/zm_phone.h"
 #include "phone_on_session.h"

@@ -1,5 +1,5 @@
 // Key codes, key outlines and multi-tap.
-#include "phone/key_codes.h"
+#include "core/key_codes.h"
 #include "phone/phone_keypad.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Menus on a real phone: the Options menu built for each card with the deck's do elements,
 // opening and closing it over the screen, keys going to it first, and its items' actions.
-#include "app/notice.h"
 #include "app/session.h"
 #include "config/config_store.h"
 #include "config/skin_paint.h"
-#include "phone/key_codes.h"
+#include "core/key_codes.h"
+#include "core/notice.h"
 #include "phone/menu_window.h"
 #include "phone/phone_display.h"
 #include "phone/zm_phone.h"

@@ -2,7 +2,7 @@
 // list changes the skin's menu commands make.
 #include "phone/menu_window.h"
 #include "config/phone_config.h"
-#include "phone/key_codes.h"
+#include "core/key_codes.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,9 +2,9 @@
 
 // A phone window on a started session, as the program builds it, for tests that press keys and
 // follow what the phone and the session do.
-#include "app/notice.h"
 #include "app/session.h"
 #include "config/config_store.h"
+#include "core/notice.h"
 #include "phone/phone_display.h"
 #include "phone/zm_phone.h"
 

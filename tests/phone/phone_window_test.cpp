@@ -1,9 +1,9 @@
 // The phone window: keyboard, wheel and clicks become key codes for the browser; soft keys,
 // copying and the pop-up menu.
-#include "app/notice.h"
 #include "app/session.h"
 #include "browser/zm_card_window.h"
 #include "config/config_store.h"
+#include "core/notice.h"
 #include "markup/libxml_types.h"
 #include "phone/phone_browser.h"
 #include "phone/phone_display.h"

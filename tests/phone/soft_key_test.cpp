@@ -1,9 +1,9 @@
 // Soft keys: named settings, labels that do not fit, and what is drawn.
 #include "phone/soft_key.h"
-#include "app/notice.h"
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
 #include "config/phone_config.h"
+#include "core/notice.h"
 
 #include <QPainter>
 

@@ -1,5 +1,5 @@
-#include "app/notice.h"
 #include "config/config_store.h"
+#include "core/notice.h"
 #include "views/message_list.h"
 #include "views/traffic_log.h"
 #include "views/zm_log_viewer.h"

@@ -1,4 +1,4 @@
-#include "phone/key_codes.h"
+#include "core/key_codes.h"
 
 #include <QStringList>
 

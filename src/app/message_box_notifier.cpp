@@ -1,15 +1,14 @@
-#include "app/notice.h"
+#include "app/message_box_notifier.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
-
-StderrNotifier defaultNotifier;
-Notifier* currentNotifier = &defaultNotifier;
 
 QMessageBox::Icon messageBoxIcon(NoticeIcon icon) {
     switch (icon) {
@@ -28,9 +27,9 @@ QMessageBox::Icon messageBoxIcon(NoticeIcon icon) {
 }  // namespace
 
 void MessageBoxNotifier::show(const Notice& notice, QWidget* owner) {
-    QMessageBox box(messageBoxIcon(notice.icon), notice.caption, notice.text, QMessageBox::Ok,
-                    owner);
-    box.exec();
+    Question question;
+    question.notice = notice;
+    enqueue(Pending{question, owner, nullptr});
 }
 
 Answer MessageBoxNotifier::ask(const Question& question, QWidget* owner) {
@@ -41,6 +40,8 @@ Answer MessageBoxNotifier::ask(const Question& question, QWidget* owner) {
     for (const QString& text : question.answers) {
         buttons.push_back(box.addButton(text, QMessageBox::AcceptRole));
     }
+    if (buttons.empty())
+        box.setStandardButtons(QMessageBox::Ok);
     if (question.defaultAnswer >= 0 && question.defaultAnswer < int(buttons.size())) {
         box.setDefaultButton(buttons[question.defaultAnswer]);
     }
@@ -61,46 +62,40 @@ Answer MessageBoxNotifier::ask(const Question& question, QWidget* owner) {
     return answer;
 }
 
-void StderrNotifier::show(const Notice& notice, QWidget*) {
-    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(notice.caption), qUtf8Printable(notice.text));
+void MessageBoxNotifier::askLater(const Question& question, QWidget* owner,
+                                  std::function<void(const Answer&)> onAnswer) {
+    enqueue(Pending{question, owner, std::move(onAnswer)});
 }
 
-Answer StderrNotifier::ask(const Question& question, QWidget* owner) {
-    show(question.notice, owner);
-    return Answer{question.defaultAnswer, question.checked};
+void MessageBoxNotifier::flush() {
+    showPending();
 }
 
-void RecordingNotifier::show(const Notice& notice, QWidget*) {
-    notices.push_back(notice);
+void MessageBoxNotifier::enqueue(Pending pending) {
+    pending_.push_back(std::move(pending));
+    if (scheduled_ || showing_ || QCoreApplication::instance() == nullptr)
+        return;
+    scheduled_ = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this] {
+            scheduled_ = false;
+            showPending();
+        },
+        Qt::QueuedConnection);
 }
 
-Answer RecordingNotifier::ask(const Question& question, QWidget*) {
-    questions.push_back(question);
-    if (questions.size() <= answers.size())
-        return answers[questions.size() - 1];
-    return Answer{question.defaultAnswer, question.checked};
-}
-
-Notifier& notifier() {
-    return *currentNotifier;
-}
-
-void setNotifier(Notifier* notifier) {
-    currentNotifier = notifier ? notifier : &defaultNotifier;
-}
-
-ScopedNotifier::ScopedNotifier(Notifier* notifier) : previous_(&::notifier()) {
-    setNotifier(notifier);
-}
-
-ScopedNotifier::~ScopedNotifier() {
-    setNotifier(previous_);
-}
-
-void showNotice(const QString& caption, NoticeIcon icon, const QString& text, QWidget* owner) {
-    notifier().show(Notice{caption, icon, text}, owner);
-}
-
-Answer askQuestion(const Question& question, QWidget* owner) {
-    return notifier().ask(question, owner);
+void MessageBoxNotifier::showPending() {
+    // A box's event loop may raise further notices; they wait for this loop to reach them.
+    if (showing_)
+        return;
+    showing_ = true;
+    while (!pending_.empty()) {
+        Pending next = std::move(pending_.front());
+        pending_.pop_front();
+        const Answer answer = ask(next.question, next.owner.data());
+        if (next.onAnswer)
+            next.onAnswer(answer);
+    }
+    showing_ = false;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -34,16 +35,20 @@ struct Answer {
 class Notifier {
 public:
     virtual ~Notifier() = default;
-    // Returns when the user has seen the notice.
+    // Never blocks: a notifier with windows queues the notice and shows it once the work that
+    // raised it has returned to the event loop, so that no layout, parse or key action is
+    // interrupted by a nested event loop.
     virtual void show(const Notice& notice, QWidget* owner) = 0;
+    // Blocks until answered; for the window level only, never inside engine work.
     virtual Answer ask(const Question& question, QWidget* owner) = 0;
-};
-
-// A modal message box with an OK button.
-class MessageBoxNotifier : public Notifier {
-public:
-    void show(const Notice& notice, QWidget* owner) override;
-    Answer ask(const Question& question, QWidget* owner) override;
+    // For engine work: the answer reaches onAnswer later, once the question has been shown
+    // from the event loop. Notifiers without windows answer at once.
+    virtual void askLater(const Question& question, QWidget* owner,
+                          std::function<void(const Answer&)> onAnswer) {
+        onAnswer(ask(question, owner));
+    }
+    // Shows whatever is queued now; for paths that end the program.
+    virtual void flush() {}
 };
 
 // Prints "caption: text" to standard error; the default, so nothing blocks before the window
@@ -84,5 +89,8 @@ private:
 // Shows the notice through the current notifier.
 void showNotice(const QString& caption, NoticeIcon icon, const QString& text,
                 QWidget* owner = nullptr);
-// Asks through the current notifier.
+// Asks through the current notifier and waits for the answer (window level only).
 Answer askQuestion(const Question& question, QWidget* owner = nullptr);
+// Asks through the current notifier without blocking (engine work).
+void askQuestionLater(const Question& question, std::function<void(const Answer&)> onAnswer,
+                      QWidget* owner = nullptr);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "markup/libxml_types.h"
-
 #include <QString>
+
+// libxml2's document type, named without its headers so the bottom layer does not need them.
+struct _xmlDoc;
 
 // Where the session hands a parsed page: the WML browser for decks, the phone's XHTML view for
 // pages. Implemented by the phone side of the program.
@@ -11,9 +12,9 @@ public:
     virtual ~PageDisplay() = default;
     // A load starts or another document arrives: the shown card ends.
     virtual void closeDeck() = 0;
-    virtual void showWml(xmlDocPtr tree, const QString& cardId) = 0;
+    virtual void showWml(_xmlDoc* tree, const QString& cardId) = 0;
     // False when the phone cannot show XHTML.
-    virtual bool showXhtml(xmlDocPtr tree, const QString& fragment) = 0;
+    virtual bool showXhtml(_xmlDoc* tree, const QString& fragment) = 0;
     // An image or style sheet the page asked for has arrived.
     virtual void resourceLoaded() = 0;
 };

@@ -1,6 +1,6 @@
-#include "app/problem_report.h"
+#include "core/problem_report.h"
 
-#include "app/notice.h"
+#include "core/notice.h"
 
 #include <cstdlib>
 
@@ -58,5 +58,6 @@ void requireSurface(const std::optional<QString>& source, int line, int kind, QW
         return;
     }
     reportProblem(source, line, kind, owner, "DC=NULL");
+    notifier().flush();
     std::exit(-1);
 }
