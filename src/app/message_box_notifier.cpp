@@ -77,7 +77,7 @@ void MessageBoxNotifier::enqueue(Pending pending) {
         return;
     scheduled_ = true;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
+        &queueOwner_,
         [this] {
             scheduled_ = false;
             showPending();

@@ -2,6 +2,7 @@
 
 #include "core/notice.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 
@@ -30,6 +31,8 @@ private:
     void showPending();
 
     std::deque<Pending> pending_;
+    // Receives the call that empties the queue; going with the notifier, it takes the call along.
+    QObject queueOwner_;
     bool scheduled_ = false;
     bool showing_ = false;
 };

@@ -3,7 +3,6 @@
 #include "browser/card_layout.h"
 #include "browser/card_picture.h"
 #include "browser/card_text.h"
-#include "browser/zm_card_window.h"
 #include "config/config_store.h"
 #include "config/phone_config.h"
 #include "config/phone_settings.h"
@@ -37,20 +36,20 @@ WmlBrowser::WmlBrowser(const ConfigStore& mainConfig, PhoneConfig& phone,
 WmlBrowser::~WmlBrowser() = default;
 
 CardView& WmlBrowser::cardView() {
-    return window_ ? window_->view() : *ownView_;
+    return view_ ? *view_ : *ownView_;
 }
 
 const CardView& WmlBrowser::cardView() const {
-    return window_ ? window_->view() : *ownView_;
+    return view_ ? *view_ : *ownView_;
 }
 
-void WmlBrowser::setCardWindow(ZmCardWindow* window) {
+void WmlBrowser::setCardView(CardView* view) {
     // The rows of the previous screen go with it; the card is entered again on the new one
     // (redisplayCard), which gives the focus back to the item it had.
     focusToRestore_ = state_.items.empty() ? -1 : state_.focusedItem;
     state_ = CardState();
-    window_ = window;
-    if (window == nullptr) {
+    view_ = view;
+    if (view == nullptr) {
         ownView_ = std::make_unique<CardView>(phone_, screenSizeOf(phone_));
     }
     styles_.clear();
@@ -411,7 +410,7 @@ void WmlBrowser::redisplayCard() {
     const int vPos = before.vScrollPos();
     const int anchorRow = before.rowAtOrBelow(vPos);
     const int anchorDistance = anchorRow >= 0 ? before.row(anchorRow).top - vPos : 0;
-    if (!window_) {
+    if (!view_) {
         ownView_ = std::make_unique<CardView>(phone_, screenSizeOf(phone_));
     }
     if (!showCard(deck_, currentCardId_)) {

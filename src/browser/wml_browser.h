@@ -8,7 +8,6 @@
 #include "config/action_command.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -21,7 +20,6 @@ class PhoneConfig;
 class QPainter;
 class ResourceProvider;
 class WmlNavigator;
-class ZmCardWindow;
 
 enum class EntryDirection { Forward = 0, Backward = 1, Refresh = 2 };
 
@@ -53,8 +51,11 @@ public:
     WmlBrowser(const WmlBrowser&) = delete;
     WmlBrowser& operator=(const WmlBrowser&) = delete;
 
-    // The screen to draw on; nullptr draws on a screen of the browser's own.
-    void setCardWindow(ZmCardWindow* window);
+    // The screen to draw on (not owned); nullptr draws on a screen of the browser's own.
+    void setCardView(CardView* view);
+    // The screen's owner is going away: draw on the browser's own screen from now on, keeping
+    // the card's state for the next screen.
+    void forgetCardView() { view_ = nullptr; }
     void setPhoneHooks(WmlPhoneHooks hooks);
     void setXhtmlHandOff(std::function<bool(xmlDocPtr, const QString&)> handOff);
     // Where go, prev and reload lead (not owned); without one they do nothing.
@@ -139,7 +140,7 @@ private:
     xmlDocPtr deck_ = nullptr;
     const xmlNode* currentCard_ = nullptr;
     const xmlNode* templateNode_ = nullptr;
-    QPointer<ZmCardWindow> window_;
+    CardView* view_ = nullptr;
     std::unique_ptr<CardView> ownView_;
     WmlContext context_;
     bool contextWasReset_ = false;

@@ -55,7 +55,8 @@ PhoneDisplay::~PhoneDisplay() {
         phone_->setActionRunner(nullptr);
     }
     browser_.context().setMirror(nullptr);
-    browser_.setCardWindow(nullptr);
+    QObject::disconnect(cardWindowGone_);
+    browser_.setCardView(nullptr);
     browser_.setNavigator(nullptr);
 }
 
@@ -67,7 +68,11 @@ void PhoneDisplay::attach(ZmPhone& phone) {
     phone_ = &phone;
     auto* window = new ZmCardWindow(host_.phone());
     phone.setScreenWidget(window);
-    browser_.setCardWindow(window);
+    browser_.setCardView(&window->view());
+    // The window goes with the phone on a device switch; the card waits for the next one.
+    QObject::disconnect(cardWindowGone_);
+    cardWindowGone_ =
+        QObject::connect(window, &QObject::destroyed, [this] { browser_.forgetCardView(); });
     phone.setBrowser(this);
     actions_ = std::make_unique<ActionRunner>(phone, browser_);
     phone.setActionRunner([this](const QString& text) { actions_->runActions(text); });

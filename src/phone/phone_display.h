@@ -46,4 +46,5 @@ private:
     std::unique_ptr<ContextLinesMirror> contextMirror_;
     QPointer<ZmPhone> phone_;
     std::unique_ptr<ActionRunner> actions_;
+    QMetaObject::Connection cardWindowGone_;
 };

@@ -44,7 +44,7 @@ bool BrowserFixture::show(const QByteArray& deckText, const QString& cardId) {
     deck = parseDeck(deckText);
     EXPECT_TRUE(deck != nullptr);
     // A fresh screen reads the keys the test changed.
-    browser->setCardWindow(nullptr);
+    browser->setCardView(nullptr);
     return browser->showCard(deck.get(), cardId);
 }
 

@@ -123,7 +123,7 @@ TEST(CardScreen, TheCardWindowTakesTheScreenSizeAndPaints) {
     ZmCardWindow window(f.phone);
     const PositionRecord screen = readPhoneSettings(f.phone).screen;
     EXPECT_EQ(window.size(), QSize(screen.width, screen.height));
-    f.browser->setCardWindow(&window);
+    f.browser->setCardView(&window.view());
     f.deck =
         parseDeck(oneCardDeck("<p>On the window <a href=\"#a\">a</a> <a href=\"#b\">b</a></p>"));
     ASSERT_TRUE(f.browser->showCard(f.deck.get(), {}));
@@ -135,15 +135,18 @@ TEST(CardScreen, TheCardWindowTakesTheScreenSizeAndPaints) {
 
     // A device switch puts a new window in place; the card comes back with its focus.
     auto replacement = std::make_unique<ZmCardWindow>(f.phone);
-    f.browser->setCardWindow(replacement.get());
+    f.browser->setCardView(&replacement->view());
     f.browser->redisplayCard();
     EXPECT_EQ(&f.browser->cardView(), &replacement->view());
     EXPECT_TRUE(f.rowTexts().contains("On the window"));
     EXPECT_EQ(f.browser->cardState().focusedItem, 1);
     EXPECT_TRUE(f.browser->cardState().items[1].drawnFocused);
     EXPECT_FALSE(f.browser->cardState().items[0].drawnFocused);
+    // When the window goes, the browser draws on a screen of its own again.
+    const CardView* replaced = &replacement->view();
+    f.browser->forgetCardView();
     replacement.reset();
-    EXPECT_NE(&f.browser->cardView(), nullptr);
+    EXPECT_NE(&f.browser->cardView(), replaced);
 }
 
 TEST(CardScreen, HostileDecksEndQuickly) {
