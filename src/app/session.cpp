@@ -17,8 +17,6 @@ namespace {
 // Redirections followed for one document before its load fails.
 constexpr int kMaxRedirections = 10;
 
-constexpr int kCancelled = 12017;
-
 constexpr int kDocumentCommands[] = {
     command::Save,          command::Stop,           command::Reload,     command::Back,
     command::Forward,       command::SelectAll,      command::Copy,       command::CopyText,
@@ -200,7 +198,7 @@ void Session::transferDone(LoadedDocument& document, int redirections) {
         if (redirections > kMaxRedirections) {
             failTransfer(document, QStringLiteral("Too many redirections"));
         } else if (scheme != Url::Http && scheme != Url::Https) {
-            failTransfer(document, QString::fromLatin1(httpErrorText(12005)));
+            failTransfer(document, QString::fromLatin1(httpErrorText(http_error::kInvalidUrl)));
         } else {
             setCommandEnabled(command::Stop, true);
             http_.requestResource(document, document.address, !document.address.query.isEmpty(),
@@ -235,7 +233,7 @@ bool Session::answerChallenge(LoadedDocument& document) {
 
 void Session::transferFailed(LoadedDocument& document, int code) {
     updateStopCommand();
-    if (code == kCancelled) {
+    if (code == http_error::kCancelled) {
         setStatus(QString(), false);
     } else {
         setStatus(

@@ -10,9 +10,6 @@
 
 namespace {
 
-// The code of a transfer the user stopped.
-constexpr int kCancelledTransfer = 12017;
-
 // The longest address the address box hands over.
 constexpr qsizetype kMaxTypedAddress = 1024;
 
@@ -205,7 +202,7 @@ void Session::reload() {
 void Session::stop() {
     parser_.interruptParse();
     if (LoadedDocument* cancelled = http_.stopAll())
-        sendFrameEvent(this, FrameEventKind::TransferFailed, kCancelledTransfer, 0, cancelled);
+        sendFrameEvent(this, FrameEventKind::TransferFailed, http_error::kCancelled, 0, cancelled);
     setCommandEnabled(command::Stop, false);
 }
 
@@ -268,8 +265,8 @@ const LoadedDocument* Session::getResource(const QString& address) {
     }
     if (url.scheme != Url::File) {
         resource->state = LoadedDocument::Failed;
-        logSink().logTraffic(
-            2, url.text + QStringLiteral(": ") + QString::fromLatin1(httpErrorText(12005)));
+        logSink().logTraffic(2, url.text + QStringLiteral(": ") +
+                                    QString::fromLatin1(httpErrorText(http_error::kInvalidUrl)));
         return nullptr;
     }
     resource->contentType = typeOfPath(url.path).value_or(QByteArray());

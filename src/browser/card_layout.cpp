@@ -4,6 +4,7 @@
 #include "browser/wml_context.h"
 #include "config/config_store.h"
 #include "config/phone_config.h"
+#include "config/skin_paint.h"
 #include "core/log_sink.h"
 #include "core/notice.h"
 #include "images/picture_decoder.h"
@@ -177,11 +178,11 @@ void CardLayout::layoutParagraph(const xmlNode* paragraph) {
         const QString align = env_.context.readWmlAttribute(paragraph, "align", Substitution::None);
         int code = 0;
         if (align == "left") {
-            code = 1;
+            code = kAlignLeft;
         } else if (align == "center") {
-            code = 2;
+            code = kAlignCenter;
         } else if (align == "right") {
-            code = 3;
+            code = kAlignRight;
         }
         view_.setHAlign(code);
         view_.setFont(font);
@@ -200,7 +201,7 @@ void CardLayout::layoutParagraph(const xmlNode* paragraph) {
 void CardLayout::layoutPre(const xmlNode* pre) {
     const FontRecord* font = env_.styles.font(":pre", &view_.defaultFont());
     if (drawing()) {
-        view_.setHAlign(1);
+        view_.setHAlign(kAlignLeft);
         view_.setFont(font);
     }
     layoutChildren(pre->children, font, kPreFlags);
@@ -702,9 +703,9 @@ void CardLayout::layoutImage(const xmlNode* element, int flags) {
     const QString align = getAttribute(element, "align");
     const int previousVAlign = drawing() ? view_.current().vAlign : 0;
     if (drawing()) {
-        view_.setVAlign(align == "top"      ? 0x30
-                        : align == "middle" ? 0x20
-                        : align == "bottom" ? 0x10
+        view_.setVAlign(align == "top"      ? kAlignTop
+                        : align == "middle" ? kAlignMiddle
+                        : align == "bottom" ? kAlignBottom
                                             : previousVAlign);
     }
     if (shown && drawing()) {

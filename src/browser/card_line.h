@@ -16,8 +16,8 @@ struct CardLine {
     int objectHeight = 0;
     int background = 0;
     const FontRecord* font = nullptr;  // owned by the layout's style cache
-    int hAlign = 0;                    // 0 default, 1 left, 2 centre, 3 right
-    int vAlign = 0;                    // 0x10 bottom, 0x20 middle, 0x30 top; for the next object
+    int hAlign = 0;                    // kAlignLeft, kAlignCenter or kAlignRight; 0 for the default
+    int vAlign = 0;  // kAlignBottom, kAlignMiddle or kAlignTop, for the next object; 0 for none
     int penX = 0;
     // How far the content moved after it was drawn (alignment, objects hanging above the row),
     // so that a picture redrawn in place can follow it.

@@ -167,12 +167,12 @@ const FontRecord* CardView::setFont(const FontRecord* font) {
 }
 
 int CardView::setHAlign(int code) {
-    cur().hAlign = code & 0x0F;
+    cur().hAlign = code & kAlignHorizontalMask;
     return currentRow_;
 }
 
 int CardView::setVAlign(int code) {
-    cur().vAlign = code & 0xF0;
+    cur().vAlign = code & kAlignVerticalMask;
     return currentRow_;
 }
 
@@ -187,7 +187,7 @@ int CardView::addLineSpace(int pixels) {
 }
 
 void CardView::alignRow(CardLine& line) const {
-    if (line.isEmpty() || line.hAlign <= 1) {
+    if (line.isEmpty() || line.hAlign <= kAlignLeft) {
         return;
     }
     const int width = view_.width();
@@ -281,7 +281,7 @@ int CardView::objectRowY(CardLine& line, int height) {
         case kAlignMiddle:
             y = (line.objectHeight - height) / 2 + line.objectTop;
             break;
-        case 0x30:
+        case kAlignTop:
             y = line.objectTop;
             break;
         default:

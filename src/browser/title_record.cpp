@@ -49,7 +49,7 @@ void TitleRecord::drawTitle(QPainter& painter) const {
     const int textHeight = text_.height();
     int x = textOffset_;
     if (textWidth < bandWidth - textOffset_) {
-        const int horizontal = align_ & 0x0F;
+        const int horizontal = align_ & kAlignHorizontalMask;
         if (horizontal == kAlignRight) {
             x = bandWidth - textWidth - 1;
         } else if (horizontal == kAlignCenter) {
@@ -58,7 +58,7 @@ void TitleRecord::drawTitle(QPainter& painter) const {
     }
     int y = offset_;
     if (textHeight < height_) {
-        const int vertical = align_ & 0xF0;
+        const int vertical = align_ & kAlignVerticalMask;
         if (vertical == kAlignBottom) {
             y = offset_ + height_ - textHeight - 1;
         } else if (vertical == kAlignMiddle) {

@@ -29,11 +29,11 @@ int align(int start, int end, int size, int part, int last, int centre) {
 }  // namespace
 
 int alignH(int start, int end, int size, int alignment) {
-    return align(start, end, size, alignment & 0x0F, kAlignRight, kAlignCenter);
+    return align(start, end, size, alignment & kAlignHorizontalMask, kAlignRight, kAlignCenter);
 }
 
 int alignV(int start, int end, int size, int alignment) {
-    return align(start, end, size, alignment & 0xF0, kAlignBottom, kAlignMiddle);
+    return align(start, end, size, alignment & kAlignVerticalMask, kAlignBottom, kAlignMiddle);
 }
 
 void paintBox(QPainter& painter, int x, int y, int width, int height, int line, int colour,

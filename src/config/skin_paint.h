@@ -9,11 +9,16 @@ class QPainter;
 QColor skinColor(int value);
 
 // Alignment values: the low four bits choose the horizontal placement (2 centre, 3 right,
-// otherwise left), the next four the vertical one (32 middle, 16 bottom, otherwise top).
+// otherwise left), the next four the vertical one (32 middle, 16 bottom, otherwise top). WML
+// layout also asks for left (1) and top (48) explicitly, as against "as before" (0).
+constexpr int kAlignHorizontalMask = 0x0F;
+constexpr int kAlignVerticalMask = 0xF0;
+constexpr int kAlignLeft = 1;
 constexpr int kAlignCenter = 2;
 constexpr int kAlignRight = 3;
 constexpr int kAlignBottom = 16;
 constexpr int kAlignMiddle = 32;
+constexpr int kAlignTop = 48;
 
 // Where an item of size goes between start and end. Items that do not fit start at start; the
 // right and centred positions sit one pixel left of the exact ones, as handset skins expect.

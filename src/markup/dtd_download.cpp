@@ -1,6 +1,6 @@
 #include "markup/dtd_download.h"
 
-#include <curl/curl.h>
+#include "net/curl_handles.h"
 
 #include <memory>
 
@@ -12,10 +12,6 @@ constexpr qsizetype kMaxDtdSize = 4 * 1024 * 1024;
 constexpr long kConnectSeconds = 15;
 constexpr long kTransferSeconds = 60;
 constexpr long kMaxRedirections = 5;
-
-struct CurlDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
 
 struct Transfer {
     QByteArray data;
@@ -41,14 +37,9 @@ int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-void initDtdDownloads() {
-    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    (void)initialised;
-}
-
 DtdDownload downloadDtd(const QByteArray& address, const std::atomic<bool>& stop) {
     DtdDownload result;
-    const std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    const CurlEasy curl(curl_easy_init());
     if (!curl) {
         result.problem = "the download could not be started";
         return result;

@@ -12,9 +12,6 @@ struct DtdDownload {
     QByteArray problem;  // why nothing came, when not ok
 };
 
-// Readies the transfer library; call once on the user-interface thread before any parse.
-void initDtdDownloads();
-
 // Fetches an http or https address on the calling thread. Redirections stay on http and https,
 // the size and the time are bounded, and setting `stop` ends the transfer within a moment.
 DtdDownload downloadDtd(const QByteArray& address, const std::atomic<bool>& stop);

@@ -4,6 +4,7 @@
 #include "core/notice.h"
 #include "markup/dtd_download.h"
 #include "markup/parse_input.h"
+#include "net/curl_handles.h"
 #include "net/loaded_document.h"
 
 #include <QThread>
@@ -31,7 +32,8 @@ void ParserPipeline::initParser(const QString& dataDirectory) {
     // dropped rather than written to the terminal.
     xmlSetGenericErrorFunc(nullptr, discardGenericError);
     installEntityLoader();
-    initDtdDownloads();
+    // DTD downloads run on workers; the transfer library is readied here, on this thread.
+    initCurl();
     catalogue_.load(dataDirectory + QStringLiteral("/DTD"));
 }
 

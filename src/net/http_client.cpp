@@ -221,7 +221,7 @@ LoadedDocument* HttpClient::stopAll() {
     LoadedDocument* document = current_->pending.document;
     stopped_.push_back(std::move(current_));
     document->state = LoadedDocument::Failed;
-    logFailure(document->address, 12017);
+    logFailure(document->address, http_error::kCancelled);
     return document;
 }
 

@@ -1,6 +1,6 @@
 #include "net/http_cookies.h"
 
-#include <curl/curl.h>
+#include "net/curl_handles.h"
 
 #include <array>
 #include <mutex>
@@ -18,8 +18,7 @@ struct HttpCookieJar::Shared {
 };
 
 HttpCookieJar::HttpCookieJar() : shared_(std::make_unique<Shared>()) {
-    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    (void)initialised;
+    initCurl();
     shared_->handle = curl_share_init();
     if (!shared_->handle)
         return;

@@ -1,48 +1,36 @@
 #include "net/http_transfer.h"
 
+#include "net/curl_handles.h"
 #include "net/http_cookies.h"
 
-#include <curl/curl.h>
-
-#include <memory>
-
 namespace {
-
-constexpr int kCancelled = 12017;
-
-struct EasyDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 
 int errorCodeOf(CURLcode code) {
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT:
-            return 12002;
+            return http_error::kTimeout;
         case CURLE_URL_MALFORMAT:
         case CURLE_UNSUPPORTED_PROTOCOL:
-            return 12005;
+            return http_error::kInvalidUrl;
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:
-            return 12007;
+            return http_error::kCannotResolve;
         case CURLE_ABORTED_BY_CALLBACK:
-            return kCancelled;
+            return http_error::kCancelled;
         case CURLE_COULDNT_CONNECT:
-            return 12029;
+            return http_error::kRefused;
         case CURLE_RECV_ERROR:
         case CURLE_GOT_NOTHING:
         case CURLE_PARTIAL_FILE:
         case CURLE_WRITE_ERROR:
-            return 12030;
+            return http_error::kAborted;
         case CURLE_SEND_ERROR:
-            return 12031;
+            return http_error::kReset;
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_SSL_CERTPROBLEM:
         case CURLE_SSL_CACERT_BADFILE:
-            return 12045;
+            return http_error::kBadCertificate;
         default:
             return 20000 + int(code);
     }
@@ -89,8 +77,7 @@ struct TransferCallbacks {
 
 HttpTransfer::HttpTransfer(HttpRequestSpec outgoing, Notify notify)
     : spec_(std::move(outgoing)), notify_(std::move(notify)) {
-    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    (void)initialised;
+    initCurl();
     worker_ = std::thread([this] {
         run();
         ended_ = true;
@@ -104,8 +91,8 @@ HttpTransfer::~HttpTransfer() {
 }
 
 void HttpTransfer::run() {
-    std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
-    std::unique_ptr<curl_slist, ListDeleter> headers;
+    CurlEasy handle(curl_easy_init());
+    CurlList headers;
     if (!handle) {
         response_.error = errorCodeOf(CURLE_OUT_OF_MEMORY);
         notify_(Event::Failed, 0);
@@ -167,7 +154,9 @@ void HttpTransfer::run() {
         notify_(Event::Done, response_.body.size());
         return;
     }
-    response_.error = cancelled_ ? kCancelled : response_.bodyTooLarge ? 12030 : errorCodeOf(code);
+    response_.error = cancelled_               ? http_error::kCancelled
+                      : response_.bodyTooLarge ? http_error::kAborted
+                                               : errorCodeOf(code);
     notify_(Event::Failed, response_.body.size());
 }
 
@@ -177,21 +166,21 @@ QByteArray httpErrorText(int code) {
             return "File not found";
         case 6:
             return "Internet settings were changed, press 'Reload'";
-        case 12002:
+        case http_error::kTimeout:
             return "Timeout";
-        case 12005:
+        case http_error::kInvalidUrl:
             return "Invalid URL";
-        case 12007:
+        case http_error::kCannotResolve:
             return "Cannot resolve server name";
-        case 12017:
+        case http_error::kCancelled:
             return "Download cancelled";
-        case 12029:
+        case http_error::kRefused:
             return "Connection refused";
-        case 12030:
+        case http_error::kAborted:
             return "Connection aborted";
-        case 12031:
+        case http_error::kReset:
             return "Connection reset";
-        case 12045:
+        case http_error::kBadCertificate:
             return "The SSL certificate is invalid";
         default:
             return "Error " + QByteArray::number(code);

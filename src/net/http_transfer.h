@@ -30,6 +30,18 @@ struct HttpResponse {
     QByteArray body;
 };
 
+// The transfer error codes, each with its text in httpErrorText().
+namespace http_error {
+inline constexpr int kTimeout = 12002;
+inline constexpr int kInvalidUrl = 12005;
+inline constexpr int kCannotResolve = 12007;
+inline constexpr int kCancelled = 12017;
+inline constexpr int kRefused = 12029;
+inline constexpr int kAborted = 12030;
+inline constexpr int kReset = 12031;
+inline constexpr int kBadCertificate = 12045;
+}  // namespace http_error
+
 // The longest reply body kept; a longer one fails the request rather than filling the memory.
 inline constexpr qsizetype kMaxReplyBody = 16 * 1024 * 1024;
 

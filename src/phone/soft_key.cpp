@@ -106,8 +106,8 @@ void SoftKey::paint(QPainter& painter, int x, int y) const {
         return;
     }
     const int shown = shownCharacters();
-    const int textY = alignV(top, top + frame_.height, font_.height(), align_ & 0xF0);
-    const int textX =
-        alignH(left, left + frame_.width, font_.textWidth(text_, shown), align_ & 0x0F);
+    const int textY = alignV(top, top + frame_.height, font_.height(), align_ & kAlignVerticalMask);
+    const int textX = alignH(left, left + frame_.width, font_.textWidth(text_, shown),
+                             align_ & kAlignHorizontalMask);
     font_.drawText(painter, textX, textY, text_, shown);
 }
