@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 AddressBar::AddressBar(QWidget* parent) : QToolBar(QStringLiteral("Address"), parent) {
@@ -17,6 +19,10 @@ AddressBar::AddressBar(QWidget* parent) : QToolBar(QStringLiteral("Address"), pa
     box_->setEditable(true);
     // Going somewhere adds the address; typing alone must not.
     box_->setInsertPolicy(QComboBox::NoInsert);
+    // Earlier addresses are suggested in a list; completing inline would replace what was
+    // typed ("links.wml" becoming "links.wml#first"), and Enter would open the other one.
+    box_->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    box_->completer()->setCaseSensitivity(Qt::CaseSensitive);
     box_->setFixedWidth(kBoxWidth);
     box_->setFont(QApplication::font("QMenu"));
     addWidget(box_);
@@ -26,8 +32,19 @@ AddressBar::AddressBar(QWidget* parent) : QToolBar(QStringLiteral("Address"), pa
         addAction(commandIcon(command::OpenWebPage), commandMenuText(command::OpenWebPage));
     open->setData(command::OpenWebPage);
     connect(open, &QAction::triggered, this, [this] { emit addressEntered(typedAddress()); });
-    connect(box_->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { emit addressEntered(typedAddress()); });
+    // The box hands an Enter the edit field ignored back to it, which would go twice.
+    box_->lineEdit()->installEventFilter(this);
+}
+
+bool AddressBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == box_->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit addressEntered(typedAddress());
+            return true;
+        }
+    }
+    return QToolBar::eventFilter(watched, event);
 }
 
 void AddressBar::loadHistory(const ConfigStore& config) {

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -35,4 +36,15 @@ Url startupAddress(const QString& piece) {
         return Url::parse(piece);
     }
     return Url::fromLocalPath(QFileInfo(piece).absoluteFilePath());
+}
+
+Url typedAddress(const QString& text) {
+    if (schemeIndex(text) == Url::None) {
+        const QString path =
+            text == "~" || text.startsWith("~/") ? QDir::homePath() + text.mid(1) : text;
+        const QFileInfo local(path);
+        if (!path.isEmpty() && local.exists())
+            return Url::fromLocalPath(local.absoluteFilePath());
+    }
+    return Url::parse(text);
 }

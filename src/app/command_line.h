@@ -14,3 +14,8 @@ QStringList commandLinePieces(const QStringList& arguments);
 // wtai://) makes a web or file address; anything else is a local path, taken relative to the
 // working directory.
 Url startupAddress(const QString& piece);
+
+// The address typed in the address box: text without a scheme that names an existing local
+// file or folder (absolute, "~/…", or relative to the working directory) is that file; anything
+// else is read as an address, a missing scheme meaning http.
+Url typedAddress(const QString& text);

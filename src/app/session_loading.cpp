@@ -1,4 +1,5 @@
 #include "app/command_ids.h"
+#include "app/command_line.h"
 #include "app/session.h"
 #include "config/config_store.h"
 #include "core/frame_events.h"
@@ -24,7 +25,7 @@ void Session::openAddress(const QString& typed) {
     const QString text = typed.left(kMaxTypedAddress).trimmed();
     if (text.isEmpty())
         return;
-    request_.address = Url::parse(text);
+    request_.address = typedAddress(text);
     postFrameEvent(this, FrameEventKind::StartLoad);
 }
 

@@ -36,4 +36,26 @@ TEST(CommandLine, StartupAddressByExactPrefix) {
     EXPECT_EQ(startupAddress("a.wml").text, "file://" + QDir::current().absoluteFilePath("a.wml"));
 }
 
+TEST(CommandLine, TypedTextNamingALocalFileOpensIt) {
+    const QString here = QDir::currentPath();
+    const QString home = QDir::homePath();
+    const QString file = QStringLiteral(ZEMBRA_SOURCE_DIR "/examples/wml/links.wml");
+    const QString relative = QDir::current().relativeFilePath(file);
+    const struct {
+        QString typed;
+        QString address;
+    } cases[] = {
+        {file, "file://" + file},
+        {relative, "file://" + file},
+        {"~", "file://" + home},
+        {here, "file://" + here},
+        {"file://" + file, "file://" + file},
+        // Not a local file: the usual rule, http for a missing scheme.
+        {"example.org/a.wml", "http://example.org/a.wml"},
+        {"no-such-file.wml", "http://no-such-file.wml"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(typedAddress(c.typed).text, c.address) << qPrintable(c.typed);
+}
+
 }  // namespace
