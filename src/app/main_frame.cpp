@@ -12,9 +12,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -62,13 +64,14 @@ MainFrame::~MainFrame() = default;
 void MainFrame::createActions() {
     using namespace command;
     const std::vector<std::pair<int, QList<QKeySequence>>> commands = {
-        {Open, {}},
+        {Open, QKeySequence::keyBindings(QKeySequence::Open)},
         {Save, {}},
-        {Back, {}},
-        {Forward, {}},
+        {Back, QKeySequence::keyBindings(QKeySequence::Back)},
+        {Forward, QKeySequence::keyBindings(QKeySequence::Forward)},
         {Reload, {Qt::Key_F5}},
         {Stop, {}},
-        {Exit, {}},
+        // Not every desktop theme binds Quit; Ctrl+Q is what Linux programs answer to.
+        {Exit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
         {SelectAll, {QKeySequence(Qt::CTRL | Qt::Key_A)}},
         {Copy, {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
         {CopyText, {}},
@@ -105,6 +108,15 @@ void MainFrame::createActions() {
         connect(step, &QAction::triggered, this, [this, id = command] { runCommand(id); });
         addAction(step);
     }
+    // As in desktop browsers: Ctrl+L takes the reader to the address box.
+    auto* toAddress = new QAction(this);
+    toAddress->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(toAddress, &QAction::triggered, this, [this] {
+        QLineEdit* edit = addressBar_->box()->lineEdit();
+        edit->setFocus(Qt::ShortcutFocusReason);
+        edit->selectAll();
+    });
+    addAction(toAddress);
 }
 
 void MainFrame::createBars() {

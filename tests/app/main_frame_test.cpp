@@ -307,6 +307,34 @@ TEST_F(MainFrameTest, EnterInTheAddressBoxLoadsTheTypedAddress) {
     EXPECT_EQ(session.history().size(), 1);
 }
 
+TEST_F(MainFrameTest, DesktopShortcutsGoBackAndForwardFocusTheAddressAndQuit) {
+    makeFrame();
+    showFrame();
+    const QString first = "file://" + writeDeck();
+    QFile::copy(dir.filePath("deck.wml"), dir.filePath("other.wml"));
+    typeAddressAndPressEnter(first);
+    typeAddressAndPressEnter("file://" + dir.filePath("other.wml"));
+    ASSERT_EQ(session.history().size(), 2);
+    frame->refreshCommandStates();
+    ZmViewer* source = frame->view(view_window::kSource);
+    source->setFocus();
+
+    QTest::keySequence(source, QKeySequence(QKeySequence::Back));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(session.mainDocument().address.text, first);
+    QTest::keySequence(source, QKeySequence(QKeySequence::Forward));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(session.mainDocument().address.text, "file://" + dir.filePath("other.wml"));
+
+    QTest::keySequence(source, QKeySequence(Qt::CTRL | Qt::Key_L));
+    QLineEdit* edit = frame->addressBar().box()->lineEdit();
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->selectedText(), edit->text());
+
+    QTest::keySequence(source, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_FALSE(frame->isVisible());
+}
+
 TEST_F(MainFrameTest, FailedLoadShowsTheErrorIcon) {
     makeFrame();
     showFrame();
