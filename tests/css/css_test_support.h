@@ -33,3 +33,30 @@ inline ParsedSheet parseSheet(const QString& text, const CssFilter& filter = {})
     parsed.diagnostics = dumpDiagnostics(parser.diagnostics());
     return parsed;
 }
+
+#include "css/css_element.h"
+
+#include <map>
+
+// A node of a small in-memory document for matching and cascade tests.
+struct TestNode {
+    QString name;
+    std::map<QString, QString> attributes;
+    const TestNode* parent = nullptr;
+};
+
+class TestElement : public CssElement {
+public:
+    explicit TestElement(const TestNode& node) : node_(node) {}
+    QString name() const override { return node_.name; }
+    QString attribute(QLatin1StringView name) const override {
+        const auto found = node_.attributes.find(QString(name));
+        return found != node_.attributes.end() ? found->second : QString();
+    }
+    std::unique_ptr<CssElement> parent() const override {
+        return node_.parent ? std::make_unique<TestElement>(*node_.parent) : nullptr;
+    }
+
+private:
+    const TestNode& node_;
+};
