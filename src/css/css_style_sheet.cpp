@@ -5,9 +5,13 @@
 #include <algorithm>
 
 void CssDeclarationBlock::store(CssDeclaration declaration) {
-    std::erase_if(declarations_, [&](const CssDeclaration& existing) {
-        return existing.property == declaration.property;
-    });
+    // A block never holds a property twice, so one match is all there is to remove.
+    const auto same =
+        std::find_if(declarations_.begin(), declarations_.end(),
+                     [&](const CssDeclaration& d) { return d.property == declaration.property; });
+    if (same != declarations_.end()) {
+        declarations_.erase(same);
+    }
     declarations_.push_back(std::move(declaration));
 }
 
@@ -36,16 +40,27 @@ void CssStyleSheet::addRule(const std::vector<CssSelector>& group, const CssDecl
         const auto existing = selectorIndex_.constFind(key);
         if (existing != selectorIndex_.constEnd()) {
             CssSelector& known = selectors_[static_cast<std::size_t>(*existing)];
-            CssDeclarationBlock merged = blockOf(known);
+            const auto knownBlock = static_cast<std::size_t>(known.block);
+            // A block of this selector alone can take the declarations in place; a shared one
+            // is copied so that the group it came with keeps its values.
+            if (blockUsers_[knownBlock] == 1) {
+                mergeBlock(blocks_[knownBlock], block, &filter);
+                continue;
+            }
+            CssDeclarationBlock merged = blocks_[knownBlock];
             mergeBlock(merged, block, &filter);
+            --blockUsers_[knownBlock];
             blocks_.push_back(std::move(merged));
+            blockUsers_.push_back(1);
             known.block = static_cast<int>(blocks_.size()) - 1;
             continue;
         }
         if (newBlock < 0) {
             blocks_.push_back(block);
+            blockUsers_.push_back(0);
             newBlock = static_cast<int>(blocks_.size()) - 1;
         }
+        ++blockUsers_[static_cast<std::size_t>(newBlock)];
         CssSelector added = selector;
         added.block = newBlock;
         selectorIndex_.insert(key, static_cast<int>(selectors_.size()));
@@ -56,6 +71,7 @@ void CssStyleSheet::addRule(const std::vector<CssSelector>& group, const CssDecl
 void CssStyleSheet::clear() {
     selectors_.clear();
     blocks_.clear();
+    blockUsers_.clear();
     selectorIndex_.clear();
     ++generation_;
 }

@@ -62,8 +62,10 @@ struct CssSelector {
     int block = -1;  // index into the sheet's blocks
 };
 
-// Selectors in the order they first appeared, each referring to a block. Blocks are only
-// appended; a rule repeating an earlier selector gives that selector a new merged block.
+// Selectors in the order they first appeared, each referring to a block. A rule repeating an
+// earlier selector merges its declarations into that selector's block; blocks shared by
+// several selectors are copied first, so blocks are only appended and a copied-from block may
+// be left to fewer selectors or none.
 class CssStyleSheet {
 public:
     const std::vector<CssSelector>& selectors() const { return selectors_; }
@@ -88,6 +90,7 @@ private:
 
     std::vector<CssSelector> selectors_;
     std::vector<CssDeclarationBlock> blocks_;
+    std::vector<int> blockUsers_;  // how many selectors refer to each block
     QHash<QString, int> selectorIndex_;
     std::uint64_t generation_ = 0;
 };

@@ -106,7 +106,7 @@ TEST_F(Cascade, DeviceSheetsIgnoreSelectorsOfSeveralParts) {
 }
 
 TEST_F(Cascade, PresentationalAttributesInOrder) {
-    page.div.attributes = {{"align", "center"},   {"width", "50%"},    {"height", "10"},
+    page.div.attributes = {{"align", "center"},   {"width", "50%"},     {"height", "10"},
                            {"border", "2"},       {"valign", "middle"}, {"bgcolor", "silver"},
                            {"style", "width:4px"}};
     EXPECT_EQ(dumpCssBlock(cascade.attributeStyle(TestElement(page.div))),
@@ -166,12 +166,13 @@ TEST(CssRuleIndexTest, AgreesWithTestingEverySelector) {
     for (int i = 0; i < 400; ++i) {
         const int parts = 1 + static_cast<int>(random() % 3);
         for (int k = 0; k < parts; ++k) {
-            const QString name = pick(names), cls = pick(classes), id = pick(ids), ps = pick(pseudo);
-            css += (k ? " " : "") + (name.isEmpty() && cls.isEmpty() && id.isEmpty() && ps.isEmpty()
-                                          ? QStringLiteral("*")
-                                          : name + (cls.isEmpty() || cls.contains(u' ') ? "" : "." + cls) +
-                                                (ps.isEmpty() ? "" : ":" + ps) +
-                                                (id.isEmpty() ? "" : "#" + id));
+            const QString name = pick(names), cls = pick(classes), id = pick(ids),
+                          ps = pick(pseudo);
+            css += (k ? " " : "") +
+                   (name.isEmpty() && cls.isEmpty() && id.isEmpty() && ps.isEmpty()
+                        ? QStringLiteral("*")
+                        : name + (cls.isEmpty() || cls.contains(u' ') ? "" : "." + cls) +
+                              (ps.isEmpty() ? "" : ":" + ps) + (id.isEmpty() ? "" : "#" + id));
         }
         css += QStringLiteral(" { z-index: %1 }\n").arg(i);
     }

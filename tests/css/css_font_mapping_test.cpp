@@ -1,5 +1,5 @@
-#include "config/config_store.h"
 #include "css/css_font_mapping.h"
+#include "config/config_store.h"
 #include "css/css_values.h"
 #include "css_test_support.h"
 
@@ -86,9 +86,12 @@ TEST_F(FontMapping, StyleBitsColoursAndMargins) {
         int bits;
     };
     const Case cases[] = {
-        {"font-weight: bold", kFontBold},       {"font-weight: 600", kFontBold},
-        {"font-weight: 400", 0},                {"font-weight: lighter", 0},
-        {"font-style: italic", kFontItalic},    {"font-style: oblique", 0},
+        {"font-weight: bold", kFontBold},
+        {"font-weight: 600", kFontBold},
+        {"font-weight: 400", 0},
+        {"font-weight: lighter", 0},
+        {"font-style: italic", kFontItalic},
+        {"font-style: oblique", 0},
         {"text-decoration: underline", kFontUnderline},
         {"font: italic bolder; text-decoration: underline",
          kFontBold | kFontItalic | kFontUnderline},

@@ -40,6 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "p\n  color: Colour 0xff0000 'red'\n  font-weight: Keyword 2 'bold'\n"
                   "h1\n  color: Colour 0xff 'blue'\n",
                   ""},
+        SheetCase{"SharedBlockIsCopiedBeforeMerging", "h1, h2 {color:red} h1 {font-weight:bold}",
+                  "h1\n  color: Colour 0xff0000 'red'\n  font-weight: Keyword 2 'bold'\n"
+                  "h2\n  color: Colour 0xff0000 'red'\n",
+                  ""},
         SheetCase{"EmptyBlock", "p {}", "", "W11@1:4"},
         SheetCase{"NoSelector", "{color:red}", "", "W10@1:2"},
         SheetCase{"UnclosedAtEnd", "p { color: red", "", "E9@1:15"},
