@@ -66,7 +66,21 @@ FontRecord::FontRecord(const ConfigStore& store, const QByteArray& prefix,
                                parent ? parent->cellHeight() : 0);
     style_ = relativeStyle(store.getStyledInt(key + ".style"), parent);
     margin_ = store.readRect(key + ".margin");
+    makeFont();
+}
 
+FontRecord::FontRecord(const FontFields& fields)
+    : face_(fields.face),
+      color_(fields.color),
+      bgcolor_(fields.bgcolor),
+      charWidth_(fields.charWidth),
+      cellHeight_(fields.cellHeight),
+      style_(fields.style),
+      margin_(fields.margin) {
+    makeFont();
+}
+
+void FontRecord::makeFont() {
     FontSpec wanted;
     wanted.face = face_;
     wanted.bold = (style_ & kFontBold) != 0;

@@ -14,6 +14,17 @@ constexpr int kFontBold = 1;
 constexpr int kFontItalic = 2;
 constexpr int kFontUnderline = 4;
 
+// The parts of a font record given directly rather than read from the skin (CSS styled text).
+struct FontFields {
+    QString face;
+    int color = 0;
+    int bgcolor = -1;
+    int charWidth = 0;
+    int cellHeight = 0;
+    int style = 0;
+    RectRecord margin;
+};
+
 // A skin font read from prefix + ":font.face", ":font.color", ":font.bgcolor", ":font.width",
 // ":font.height", ":font.style" and the ":font.margin" rectangle.
 class FontRecord {
@@ -25,6 +36,7 @@ public:
     // bits hold the amount.
     FontRecord(const ConfigStore& store, const QByteArray& prefix,
                const FontRecord* parent = nullptr);
+    explicit FontRecord(const FontFields& fields);
 
     // Width of the first count characters of text, margins included.
     int textWidth(const QString& text, int count) const;
@@ -45,6 +57,8 @@ public:
     const RectRecord& margin() const { return margin_; }
 
 private:
+    void makeFont();
+
     QString face_;
     int color_ = 0;
     int bgcolor_ = 0;

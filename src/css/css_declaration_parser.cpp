@@ -1,0 +1,308 @@
+#include "css/css_declaration_parser.h"
+
+#include "css/css_check.h"
+#include "css/css_tokenizer.h"
+
+#include <algorithm>
+
+namespace {
+
+using Kind = CssTokenKind;
+using Code = CssDiagnosticCode;
+
+enum class Phase { Name, Colon, Value, HaveValue, Function, Arguments };
+
+// Keeps huge numbers inside int before truncation; no sheet means a billion pixels.
+int truncated(double value) {
+    return static_cast<int>(std::clamp(value, -1e9, 1e9));
+}
+
+int hexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return 0;
+}
+
+// #rgb doubles each digit; longer texts are read digit by digit.
+int hashColour(const QString& text) {
+    std::uint32_t value = 0;
+    const bool shortForm = text.size() == 4;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const std::uint32_t digit = static_cast<std::uint32_t>(hexDigit(text[i]));
+        value = shortForm ? (value << 8) | (digit << 4) | digit : (value << 4) | digit;
+    }
+    return static_cast<int>(value & 0xFFFFFFFFu);
+}
+
+class DeclarationParser {
+public:
+    DeclarationParser(std::span<const CssToken> tokens, CssDeclarationBlock& block,
+                      const CssFilter& filter, std::vector<CssDiagnostic>& diagnostics)
+        : tokens_(tokens), block_(block), filter_(filter), diagnostics_(diagnostics) {}
+
+    void run();
+
+private:
+    void take(std::size_t index);
+    void takeValue(const CssToken& token);
+    void separator(const CssToken& token);
+    void semicolon(const CssToken& token);
+    void evaluateFunction(std::size_t rightParen);
+    bool rgbArguments(std::size_t end, int& colour) const;
+    void commit();
+    void reset(const CssToken& token) {
+        name_.clear();
+        clearValue();
+        nameWhere_ = token.where;
+        phase_ = Phase::Name;
+    }
+    void clearValue() {
+        text_.clear();
+        kind_ = CssValueKind::None;
+        number_ = 0;
+    }
+    void report(const CssToken& token, Code code, CssSeverity severity = CssSeverity::Error) {
+        diagnostics_.push_back({token.where, severity, code});
+    }
+
+    std::span<const CssToken> tokens_;
+    CssDeclarationBlock& block_;
+    const CssFilter& filter_;
+    std::vector<CssDiagnostic>& diagnostics_;
+
+    Phase phase_ = Phase::Name;
+    QString name_;
+    CssLocation nameWhere_;
+    QString text_;
+    CssValueKind kind_ = CssValueKind::None;
+    int number_ = 0;
+    int valueCount_ = 0;
+    QString functionName_;
+    QString calledFunction_;  // the name right before the open '(' (empty for a bare '(')
+    std::ptrdiff_t leftParen_ = -1;
+};
+
+void DeclarationParser::run() {
+    if (!tokens_.empty()) {
+        nameWhere_ = tokens_.front().where;
+    }
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+        take(i);
+    }
+    switch (phase_) {
+        case Phase::HaveValue:
+            commit();
+            break;
+        case Phase::Colon:
+        case Phase::Function:
+        case Phase::Arguments:
+            if (!tokens_.empty()) {
+                report(tokens_.back(), Code::ExtraData);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void DeclarationParser::take(std::size_t index) {
+    const CssToken& token = tokens_[index];
+    if (phase_ == Phase::Arguments && token.kind != Kind::RightParen) {
+        return;
+    }
+    switch (token.kind) {
+        case Kind::Ident:
+            if (phase_ == Phase::Name) {
+                name_ = token.text;
+                nameWhere_ = token.where;
+                phase_ = Phase::Colon;
+                return;
+            }
+            takeValue(token);
+            return;
+        case Kind::String:
+        case Kind::Hash:
+        case Kind::Number:
+        case Kind::Percentage:
+        case Kind::Dimension:
+        case Kind::Uri:
+        case Kind::Function:
+            takeValue(token);
+            return;
+        case Kind::Colon:
+            if (phase_ != Phase::Colon) {
+                report(token, Code::UnexpectedColon);
+                return;
+            }
+            valueCount_ = 0;
+            phase_ = Phase::Value;
+            return;
+        case Kind::LeftParen:
+            calledFunction_ = phase_ == Phase::Function ? functionName_ : QString();
+            leftParen_ = static_cast<std::ptrdiff_t>(index);
+            phase_ = Phase::Arguments;
+            return;
+        case Kind::RightParen:
+            evaluateFunction(index);
+            phase_ = Phase::HaveValue;
+            return;
+        case Kind::Comma:
+        case Kind::Whitespace:
+            separator(token);
+            return;
+        case Kind::Semicolon:
+            semicolon(token);
+            return;
+        default:
+            return;
+    }
+}
+
+void DeclarationParser::takeValue(const CssToken& token) {
+    if (phase_ != Phase::Value) {
+        report(token, Code::UnexpectedToken);
+        return;
+    }
+    if (token.kind == Kind::Function) {
+        functionName_ = token.text;  // its value comes with the closing ')'
+        phase_ = Phase::Function;
+        return;
+    }
+    phase_ = Phase::HaveValue;
+    text_ = token.text;
+    number_ = 0;
+    switch (token.kind) {
+        case Kind::Ident:
+            kind_ = CssValueKind::Keyword;
+            break;
+        case Kind::String:
+            kind_ = CssValueKind::String;
+            text_ = token.text.mid(1, token.text.size() - 2);
+            break;
+        case Kind::Hash:
+            kind_ = CssValueKind::Colour;
+            number_ = hashColour(token.text);
+            break;
+        case Kind::Number:
+            kind_ = CssValueKind::Number;
+            number_ = truncated(token.number);
+            break;
+        case Kind::Percentage:
+            kind_ = CssValueKind::Number;
+            number_ = std::clamp(truncated(token.number), 0, 0xFFFF) | kCssPercentBit;
+            break;
+        case Kind::Dimension:
+            kind_ = CssValueKind::Number;
+            number_ = cssDimensionPixels(token.number, token.text);
+            break;
+        case Kind::Uri:
+            kind_ = CssValueKind::Url;
+            text_ = cssUrlAddress(token.text);
+            break;
+        default:
+            break;
+    }
+}
+
+void DeclarationParser::separator(const CssToken&) {
+    if (phase_ == Phase::HaveValue && kind_ != CssValueKind::None) {
+        commit();
+        ++valueCount_;
+        clearValue();
+        phase_ = Phase::Value;
+    }
+}
+
+void DeclarationParser::semicolon(const CssToken& token) {
+    switch (phase_) {
+        case Phase::Value:
+            break;  // "color: ;" is silently empty
+        case Phase::HaveValue:
+            commit();
+            break;
+        default:
+            report(token, Code::UnexpectedSemicolon);
+            break;
+    }
+    reset(token);
+}
+
+void DeclarationParser::evaluateFunction(std::size_t rightParen) {
+    if (leftParen_ < 0) {
+        report(tokens_[rightParen], Code::InvalidFunction);
+        return;
+    }
+    const CssToken& open = tokens_[static_cast<std::size_t>(leftParen_)];
+    if (calledFunction_.compare(u"rgb", Qt::CaseInsensitive) != 0) {
+        leftParen_ = -1;
+        report(open, Code::InvalidFunction);
+        return;
+    }
+    int colour = 0;
+    const bool valid = rgbArguments(rightParen, colour);
+    // A later stray ')' is a fault of its own, not a second call of this function.
+    leftParen_ = -1;
+    if (!valid) {
+        report(open, Code::InvalidFunctionArguments);
+        return;
+    }
+    kind_ = CssValueKind::Colour;
+    number_ = colour;
+    text_.clear();
+}
+
+// Exactly three plain numbers, clamped to 0..255, with commas, blanks and comments around.
+bool DeclarationParser::rgbArguments(std::size_t end, int& colour) const {
+    int count = 0;
+    for (std::size_t i = static_cast<std::size_t>(leftParen_) + 1; i < end; ++i) {
+        const CssToken& token = tokens_[i];
+        if (token.kind == Kind::Number) {
+            if (++count > 3) {
+                return false;
+            }
+            colour = (colour << 8) | std::clamp(truncated(token.number), 0, 255);
+        } else if (token.kind != Kind::Comma && token.kind != Kind::Whitespace &&
+                   token.kind != Kind::Comment) {
+            return false;
+        }
+    }
+    return count == 3;
+}
+
+void DeclarationParser::commit() {
+    if (name_.isEmpty()) {
+        return;  // only a stray parenthesis leads here, and it was reported
+    }
+    const CssRawDeclaration raw{name_, text_, kind_, number_, valueCount_, nameWhere_};
+    const Code code = checkDeclaration(block_, raw, filter_);
+    if (code != Code::Success) {
+        diagnostics_.push_back({nameWhere_, CssSeverity::Warning, code});
+    }
+}
+
+}  // namespace
+
+int cssDimensionPixels(float value, QStringView text) {
+    const QStringView unit = text.right(2);
+    double factor = 1;
+    if (unit.compare(u"pc", Qt::CaseInsensitive) == 0) {
+        factor = 12;
+    } else if (unit.compare(u"in", Qt::CaseInsensitive) == 0) {
+        factor = 72;
+    } else if (unit.compare(u"cm", Qt::CaseInsensitive) == 0) {
+        factor = 28;
+    } else if (unit.compare(u"mm", Qt::CaseInsensitive) == 0) {
+        factor = 2.8;
+    }
+    return truncated(value * factor);
+}
+
+void parseCssDeclarations(std::span<const CssToken> tokens, CssDeclarationBlock& block,
+                          const CssFilter& filter, std::vector<CssDiagnostic>& diagnostics) {
+    DeclarationParser(tokens, block, filter, diagnostics).run();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "css/css_diagnostics.h"
+#include "css/css_feature_mask.h"
+#include "css/css_style_sheet.h"
+
+#include <span>
+#include <vector>
+
+// Parses the inside of one declaration block (or a whole style attribute) into block: each
+// "name: value value ...;" is checked value by value and stored through filter. Problems are
+// appended to diagnostics; a damaged declaration is skipped up to the next ';'.
+void parseCssDeclarations(std::span<const CssToken> tokens, CssDeclarationBlock& block,
+                          const CssFilter& filter, std::vector<CssDiagnostic>& diagnostics);
+
+// A dimension's number in whole pixels: pc, in, cm and mm are converted, other units are taken
+// as pixels.
+int cssDimensionPixels(float value, QStringView text);

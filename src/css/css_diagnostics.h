@@ -1,0 +1,36 @@
+#pragma once
+
+#include "css/css_diagnostic_code.h"
+#include "css/css_token.h"
+
+#include <QString>
+
+enum class CssSeverity { Warning = 1, Error = 2 };
+
+// A problem found while parsing a style sheet; where is the token it was found at.
+struct CssDiagnostic {
+    CssLocation where;
+    CssSeverity severity = CssSeverity::Error;
+    CssDiagnosticCode code = CssDiagnosticCode::Success;
+
+    bool operator==(const CssDiagnostic&) const = default;
+};
+
+// A declaration the device's feature mask left out, with where its property name was written.
+struct CssDroppedDeclaration {
+    CssLocation where;
+    QString property;
+    QString value;
+};
+
+// "Unexpected token" and the like.
+QString cssDiagnosticText(CssDiagnosticCode code);
+QString cssDiagnosticText(const CssDiagnostic& diagnostic);
+// "Not supported by the device: white-space: pre".
+QString cssDroppedText(const CssDroppedDeclaration& dropped);
+
+// One line of the messages view: "Line L, col C: <text> (<sheet address>)".
+QString formatCssMessage(const CssLocation& where, const QString& text,
+                         const QString& sheetAddress);
+QString formatCssMessage(const CssDiagnostic& diagnostic, const QString& sheetAddress);
+QString formatCssMessage(const CssDroppedDeclaration& dropped, const QString& sheetAddress);

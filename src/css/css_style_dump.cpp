@@ -1,0 +1,69 @@
+#include "css/css_style_dump.h"
+
+#include <QStringList>
+
+namespace {
+
+const char* kindName(CssValueKind kind) {
+    switch (kind) {
+        case CssValueKind::None:
+            return "None";
+        case CssValueKind::Keyword:
+            return "Keyword";
+        case CssValueKind::Number:
+            return "Number";
+        case CssValueKind::String:
+            return "String";
+        case CssValueKind::Url:
+            return "Url";
+        case CssValueKind::Colour:
+            return "Colour";
+    }
+    return "?";
+}
+
+}  // namespace
+
+QString dumpCssDeclaration(const CssDeclaration& declaration) {
+    const bool hex = declaration.kind == CssValueKind::Colour ||
+                     (declaration.kind == CssValueKind::Number &&
+                      (declaration.number & kCssPercentBit) != 0 && declaration.number > 0);
+    const QString number = hex ? QStringLiteral("0x") + QString::number(declaration.number, 16)
+                               : QString::number(declaration.number);
+    return QStringLiteral("%1: %2 %3 '%4'")
+        .arg(cssPropertyName(declaration.property), QLatin1StringView(kindName(declaration.kind)),
+             number, declaration.text);
+}
+
+QString dumpCssBlock(const CssDeclarationBlock& block, const QString& indent) {
+    QString text;
+    for (const CssDeclaration& declaration : block.declarations()) {
+        text += indent + dumpCssDeclaration(declaration) + u'\n';
+    }
+    return text;
+}
+
+QString dumpCssSelector(const CssSelector& selector) {
+    QStringList parts;
+    for (const CssSimpleSelector& part : selector.parts) {
+        QString text = part.element;
+        if (!part.className.isEmpty())
+            text += u'.' + part.className;
+        if (!part.pseudoClass.isEmpty())
+            text += u':' + part.pseudoClass;
+        if (!part.id.isEmpty())
+            text += u'#' + part.id;
+        parts.append(text);
+    }
+    const QString joined = parts.join(u' ');
+    return selector.universal ? QStringLiteral("* ") + joined : joined;
+}
+
+QString dumpCssSheet(const CssStyleSheet& sheet) {
+    QString text;
+    for (const CssSelector& selector : sheet.selectors()) {
+        text += dumpCssSelector(selector).trimmed() + u'\n' +
+                dumpCssBlock(sheet.blockOf(selector), QStringLiteral("  "));
+    }
+    return text;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "css/css_property.h"
+#include "css/css_token.h"
+
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+struct CssFilter;
+
+enum class CssValueKind { None, Keyword, Number, String, Url, Colour };
+
+// A percentage number carries this bit; its low 16 bits are the percentage.
+inline constexpr int kCssPercentBit = 0x100000;
+
+// One property's value. Numbers are whole pixels or percentages; colours 0xRRGGBB; keywords
+// the index in their property's keyword table (0 when the property has none).
+struct CssDeclaration {
+    CssProperty property = CssProperty::None;
+    CssValueKind kind = CssValueKind::None;
+    int number = 0;
+    // As written: identifier, number with its unit, string contents, url address, colour text.
+    QString text;
+    // Where the property name was written; kept for the messages about dropped declarations.
+    CssLocation where;
+};
+
+// At most one declaration per property, in the order they were stored. Serves as a rule's
+// block and as an element's computed style.
+class CssDeclarationBlock {
+public:
+    // Replaces any declaration of the same property; the new one goes last.
+    void store(CssDeclaration declaration);
+    // Null when the block has no declaration of property.
+    const CssDeclaration* find(CssProperty property) const;
+
+    const std::vector<CssDeclaration>& declarations() const { return declarations_; }
+    bool isEmpty() const { return declarations_.empty(); }
+    void clear() { declarations_.clear(); }
+
+private:
+    std::vector<CssDeclaration> declarations_;
+};
+
+// Strings are empty when not given.
+struct CssSimpleSelector {
+    QString element;
+    QString className;
+    QString pseudoClass;
+    QString id;
+
+    bool operator==(const CssSimpleSelector&) const = default;
+};
+
+// Parts run from left to right; consecutive parts were separated by white space.
+struct CssSelector {
+    bool universal = false;
+    std::vector<CssSimpleSelector> parts;
+    int block = -1;  // index into the sheet's blocks
+};
+
+// Selectors in the order they first appeared, each referring to a block. A rule repeating an
+// earlier selector merges its declarations into that selector's block; blocks shared by
+// several selectors are copied first, so blocks are only appended and a copied-from block may
+// be left to fewer selectors or none.
+class CssStyleSheet {
+public:
+    const std::vector<CssSelector>& selectors() const { return selectors_; }
+    const std::vector<CssDeclarationBlock>& blocks() const { return blocks_; }
+    const CssDeclarationBlock& blockOf(const CssSelector& selector) const {
+        return blocks_[static_cast<std::size_t>(selector.block)];
+    }
+
+    // Adds one rule. A selector equal to one already in the sheet (same universal flag and
+    // parts, compared exactly) keeps its place and gets a copy of its block with the new
+    // declarations stored over it through filter; the others are appended with one new block.
+    void addRule(const std::vector<CssSelector>& group, const CssDeclarationBlock& block,
+                 const CssFilter& filter);
+    void clear();
+
+    // Changes whenever the sheet is emptied; selectors are otherwise only appended, so an index
+    // over them stays valid for the ones it has seen.
+    std::uint64_t generation() const { return generation_; }
+
+private:
+    static QString selectorKey(const CssSelector& selector);
+
+    std::vector<CssSelector> selectors_;
+    std::vector<CssDeclarationBlock> blocks_;
+    std::vector<int> blockUsers_;  // how many selectors refer to each block
+    QHash<QString, int> selectorIndex_;
+    std::uint64_t generation_ = 0;
+};

@@ -1,0 +1,229 @@
+#include "css/css_cascade.h"
+#include "css/css_rule_index.h"
+#include "css/css_xml_element.h"
+#include "css_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <libxml/parser.h>
+
+#include <random>
+
+namespace {
+
+// document > html > body > div#main.box > p.x#a, and body > p.note big, body > table > td
+struct Page {
+    TestNode document{"", {}, nullptr};
+    TestNode html{"html", {}, &document};
+    TestNode body{"body", {}, &html};
+    TestNode div{"div", {{"class", "box"}, {"id", "main"}}, &body};
+    TestNode p{"p", {{"class", "x"}, {"id", "a"}}, &div};
+    TestNode span{"span", {}, &div};
+    TestNode deepP{"p", {}, &span};
+    TestNode note{"P", {{"class", "note big"}}, &body};
+    TestNode td{"td", {{"bgcolor", "#ff0000"}, {"style", "background-color:blue"}}, &body};
+};
+
+class Cascade : public testing::Test {
+protected:
+    void sheets(const char* defaults, const char* document, const char* mandatory) {
+        CssParser(QString::fromUtf8(defaults)).replaceSheet(defaultSheet);
+        CssParser(QString::fromUtf8(document)).replaceSheet(documentSheet);
+        CssParser(QString::fromUtf8(mandatory)).replaceSheet(mandatorySheet);
+    }
+    QString colourOf(const TestNode& node, const char* state = "") {
+        const CssDeclarationBlock style =
+            cascade.computedStyle(TestElement(node), QString::fromUtf8(state), nullptr);
+        const CssDeclaration* colour = style.find(CssProperty::Color);
+        return colour ? colour->text : QStringLiteral("none");
+    }
+
+    Page page;
+    CssStyleSheet defaultSheet;
+    CssStyleSheet documentSheet;
+    CssStyleSheet mandatorySheet;
+    CssCascade cascade{defaultSheet, documentSheet, mandatorySheet};
+};
+
+TEST_F(Cascade, SpecificityDecidesThenSheetOrder) {
+    struct Case {
+        const char* document;
+        const char* colour;
+    };
+    const Case cases[] = {
+        {"p {color:red} .x {color:blue}", "blue"},
+        {".x {color:blue} p {color:red}", "blue"},
+        {"p {color:red} .x {color:blue} #a {color:green}", "green"},
+        {"#a {color:green} p.x {color:blue}", "green"},
+        {"p {color:red} div p {color:blue}", "blue"},  // both weigh 1: the later wins
+        {"div p {color:blue} p {color:red}", "red"},
+        {"* {color:red}", "red"},
+        {"div p {color:blue} * {color:red}", "red"},
+        {"body p {color:blue}", "none"},  // white space means "child of"
+        {"P.X#A {color:teal}", "teal"},
+    };
+    for (const Case& c : cases) {
+        sheets("", c.document, "");
+        EXPECT_EQ(colourOf(page.p), c.colour) << c.document;
+    }
+}
+
+TEST_F(Cascade, SelectorsCompareWholeAttributes) {
+    sheets("", "p.note {color:red} .big {color:blue} span p {color:green} :selected {color:lime}",
+           "");
+    EXPECT_EQ(colourOf(page.note), "none");  // the class "note big" is one class
+    EXPECT_EQ(colourOf(page.deepP), "green");
+    EXPECT_EQ(colourOf(page.deepP, "selected"), "lime");
+}
+
+TEST_F(Cascade, EachSourceWinsOverTheOnesBefore) {
+    // default < document < presentational attributes < style attribute < mandatory
+    sheets("td {color:gray; background-color:yellow; width:1px; height:1px; font-size:small}",
+           "td {color:red; background-color:green; width:2px}", "td {font-size:large}");
+    page.td.attributes = {{"width", "3"}, {"style", "color:blue"}};
+    const CssDeclarationBlock style = cascade.computedStyle(TestElement(page.td), u"", nullptr);
+    EXPECT_EQ(dumpCssBlock(style),
+              "height: Number 1 '1px'\nbackground-color: Colour 0x8000 'green'\n"
+              "width: Number 3 '3'\ncolor: Colour 0xff 'blue'\nfont-size: Keyword 5 'large'\n");
+
+    sheets("", "", "td {background-color:black}");
+    page.td.attributes = {{"bgcolor", "#ff0000"}, {"style", "background-color:blue"}};
+    EXPECT_EQ(colourOf(page.td), "none");
+    EXPECT_EQ(cascade.computedStyle(TestElement(page.td), u"", nullptr)
+                  .find(CssProperty::BackgroundColor)
+                  ->text,
+              "black");
+    mandatorySheet.clear();
+    EXPECT_EQ(cascade.computedStyle(TestElement(page.td), u"", nullptr)
+                  .find(CssProperty::BackgroundColor)
+                  ->text,
+              "blue");
+}
+
+TEST_F(Cascade, DeviceSheetsIgnoreSelectorsOfSeveralParts) {
+    sheets("div p {color:red}", "", "div p {color:blue}");
+    EXPECT_EQ(colourOf(page.p), "none");
+}
+
+TEST_F(Cascade, PresentationalAttributesInOrder) {
+    page.div.attributes = {{"align", "center"},   {"width", "50%"},     {"height", "10"},
+                           {"border", "2"},       {"valign", "middle"}, {"bgcolor", "silver"},
+                           {"style", "width:4px"}};
+    EXPECT_EQ(dumpCssBlock(cascade.attributeStyle(TestElement(page.div))),
+              "background-color: Colour 0xc0c0c0 'silver'\n"
+              "vertical-align: Keyword 6 'middle'\n"
+              "border-left-width: Number 2 '2'\nborder-top-width: Number 2 '2'\n"
+              "border-right-width: Number 2 '2'\nborder-bottom-width: Number 2 '2'\n"
+              "height: Number 10 '10'\ntext-align: Keyword 2 'center'\n"
+              "width: Number 4 '4px'\n");
+}
+
+TEST_F(Cascade, StyleAttributeProblemsCarryTheDocumentsPlace) {
+    page.p.attributes = {{"style", "color: red; white-space: pre; colour: blue"}};
+    cascade.setFeatureMask(CssFeatureMask(CssFeatureMask::kAll & ~0x2000));
+    CssAttributeReport report;
+    report.styleStart = {500, 40, 17};
+    const CssDeclarationBlock style = cascade.attributeStyle(TestElement(page.p), &report);
+    EXPECT_EQ(dumpCssBlock(style), "color: Colour 0xff0000 'red'\n");
+    ASSERT_EQ(report.diagnostics.size(), 1u);
+    EXPECT_EQ(formatCssMessage(report.diagnostics[0], "page.html"),
+              "Line 40, col 47: Invalid property (page.html)");
+    ASSERT_EQ(report.dropped.size(), 1u);
+    EXPECT_EQ(formatCssMessage(report.dropped[0], "page.html"),
+              "Line 40, col 29: Not supported by the device: white-space: pre (page.html)");
+}
+
+TEST_F(Cascade, InheritsFontAndTextPropertiesOnly) {
+    CssDeclarationBlock parent;
+    CssParser(QStringLiteral("color: red; margin: 3px; font-size: 20px; text-align: right; "
+                             "background-color: blue"))
+        .parseDeclarations(parent);
+    const CssDeclarationBlock style = cascade.styleFor(TestElement(page.p), u"", &parent);
+    EXPECT_EQ(dumpCssBlock(style),
+              "color: Colour 0xff0000 'red'\nfont-size: Number 20 '20px'\n"
+              "text-align: Keyword 3 'right'\n");
+}
+
+TEST_F(Cascade, FeatureMaskFiltersDocumentSheetsAndAttributesOnly) {
+    sheets("p {color:red}", "p {color:blue; text-align:center}", "");
+    page.p.attributes = {{"class", "x"}, {"style", "text-decoration: underline"}};
+    cascade.setFeatureMask(CssFeatureMask(CssFeatureMask::kAll & ~(0x1 | 0x20000)));
+    EXPECT_EQ(dumpCssBlock(cascade.computedStyle(TestElement(page.p), u"", nullptr)),
+              "color: Colour 0xff0000 'red'\ntext-align: Keyword 2 'center'\n");
+}
+
+// The index must give exactly the rules a walk over every selector gives.
+TEST(CssRuleIndexTest, AgreesWithTestingEverySelector) {
+    std::mt19937 random(7);
+    const char* const names[] = {"", "p", "div", "A", "span"};
+    const char* const classes[] = {"", "x", "y", "X", "x y"};
+    const char* const ids[] = {"", "a", "b"};
+    const char* const pseudo[] = {"", "selected"};
+    const auto pick = [&](const auto& list) {
+        return QString::fromUtf8(list[random() % std::size(list)]);
+    };
+    QString css;
+    for (int i = 0; i < 400; ++i) {
+        const int parts = 1 + static_cast<int>(random() % 3);
+        for (int k = 0; k < parts; ++k) {
+            const QString name = pick(names), cls = pick(classes), id = pick(ids),
+                          ps = pick(pseudo);
+            css += (k ? " " : "") +
+                   (name.isEmpty() && cls.isEmpty() && id.isEmpty() && ps.isEmpty()
+                        ? QStringLiteral("*")
+                        : name + (cls.isEmpty() || cls.contains(u' ') ? "" : "." + cls) +
+                              (ps.isEmpty() ? "" : ":" + ps) + (id.isEmpty() ? "" : "#" + id));
+        }
+        css += QStringLiteral(" { z-index: %1 }\n").arg(i);
+    }
+    CssStyleSheet sheet;
+    CssParser(css).parseInto(sheet);
+    ASSERT_GT(sheet.selectors().size(), 100u);
+    CssRuleIndex index;
+    index.update(sheet);
+
+    std::vector<TestNode> nodes(300);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i].name = pick(names);
+        nodes[i].attributes = {{"class", pick(classes)}, {"id", pick(ids)}};
+        nodes[i].parent = i ? &nodes[random() % i] : nullptr;
+    }
+    int matched = 0;
+    for (const TestNode& node : nodes) {
+        for (const char* state : {"", "selected"}) {
+            for (const CssMultiPart multi : {CssMultiPart::Allowed, CssMultiPart::NotAllowed}) {
+                const TestElement element(node);
+                CssAncestry walk(element);
+                CssAncestry indexed(element);
+                const auto expected = cssMatchingRules(sheet, walk, QString(state), multi);
+                const auto found = index.matchingRules(sheet, indexed, QString(state), multi);
+                ASSERT_EQ(found.size(), expected.size());
+                for (std::size_t k = 0; k < found.size(); ++k) {
+                    EXPECT_EQ(found[k].selector, expected[k].selector);
+                    EXPECT_EQ(found[k].specificity, expected[k].specificity);
+                }
+                matched += static_cast<int>(found.size());
+            }
+        }
+    }
+    EXPECT_GT(matched, 300);
+}
+
+TEST(CssXmlElementTest, AdaptsALibxml2Tree) {
+    const char page[] =
+        "<html><body><div class='box'><p id='a' style='color:red'>t</p></div></body></html>";
+    const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
+        xmlReadMemory(page, sizeof page - 1, "page.html", nullptr, XML_PARSE_NONET), xmlFreeDoc);
+    ASSERT_TRUE(doc);
+    const xmlNode* p = xmlDocGetRootElement(doc.get())->children->children->children;
+    CssStyleSheet defaults, document, mandatory;
+    CssParser(QStringLiteral(".box p {font-size: 9px} #a {color: blue; text-align: right}"))
+        .parseInto(document);
+    const CssCascade cascade(defaults, document, mandatory);
+    EXPECT_EQ(dumpCssBlock(cascade.computedStyle(CssXmlElement(p), u"", nullptr)),
+              "font-size: Number 9 '9px'\ntext-align: Keyword 3 'right'\n"
+              "color: Colour 0xff0000 'red'\n");
+    EXPECT_TRUE(CssXmlElement(p).parent()->parent()->parent()->parent()->name().isEmpty());
+}
+
+}  // namespace
