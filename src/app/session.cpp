@@ -199,6 +199,10 @@ void Session::transferDone(LoadedDocument& document, int redirections) {
         const int scheme = document.address.scheme;
         if (redirections > kMaxRedirections) {
             failTransfer(document, QStringLiteral("Too many redirections"));
+        } else if (refusesLocalAccess(document.requestedAddress, document.address)) {
+            document.state = LoadedDocument::Failed;
+            if (&document == &mainDocument_)
+                finishLoad(false);
         } else if (scheme != Url::Http && scheme != Url::Https) {
             failTransfer(document, QString::fromLatin1(httpErrorText(12005)));
         } else {
