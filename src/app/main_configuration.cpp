@@ -10,7 +10,7 @@ namespace {
 
 // Keys every store the program writes holds, because the shipped defaults hold them; without
 // them views, the address history and the encodings fall to zero.
-const char* const kEssentialKeys[] = {"device.cur",     "encoding.default", "logviewer.size",
+const char* const kEssentialKeys[] = {"device.cur",    "encoding.default", "logviewer.size",
                                       "max_page_size", "url.size",         "view.tab"};
 
 // Earlier damaged copies are kept too: each may be the only record of the user's settings.
@@ -44,14 +44,15 @@ QString setAside(const QString& path) {
 }
 
 void reportDamagedSettings(const QString& path, const QString& aside) {
-    const QString text =
-        aside.isEmpty()
-            ? QStringLiteral("The settings file %1 is damaged and could not be set aside.\n"
-                             "The default settings are used.")
-                  .arg(path)
-            : QStringLiteral("The settings file %1 is damaged. It was kept as %2.\n"
-                             "The default settings are used.")
-                  .arg(path, aside);
+    const QString text = aside.isEmpty()
+                             ? QStringLiteral(
+                                   "The settings file %1 is damaged and could not be set aside.\n"
+                                   "The default settings are used.")
+                                   .arg(path)
+                             : QStringLiteral(
+                                   "The settings file %1 is damaged. It was kept as %2.\n"
+                                   "The default settings are used.")
+                                   .arg(path, aside);
     showNotice(QStringLiteral("Attention"), NoticeIcon::Warning, text);
 }
 

@@ -200,6 +200,8 @@ void Session::transferDone(LoadedDocument& document, int redirections) {
         if (redirections > kMaxRedirections) {
             failTransfer(document, QStringLiteral("Too many redirections"));
         } else if (refusesLocalAccess(document.requestedAddress, document.address)) {
+            // The document stays a web one, so nothing it leaves behind counts as local.
+            document.address = document.requestedAddress;
             document.state = LoadedDocument::Failed;
             if (&document == &mainDocument_)
                 finishLoad(false);

@@ -42,9 +42,9 @@ public:
 
 private:
     struct Block {
-        QString text;                  // the block's lines one after another
-        QByteArray codes;              // parallel to text once one of its lines is coloured
-        std::vector<quint32> starts;   // where each line begins in text
+        QString text;                     // the block's lines one after another
+        QByteArray codes;                 // parallel to text once one of its lines is coloured
+        std::vector<quint32> starts;      // where each line begins in text
         std::vector<std::uint8_t> flags;  // tag and the coloured bit
 
         int lines() const { return int(starts.size()); }

@@ -390,7 +390,8 @@ void forEachShownLine(QStringView text, const QByteArray& codes, EntityDisplay e
         if (end == text.size()) {
             return;
         }
-        start = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
+        start =
+            end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
     }
 }
 
