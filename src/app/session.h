@@ -128,7 +128,7 @@ private:
     void clearPageMessages();
     void clearResources();
     void beginLocalLoad(const Url& address);
-    LocalReadResult readLocalFile(LoadedDocument& document);
+    LocalReadResult readLocalDocument(LoadedDocument& document);
     // A page from the web never reaches local files, as in browsers: a link, task, timer,
     // redirection or resource of it that leads to one is refused with a message and goes
     // nowhere. Local pages may use local files.

@@ -129,7 +129,7 @@ void Session::beginLocalLoad(const Url& address) {
     }
     chosenType_.reset();
     userChoseEncoding_ = false;
-    const LocalReadResult read = readLocalFile(mainDocument_);
+    const LocalReadResult read = readLocalDocument(mainDocument_);
     if (read == LocalReadResult::Read) {
         setStatus(QString(), false);
         sendFrameEvent(this, FrameEventKind::DocumentLoaded);
@@ -140,9 +140,9 @@ void Session::beginLocalLoad(const Url& address) {
 }
 
 // Local files take the same size limit as replies from the web.
-LocalReadResult Session::readLocalFile(LoadedDocument& document) {
+LocalReadResult Session::readLocalDocument(LoadedDocument& document) {
     const QString& path = document.address.path;
-    LocalRead read = ::readLocalFile(path, kMaxReplyBody);
+    LocalRead read = readLocalFile(path, kMaxReplyBody);
     if (read.result != LocalReadResult::Read) {
         document.data.clear();
         logSink().logTraffic(2, localReadErrorText(read.result, path, kMaxReplyBody));
@@ -288,7 +288,7 @@ const LoadedDocument* Session::getResource(const QString& address) {
     }
     resource->contentType = typeOfPath(url.path).value_or(QByteArray());
     resource->charset = nameOfIndex(encodings_.defaultIndex());
-    const LocalReadResult read = readLocalFile(*resource);
+    const LocalReadResult read = readLocalDocument(*resource);
     if (read == LocalReadResult::Read)
         return resource.get();
     resource->state = LoadedDocument::Failed;
