@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     const int status = QApplication::exec();
 
     // The frame has stored its layout and the session its settings when it closed.
-    saveMainConfiguration(config, programDir);
+    if (!saveMainConfiguration(config))
+        messageBoxes.flush();
     return status;
 }

@@ -1,13 +1,81 @@
 #include "app/main_configuration.h"
 
 #include "config/config_store.h"
+#include "config/device_catalogue.h"
+#include "core/notice.h"
 
-bool loadMainConfiguration(ConfigStore& config, const QString& programDir) {
-    return config.loadUserStore(kUserStoreKeyPath) ||
-           config.loadFile(programDir + '/' + kConfigFileName);
+#include <QFile>
+
+namespace {
+
+// Keys every store the program writes holds, because the shipped defaults hold them; without
+// them views, the address history and the encodings fall to zero.
+const char* const kEssentialKeys[] = {"device.cur",    "encoding.default", "logviewer.size",
+                                      "max_page_size", "url.size",         "view.tab"};
+
+// Earlier damaged copies are kept too: each may be the only record of the user's settings.
+constexpr int kMaxDamagedCopies = 100;
+
+bool holdsUsableSettings(const ConfigStore& stored) {
+    DeviceCatalogue devices;
+    if (!devices.loadCatalogue(stored))
+        return false;
+    for (int i = 0; i < devices.size(); ++i) {
+        if (devices.configFile(i).isEmpty())
+            return false;
+    }
+    for (const char* key : kEssentialKeys) {
+        if (stored.getString(key).isEmpty())
+            return false;
+    }
+    return true;
 }
 
-bool saveMainConfiguration(const ConfigStore& config, const QString& programDir) {
-    return config.saveUserStore(kUserStoreKeyPath) ||
-           config.saveFile(programDir + '/' + kConfigFileName);
+// Renames the file to the first free name with the damaged suffix; empty when that fails.
+QString setAside(const QString& path) {
+    for (int copy = 0; copy < kMaxDamagedCopies; ++copy) {
+        const QString aside =
+            path + kDamagedSuffix + (copy == 0 ? QString() : QStringLiteral(".%1").arg(copy));
+        if (QFile::exists(aside))
+            continue;
+        return QFile::rename(path, aside) ? aside : QString();
+    }
+    return {};
+}
+
+void reportDamagedSettings(const QString& path, const QString& aside) {
+    const QString text = aside.isEmpty()
+                             ? QStringLiteral(
+                                   "The settings file %1 is damaged and could not be set aside.\n"
+                                   "The default settings are used.")
+                                   .arg(path)
+                             : QStringLiteral(
+                                   "The settings file %1 is damaged. It was kept as %2.\n"
+                                   "The default settings are used.")
+                                   .arg(path, aside);
+    showNotice(QStringLiteral("Attention"), NoticeIcon::Warning, text);
+}
+
+}  // namespace
+
+bool loadMainConfiguration(ConfigStore& config, const QString& programDir) {
+    const QString storePath = ConfigStore::userStorePath(kUserStoreKeyPath);
+    if (QFile::exists(storePath)) {
+        ConfigStore stored;
+        if (stored.loadUserStore(kUserStoreKeyPath) && holdsUsableSettings(stored)) {
+            config = std::move(stored);
+            return true;
+        }
+        reportDamagedSettings(storePath, setAside(storePath));
+    }
+    return config.loadFile(programDir + '/' + kConfigFileName);
+}
+
+bool saveMainConfiguration(const ConfigStore& config) {
+    if (config.saveUserStore(kUserStoreKeyPath))
+        return true;
+    showNotice(QStringLiteral("Error"), NoticeIcon::Error,
+               QStringLiteral("The settings could not be saved to %1.")
+                   .arg(ConfigStore::userStorePath(kUserStoreKeyPath)));
+    return false;
 }

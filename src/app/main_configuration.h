@@ -8,8 +8,14 @@ class ConfigStore;
 // defaults in zembra.cfg beside the executable.
 inline const QString kUserStoreKeyPath = QStringLiteral("Zembra");
 inline const QString kConfigFileName = QStringLiteral("zembra.cfg");
+// Appended to the name of a damaged settings file that is kept aside.
+inline const QString kDamagedSuffix = QStringLiteral(".damaged");
 
 // Reads the user's stored settings, or the defaults file in programDir when there are none.
+// Stored settings the program cannot run on (no devices, essential keys missing, as left by a
+// truncated or overwritten file) are renamed aside with kDamagedSuffix, the defaults are used
+// and a notice names the file.
 bool loadMainConfiguration(ConfigStore& config, const QString& programDir);
-// Stores the settings for the user, falling back to the defaults file when that fails.
-bool saveMainConfiguration(const ConfigStore& config, const QString& programDir);
+// Stores the settings in the user's own store, and nowhere else; a failure is shown naming the
+// file.
+bool saveMainConfiguration(const ConfigStore& config);

@@ -197,6 +197,12 @@ void Session::transferDone(LoadedDocument& document, int redirections) {
         const int scheme = document.address.scheme;
         if (redirections > kMaxRedirections) {
             failTransfer(document, QStringLiteral("Too many redirections"));
+        } else if (refusesLocalAccess(document.requestedAddress, document.address)) {
+            // The document stays a web one, so nothing it leaves behind counts as local.
+            document.address = document.requestedAddress;
+            document.state = LoadedDocument::Failed;
+            if (&document == &mainDocument_)
+                finishLoad(false);
         } else if (scheme != Url::Http && scheme != Url::Https) {
             failTransfer(document, QString::fromLatin1(httpErrorText(http_error::kInvalidUrl)));
         } else {

@@ -7,6 +7,7 @@
 #include "net/encoding_choices.h"
 #include "net/http_client.h"
 #include "net/loaded_document.h"
+#include "net/local_file.h"
 #include "net/navigation_history.h"
 #include "net/resource_provider.h"
 #include "phone/phone_host.h"
@@ -127,7 +128,11 @@ private:
     void clearPageMessages();
     void clearResources();
     void beginLocalLoad(const Url& address);
-    bool readLocalFile(LoadedDocument& document);
+    LocalReadResult readLocalDocument(LoadedDocument& document);
+    // A page from the web never reaches local files, as in browsers: a link, task, timer,
+    // redirection or resource of it that leads to one is refused with a message and goes
+    // nowhere. Local pages may use local files.
+    bool refusesLocalAccess(const Url& origin, const Url& target);
     void beginWebLoad();
     HttpSettings httpSettings() const;
     void updateStopCommand();

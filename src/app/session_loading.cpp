@@ -6,8 +6,8 @@
 #include "core/log_sink.h"
 #include "core/page_display.h"
 #include "net/encodings.h"
-
-#include <QFile>
+#include "net/http_transfer.h"
+#include "net/local_file.h"
 
 namespace {
 
@@ -51,6 +51,8 @@ void Session::openFile(const QString& path, const QByteArray& contentType,
 
 void Session::navigate(const NavigationRequest& request) {
     const Url& target = request.address;
+    if (refusesLocalAccess(mainDocument_.address, target))
+        return;
     const Url& shown = mainDocument_.address;
     const bool sameDeck = request.method == 0 && mainDocument_.state == LoadedDocument::Loaded &&
                           target.scheme == shown.scheme && target.host == shown.host &&
@@ -125,30 +127,38 @@ void Session::beginLocalLoad(const Url& address) {
     }
     chosenType_.reset();
     userChoseEncoding_ = false;
-    if (readLocalFile(mainDocument_)) {
+    const LocalReadResult read = readLocalDocument(mainDocument_);
+    if (read == LocalReadResult::Read) {
         setStatus(QString(), false);
         sendFrameEvent(this, FrameEventKind::DocumentLoaded);
     } else {
-        setStatus(QStringLiteral("Error reading local file: ") + address.text, true);
+        setStatus(localReadErrorText(read, address.text, kMaxReplyBody), true);
         finishLoad(false);
     }
 }
 
-bool Session::readLocalFile(LoadedDocument& document) {
+// Local files take the same size limit as replies from the web.
+LocalReadResult Session::readLocalDocument(LoadedDocument& document) {
     const QString& path = document.address.path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        logSink().logTraffic(2, QStringLiteral("Error reading local file: ") + path);
-        return false;
-    }
-    document.data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    LocalRead read = readLocalFile(path, kMaxReplyBody);
+    if (read.result != LocalReadResult::Read) {
         document.data.clear();
-        logSink().logTraffic(2, QStringLiteral("Error reading local file: ") + path);
-        return false;
+        logSink().logTraffic(2, localReadErrorText(read.result, path, kMaxReplyBody));
+        return read.result;
     }
+    document.data = std::move(read.data);
     document.state = LoadedDocument::Loaded;
     logSink().logTraffic(1, QStringLiteral("Local file loaded: ") + path);
+    return read.result;
+}
+
+bool Session::refusesLocalAccess(const Url& origin, const Url& target) {
+    const bool fromWeb = origin.scheme == Url::Http || origin.scheme == Url::Https;
+    if (!fromWeb || target.scheme != Url::File)
+        return false;
+    const QString text = QStringLiteral("Web pages cannot open local files: ") + target.text;
+    logSink().logTraffic(2, text);
+    setStatus(text, true);
     return true;
 }
 
@@ -257,6 +267,10 @@ const LoadedDocument* Session::getResource(const QString& address) {
     auto& resource = resources_.emplace_back(std::make_unique<LoadedDocument>());
     resource->address = url;
     resource->requestedAddress = url;
+    if (refusesLocalAccess(mainDocument_.address, url)) {
+        resource->state = LoadedDocument::Failed;
+        return nullptr;
+    }
     if (url.scheme == Url::Http || url.scheme == Url::Https) {
         http_.setSettings(httpSettings());
         setCommandEnabled(command::Stop, true);
@@ -272,9 +286,10 @@ const LoadedDocument* Session::getResource(const QString& address) {
     }
     resource->contentType = typeOfPath(url.path).value_or(QByteArray());
     resource->charset = nameOfIndex(encodings_.defaultIndex());
-    if (readLocalFile(*resource))
+    const LocalReadResult read = readLocalDocument(*resource);
+    if (read == LocalReadResult::Read)
         return resource.get();
     resource->state = LoadedDocument::Failed;
-    setStatus(QStringLiteral("Error reading local file:  ") + url.text, true);
+    setStatus(localReadErrorText(read, url.text, kMaxReplyBody), true);
     return nullptr;
 }

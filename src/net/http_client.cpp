@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cctype>
 #include <tuple>
 
@@ -28,6 +29,20 @@ QByteArray headerValue(const QByteArray& headers, const QByteArray& name) {
             return line.mid(colon + 1).trimmed();
     }
     return {};
+}
+
+// Header names and values come from pages (a go's cache-control or accept-charset), from the
+// device's configuration and from the user: a line break inside one would end the header early
+// and let the rest of the text pass as headers of its own, so such a header is not sent.
+void addHeaderLine(QList<QByteArray>& headers, const QString& name, const QString& value) {
+    const auto breaksLine = [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; };
+    if (std::any_of(name.begin(), name.end(), breaksLine) ||
+        std::any_of(value.begin(), value.end(), breaksLine)) {
+        logSink().logTraffic(2, QStringLiteral("Header dropped, it holds a line break or NUL: ") +
+                                    QString(name).replace(u'\r', u' ').replace(u'\n', u' '));
+        return;
+    }
+    headers << (name + QStringLiteral(": ") + value).toUtf8();
 }
 
 }  // namespace
@@ -75,11 +90,9 @@ HttpRequestSpec HttpClient::buildSpec(const Pending& pending) const {
     outgoing.method = methodName(request.method);
     outgoing.address = request.address.text.toUtf8();
     for (const auto& [name, value] : settings_.deviceHeaders)
-        outgoing.headers << (name + QStringLiteral(": ") + value).toUtf8();
+        addHeaderLine(outgoing.headers, name, value);
     for (qsizetype i = 0; i < request.headerNames.size(); ++i)
-        outgoing.headers << (request.headerNames[i] + QStringLiteral(": ") +
-                             request.headerValues.value(i))
-                                .toUtf8();
+        addHeaderLine(outgoing.headers, request.headerNames[i], request.headerValues.value(i));
     const HttpCredential* known =
         credentials_.find(request.address.host, request.address.path, {},
                           QDateTime::currentSecsSinceEpoch(), settings_.credentialLifetime);

@@ -348,40 +348,59 @@ QString decodeEntities(QStringView text) {
     return decodeWithCodes(text, {}).text;
 }
 
-std::vector<ShownLine> shownLines(QStringView text, const QByteArray& codes, EntityDisplay entities,
-                                  int tabWidth) {
-    std::vector<ShownLine> lines;
+void forEachShownLine(QStringView text, const QByteArray& codes, EntityDisplay entities,
+                      int tabWidth,
+                      const std::function<void(QStringView text, QByteArrayView codes)>& take) {
     if (text.isEmpty()) {
-        return lines;
+        return;
     }
     const bool coloured = codes.size() == text.size();
     CodedText shown;
+    QByteArrayView shownCodes = coloured ? QByteArrayView(codes) : QByteArrayView();
     if (entities == EntityDisplay::Decoded) {
         shown = decodeWithCodes(text, coloured ? codes : QByteArray());
         text = shown.text;
-    } else {
-        shown.codes = coloured ? codes : QByteArray();
+        shownCodes = shown.codes;
     }
-    lines.emplace_back();
-    for (qsizetype p = 0; p < text.size(); ++p) {
-        const QChar c = text[p];
-        if (c == u'\r' && p + 1 < text.size() && text[p + 1] == u'\n') {
-            continue;
+    QString expanded;
+    QByteArray expandedCodes;
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') {
+            ++end;
         }
-        if (c == u'\r' || c == u'\n') {
-            lines.emplace_back();
-            continue;
-        }
-        ShownLine& line = lines.back();
-        const int width = c == u'\t' ? tabWidth : 1;
-        if (c == u'\t') {
-            line.text.append(QString(width, u' '));
+        const QStringView line = text.sliced(start, end - start);
+        const QByteArrayView lineCodes =
+            shownCodes.isEmpty() ? QByteArrayView() : shownCodes.sliced(start, end - start);
+        if (!line.contains(u'\t')) {
+            take(line, lineCodes);
         } else {
-            line.text.append(c);
+            expanded.clear();
+            expandedCodes.clear();
+            for (qsizetype p = 0; p < line.size(); ++p) {
+                const int width = line[p] == u'\t' ? tabWidth : 1;
+                expanded.append(line[p] == u'\t' ? QString(width, u' ') : QString(line[p]));
+                if (!lineCodes.isEmpty()) {
+                    expandedCodes.append(width, lineCodes[p]);
+                }
+            }
+            take(expanded, expandedCodes);
         }
-        if (coloured) {
-            line.codes.append(width, shown.codes[p]);
+        if (end == text.size()) {
+            return;
         }
+        start =
+            end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
     }
+}
+
+std::vector<ShownLine> shownLines(QStringView text, const QByteArray& codes, EntityDisplay entities,
+                                  int tabWidth) {
+    std::vector<ShownLine> lines;
+    forEachShownLine(text, codes, entities, tabWidth,
+                     [&lines](QStringView line, QByteArrayView lineCodes) {
+                         lines.push_back({line.toString(), lineCodes.toByteArray()});
+                     });
     return lines;
 }

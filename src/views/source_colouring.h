@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class ConfigStore;
@@ -57,5 +59,11 @@ struct ShownLine {
 
 // Cuts the text into the lines the view shows (at CR LF, LF or a lone CR), carrying the codes
 // (one per unit of text, or empty) along: a decoded reference takes the code of its '&'.
+// Each line goes to take as it is found, so that a huge text is never held twice in pieces;
+// the views are valid only during the call.
+void forEachShownLine(QStringView text, const QByteArray& codes, EntityDisplay entities,
+                      int tabWidth,
+                      const std::function<void(QStringView text, QByteArrayView codes)>& take);
+// The same lines collected.
 std::vector<ShownLine> shownLines(QStringView text, const QByteArray& codes, EntityDisplay entities,
                                   int tabWidth);

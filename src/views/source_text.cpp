@@ -25,12 +25,14 @@ void SourceText::showSource(QStringView text, SourceSyntax syntax, EntityDisplay
         codes = highlightCss(text);
     }
     highlighted_ = syntax != SourceSyntax::Plain;
-    for (ShownLine& line : shownLines(text, codes, entities, tabWidth())) {
-        appendLine(line.text, 0);
-        if (highlighted_) {
-            setCodes(lineCount() - 1, std::move(line.codes));
-        }
-    }
+    forEachShownLine(text, codes, entities, tabWidth(),
+                     [this](QStringView line, QByteArrayView lineCodes) {
+                         // Copied once, into the view's own store.
+                         appendLine(QString::fromRawData(line.data(), line.size()), 0);
+                         if (highlighted_) {
+                             setCodes(lineCount() - 1, lineCodes);
+                         }
+                     });
 }
 
 void SourceText::clearSource() {

@@ -36,9 +36,9 @@ void TextViewModel::setTabWidth(int width) {
     layout_.tabWidth = std::max(0, width);
 }
 
-QString TextViewModel::normalized(const QString& text) const {
+std::optional<QString> TextViewModel::normalized(QStringView text) const {
     if (!text.contains(u'\r') && !text.contains(u'\t')) {
-        return text;
+        return std::nullopt;
     }
     QString result;
     result.reserve(text.size());
@@ -67,13 +67,18 @@ qint64 TextViewModel::rowsOf(int length) const {
     return length <= 0 ? 1 : (length - 1) / columns_ + 1;
 }
 
+void TextViewModel::storeLine(QStringView text, int index, int tag) {
+    const std::optional<QString> changed = normalized(text);
+    const QStringView stored = changed ? QStringView(*changed) : text;
+    lines_.insert(index, stored, tag);
+    addLength(static_cast<int>(stored.size()));
+}
+
 void TextViewModel::insertLine(const QString& text, int index, int tag) {
     index = std::clamp(index, 0, lineCount());
     const bool atEnd = index == lineCount();
-    Line line{normalized(text), tag, {}};
-    const int length = static_cast<int>(line.text.size());
-    lines_.insert(lines_.begin() + index, std::move(line));
-    addLength(length);
+    storeLine(text, index, tag);
+    const int length = lines_.length(index);
     if (rowMapValid_) {
         if (atEnd) {
             rowStart_.push_back(rowStart_.back() + rowsOf(length));
@@ -89,10 +94,8 @@ void TextViewModel::insertLine(const QString& text, int index, int tag) {
 }
 
 void TextViewModel::appendLineKeepingSelection(const QString& text, int tag) {
-    Line line{normalized(text), tag, {}};
-    const int length = static_cast<int>(line.text.size());
-    lines_.push_back(std::move(line));
-    addLength(length);
+    storeLine(text, lineCount(), tag);
+    const int length = lines_.length(lineCount() - 1);
     if (rowMapValid_) {
         rowStart_.push_back(rowStart_.back() + rowsOf(length));
     }
@@ -104,8 +107,8 @@ void TextViewModel::deleteLine(int index) {
         return;
     }
     index = std::clamp(index, 0, lineCount() - 1);
-    removeLength(static_cast<int>(lines_[index].text.size()));
-    lines_.erase(lines_.begin() + index);
+    removeLength(lines_.length(index));
+    lines_.erase(index);
     rowMapValid_ = false;
     if (topLine_ >= lineCount()) {
         topLine_ = std::max(0, lineCount() - 1);
@@ -145,21 +148,18 @@ void TextViewModel::setTag(int line, int tag) {
     }
     if (tag == 4) {
         anchor_ = {line, 0};
-        caret_ = {line, static_cast<int>(lines_[line].text.size())};
+        caret_ = {line, lines_.length(line)};
     } else if (tag >= 0 && tag <= 3) {
-        lines_[line].tag = tag;
+        lines_.setTag(line, tag);
     }
     touch();
 }
 
-void TextViewModel::setCodes(int line, QByteArray codes) {
+void TextViewModel::setCodes(int line, QByteArrayView codes) {
     if (line < 0 || line >= lineCount()) {
         return;
     }
-    if (!codes.isEmpty()) {
-        codes.resize(lines_[line].text.size(), 0);
-    }
-    lines_[line].codes = std::move(codes);
+    lines_.setCodes(line, codes);
     touch();
 }
 
@@ -169,12 +169,12 @@ void TextViewModel::trimToLineCount(int maxLines) {
         return;
     }
     for (int i = 0; i < excess; ++i) {
-        removeLength(static_cast<int>(lines_.front().text.size()));
-        lines_.pop_front();
+        removeLength(lines_.length(i));
         if (rowMapValid_) {
             rowStart_.pop_front();
         }
     }
+    lines_.removeFront(excess);
     for (TextPos* pos : {&anchor_, &caret_, &find_}) {
         pos->line -= excess;
         if (pos->line < 0) {
@@ -224,8 +224,8 @@ void TextViewModel::ensureRowMap() {
     }
     rowStart_.assign(1, 0);
     qint64 row = 0;
-    for (const Line& line : lines_) {
-        row += rowsOf(static_cast<int>(line.text.size()));
+    for (int line = 0; line < lineCount(); ++line) {
+        row += rowsOf(lines_.length(line));
         rowStart_.push_back(row);
     }
     rowMapValid_ = true;
@@ -374,17 +374,16 @@ const std::vector<ViewRow>& TextViewModel::visibleRows() {
     for (int k = 0; k < rows_; ++k) {
         ViewRow row;
         if (line < lineCount()) {
-            const QString& text = lines_[line].text;
+            const QStringView text = lines_.text(line);
             const int start = layout_.wrap ? offset : topOffset_;
             const qsizetype begin = std::min<qsizetype>(start, text.size());
             row.line = line;
             row.firstColumn = start;
-            row.text =
-                QStringView(text).sliced(begin, std::min<qsizetype>(columns_, text.size() - begin));
-            if (const QByteArray& codes = lines_[line].codes; !codes.isEmpty()) {
-                row.codes = QByteArrayView(codes).sliced(begin, row.text.size());
+            row.text = text.sliced(begin, std::min<qsizetype>(columns_, text.size() - begin));
+            if (const QByteArrayView codes = lines_.codes(line); !codes.isEmpty()) {
+                row.codes = codes.sliced(begin, row.text.size());
             }
-            row.tag = lines_[line].tag;
+            row.tag = lines_.tag(line);
             if (selecting && line >= from.line && line <= to.line) {
                 const qint64 selFrom = line == from.line ? from.column : 0;
                 const qint64 selTo = line == to.line ? to.column : INT_MAX;
@@ -425,7 +424,7 @@ TextPos TextViewModel::clamped(TextPos pos) const {
         return {};
     }
     pos.line = std::clamp(pos.line, 0, lineCount() - 1);
-    pos.column = std::clamp(pos.column, 0, static_cast<int>(lines_[pos.line].text.size()));
+    pos.column = std::clamp(pos.column, 0, lines_.length(pos.line));
     return pos;
 }
 
@@ -444,7 +443,7 @@ void TextViewModel::selectAll() {
     if (lines_.empty()) {
         return;
     }
-    setSelection({0, 0}, {lineCount() - 1, static_cast<int>(lines_.back().text.size())});
+    setSelection({0, 0}, {lineCount() - 1, lines_.length(lineCount() - 1)});
 }
 
 QString TextViewModel::selectedText() const {
@@ -455,13 +454,15 @@ QString TextViewModel::selectedText() const {
     const TextPos caret = clamped(caret_);
     const auto [from, to] = std::minmax(anchor, caret);
     if (from.line == to.line) {
-        return lines_[from.line].text.mid(from.column, to.column - from.column);
+        return lines_.text(from.line).mid(from.column, to.column - from.column).toString();
     }
-    QString text = lines_[from.line].text.mid(from.column);
+    QString text = lines_.text(from.line).mid(from.column).toString();
     for (int line = from.line + 1; line < to.line; ++line) {
-        text += QStringLiteral("\r\n") + lines_[line].text;
+        text += QStringLiteral("\r\n");
+        text += lines_.text(line);
     }
-    text += QStringLiteral("\r\n") + lines_[to.line].text.left(to.column);
+    text += QStringLiteral("\r\n");
+    text += lines_.text(to.line).left(to.column);
     return text;
 }
 
@@ -474,7 +475,7 @@ bool TextViewModel::findNext(const QString& text, MatchCase matchCase) {
     const TextPos from = clamped(find_);
     for (int line = from.line; line < lineCount(); ++line) {
         const qsizetype at =
-            lines_[line].text.indexOf(text, line == from.line ? from.column : 0, sensitivity);
+            lines_.text(line).indexOf(text, line == from.line ? from.column : 0, sensitivity);
         if (at >= 0) {
             const int start = static_cast<int>(at);
             const int length = static_cast<int>(text.size());

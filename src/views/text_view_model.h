@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/line_store.h"
 #include "views/view_layout.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <vector>
 
 class ConfigStore;
@@ -73,9 +75,9 @@ public:
     int tabWidth() const { return layout_.tabWidth; }
     void setTabWidth(int width);
 
-    int lineCount() const { return static_cast<int>(lines_.size()); }
-    const QString& line(int index) const { return lines_[index].text; }
-    int tag(int index) const { return lines_[index].tag; }
+    int lineCount() const { return lines_.size(); }
+    QString line(int index) const { return lines_.text(index).toString(); }
+    int tag(int index) const { return lines_.tag(index); }
     int longest() const { return lengthCounts_.empty() ? 0 : lengthCounts_.rbegin()->first; }
 
     // Carriage returns are dropped and tabs become view.tab spaces. Inserting resets the
@@ -92,8 +94,10 @@ public:
     void setTag(int line, int tag);
     // One colour code per character of the line (cut or padded with 0 to its length); empty
     // codes leave the line in the plain text colour.
-    void setCodes(int line, QByteArray codes);
-    const QByteArray& codes(int index) const { return lines_[index].codes; }
+    void setCodes(int line, QByteArrayView codes);
+    QByteArray codes(int index) const { return lines_.codes(index).toByteArray(); }
+    // Bytes held for the lines, text and codes included.
+    qsizetype bytesHeld() const { return lines_.bytesHeld(); }
     // Removes lines from the top until at most maxLines remain; every remembered position moves
     // up with its line, one that falls off becomes (0, 0).
     void trimToLineCount(int maxLines);
@@ -147,13 +151,9 @@ signals:
     void changed();
 
 private:
-    struct Line {
-        QString text;
-        int tag = 0;
-        QByteArray codes;
-    };
-
-    QString normalized(const QString& text) const;
+    // The text with carriage returns dropped and tabs expanded, or empty when it has neither.
+    std::optional<QString> normalized(QStringView text) const;
+    void storeLine(QStringView text, int index, int tag);
     void addLength(int length);
     void removeLength(int length);
     qint64 rowsOf(int length) const;
@@ -171,7 +171,7 @@ private:
     StoresLayout storesLayout_;
     ViewLayout layout_;
 
-    std::deque<Line> lines_;
+    LineStore lines_;
     std::map<int, int> lengthCounts_;  // line length -> number of lines that long
 
     int clientWidth_ = 0;

@@ -1,8 +1,10 @@
 #include "app/main_configuration.h"
 #include "config/config_store.h"
+#include "core/notice.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -11,31 +13,152 @@ namespace {
 
 class MainConfigurationTest : public testing::Test {
 protected:
-    void SetUp() override { QFile::remove(ConfigStore::userStorePath(kUserStoreKeyPath)); }
-    void TearDown() override { QFile::remove(ConfigStore::userStorePath(kUserStoreKeyPath)); }
+    void SetUp() override {
+        removeStoreFiles();
+        ASSERT_TRUE(QFile::copy(QString(ZEMBRA_DATA_DIR) + "/zembra.cfg",
+                                programDir.filePath(kConfigFileName)));
+    }
+    void TearDown() override { removeStoreFiles(); }
+
+    static void removeStoreFiles() {
+        const QFileInfo store(storePath());
+        QDir folder = store.dir();
+        const QStringList names =
+            folder.entryList({store.fileName() + "*"}, QDir::AllEntries | QDir::NoDotAndDotDot);
+        for (const QString& name : names) {
+            if (!folder.remove(name))
+                QDir(folder.filePath(name)).removeRecursively();
+        }
+    }
+    static QString storePath() { return ConfigStore::userStorePath(kUserStoreKeyPath); }
+
+    // The user's settings as the program stores them after a run on the shipped defaults.
+    QByteArray savedDefaults() {
+        ConfigStore defaults;
+        EXPECT_TRUE(defaults.loadFile(programDir.filePath(kConfigFileName)));
+        defaults.setInt("device.cur", 2);
+        EXPECT_TRUE(defaults.saveUserStore(kUserStoreKeyPath));
+        QFile file(storePath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    static void writeStore(const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(storePath()).absolutePath());
+        QFile file(storePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
     QTemporaryDir programDir;
+    RecordingNotifier notices;
+    ScopedNotifier scope{&notices};
 };
 
-TEST_F(MainConfigurationTest, UserStoreWithOneEntryFallsBackToTheFile) {
-    ConfigStore one;
-    one.setInt("device.cur", 2);
-    ASSERT_TRUE(one.saveUserStore(kUserStoreKeyPath));
-    ASSERT_TRUE(QFile::copy(QString(ZEMBRA_DATA_DIR) + "/zembra.cfg",
-                            programDir.filePath(kConfigFileName)));
+TEST_F(MainConfigurationTest, DamagedUserStoreIsKeptAsideAndTheDefaultsAreUsed) {
+    const QByteArray saved = savedDefaults();
+    QByteArray withoutDevices;
+    for (const QByteArray& line : saved.split('\n')) {
+        if (!line.startsWith("device."))
+            withoutDevices += line + '\n';
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"truncated", saved.left(saved.size() / 3)},
+        {"empty", ""},
+        {"one entry", "device.cur=2\n"},
+        {"garbage", QByteArray("\x89PNG\r\n\x1a\n\0\0\xff=\x01garbage", 20)},
+        {"no devices", withoutDevices},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeStoreFiles();
+        notices.notices.clear();
+        writeStore(c.bytes);
 
+        ConfigStore config;
+        ASSERT_TRUE(loadMainConfiguration(config, programDir.path()));
+        EXPECT_EQ(config.getInt("device.cur"), 1);  // the shipped default
+        EXPECT_EQ(config.getStringAt("device.%d.cfg", 0), "devices/mono96/mono96.cfg");
+
+        EXPECT_FALSE(QFile::exists(storePath()));
+        QFile aside(storePath() + kDamagedSuffix);
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), c.bytes);
+        ASSERT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(notices.notices[0].caption, "Attention");
+        EXPECT_TRUE(notices.notices[0].text.contains(storePath()));
+        EXPECT_TRUE(notices.notices[0].text.contains(aside.fileName()));
+    }
+}
+
+TEST_F(MainConfigurationTest, EarlierDamagedCopyIsKeptToo) {
+    writeStore("device.cur=2\n");
+    ConfigStore first;
+    ASSERT_TRUE(loadMainConfiguration(first, programDir.path()));
+    writeStore("device.cur=3\n");
+    ConfigStore second;
+    ASSERT_TRUE(loadMainConfiguration(second, programDir.path()));
+    EXPECT_TRUE(QFile::exists(storePath() + kDamagedSuffix));
+    EXPECT_TRUE(QFile::exists(storePath() + kDamagedSuffix + ".1"));
+    ASSERT_EQ(notices.notices.size(), 2u);
+    EXPECT_TRUE(notices.notices[1].text.contains(storePath() + kDamagedSuffix + ".1"));
+}
+
+// A real user's settings are never thrown away: keys the program can do without may be missing,
+// and values may be the user's own.
+TEST_F(MainConfigurationTest, UsableUserStoreIsReadAsItIs) {
+    QByteArray saved = savedDefaults();
+    saved.replace("xmlparser.tolerant=", "x.unknown=");
+    saved += "bookmark.0.title=Mine\n";
+    writeStore(saved);
     ConfigStore config;
     ASSERT_TRUE(loadMainConfiguration(config, programDir.path()));
-    EXPECT_EQ(config.getInt("device.cur"), 1);  // the shipped default, not the single entry
+    EXPECT_EQ(config.getInt("device.cur"), 2);
+    EXPECT_EQ(config.getString("bookmark.0.title"), "Mine");
+    EXPECT_TRUE(config.lines().empty());  // came from the user's store
+    EXPECT_TRUE(notices.notices.empty());
+    EXPECT_FALSE(QFile::exists(storePath() + kDamagedSuffix));
+}
 
+TEST_F(MainConfigurationTest, SavedSettingsAreReadNextTime) {
+    ConfigStore config;
+    ASSERT_TRUE(loadMainConfiguration(config, programDir.path()));
     config.setInt("device.cur", 0);
-    ASSERT_TRUE(saveMainConfiguration(config, programDir.path()));
+    ASSERT_TRUE(saveMainConfiguration(config));
     ConfigStore next;
     ASSERT_TRUE(loadMainConfiguration(next, programDir.path()));
     EXPECT_EQ(next.getInt("device.cur"), 0);
-    EXPECT_TRUE(next.lines().empty());  // came from the user's store
+    EXPECT_TRUE(next.lines().empty());
+    EXPECT_TRUE(notices.notices.empty());
+}
+
+// The shipped defaults are shared by every user of the program: a failed save never lands there.
+TEST_F(MainConfigurationTest, FailedSaveIsReportedAndWritesNothingElse) {
+    ASSERT_TRUE(QDir().mkpath(storePath()));  // a folder where the file should be
+    const QString shared = programDir.filePath(kConfigFileName);
+    QFile before(shared);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray shipped = before.readAll();
+    before.close();
+
+    ConfigStore config;
+    ASSERT_TRUE(config.loadFile(shared));
+    config.setInt("device.cur", 0);
+    EXPECT_FALSE(saveMainConfiguration(config));
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].caption, "Error");
+    EXPECT_TRUE(notices.notices[0].text.contains(storePath()));
+    QFile after(shared);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), shipped);
+    EXPECT_EQ(QDir(programDir.path()).entryList(QDir::Files), QStringList{kConfigFileName});
 }
 
 TEST_F(MainConfigurationTest, NothingToReadFails) {
+    QFile::remove(programDir.filePath(kConfigFileName));
     ConfigStore config;
     EXPECT_FALSE(loadMainConfiguration(config, programDir.path()));
 }

@@ -4,6 +4,7 @@
 #include "core/page_display.h"
 #include "markup/tree_access.h"
 #include "net/document_kind.h"
+#include "net/http_transfer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -102,6 +105,41 @@ TEST_F(SessionTest, MissingFileFailsWithTheStatusText) {
     EXPECT_EQ(finished, std::vector<bool>{false});
     EXPECT_TRUE(session.statusIsError());
     EXPECT_EQ(session.statusText(), "Error reading local file: " + url(dir.filePath("absent.wml")));
+}
+
+// A device or a FIFO would be read forever or block the program; a huge file would fill the
+// memory. None of them is read, as a document or as a page's resource.
+TEST_F(SessionTest, LocalReadsTakeRegularFilesWithinTheReplyLimit) {
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QFile huge(dir.filePath("huge.wml"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(kMaxReplyBody + 1));  // sparse: costs no disk
+    huge.close();
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {"/dev/zero", "Not a regular file: "},
+        {fifo, "Not a regular file: "},
+        {dir.path(), "Not a regular file: "},
+        {huge.fileName(), QStringLiteral("Local file larger than %1 bytes: ").arg(kMaxReplyBody)},
+    };
+    const QString deck = write("deck.wml", kDeck);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        finished.clear();
+        go(url(c.path));
+        EXPECT_EQ(finished, std::vector<bool>{false});
+        EXPECT_EQ(session.statusText(), c.reason + url(c.path));
+        EXPECT_TRUE(
+            session.traffic().line(session.traffic().lineCount() - 1).endsWith(c.reason + c.path));
+
+        go(url(deck));
+        EXPECT_EQ(session.getResource(url(c.path)), nullptr);
+        EXPECT_EQ(session.statusText(), c.reason + url(c.path));
+        EXPECT_TRUE(session.statusIsError());
+    }
 }
 
 TEST_F(SessionTest, HistoryAddsOnceDropsForwardEntriesAndStepsBackByFragment) {

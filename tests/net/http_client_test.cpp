@@ -145,12 +145,12 @@ TEST_F(HttpClientTest, EndlessRedirectionStopsAtTheLimit) {
     EXPECT_EQ(session.statusText(), "127.0.0.1: Too many redirections");
 }
 
-TEST_F(HttpClientTest, RedirectionToAnotherSchemeIsRefused) {
+TEST_F(HttpClientTest, RedirectionToALocalFileIsRefused) {
     server.add("/file", httpReply("302 Found", "Location: file:///etc/passwd\r\n", ""));
     load("/file");
     EXPECT_EQ(finished, std::vector<bool>{false});
     EXPECT_EQ(session.mainDocument().state, LoadedDocument::Failed);
-    EXPECT_TRUE(session.statusText().endsWith(": Invalid URL"));
+    EXPECT_EQ(session.statusText(), "Web pages cannot open local files: file:///etc/passwd");
 }
 
 TEST_F(HttpClientTest, ErrorPageIsShownAsADocument) {

@@ -167,6 +167,26 @@ TEST_F(SourceTextTest, ColoursOnlyHighlightedTypes) {
     EXPECT_TRUE(source.codes(0).isEmpty());
 }
 
+// Millions of short lines cost a few bytes each, not two string objects each: 16 MB of
+// newlines in a text file once took 1.7 GB in this view.
+TEST_F(SourceTextTest, ShortLinesAreStoredCompactly) {
+    constexpr int kLines = 1 << 20;
+    source.showSource(QString(kLines, u'\n'), "text/plain", config);
+    ASSERT_EQ(source.lineCount(), kLines + 1);
+    EXPECT_LT(double(source.bytesHeld()) / source.lineCount(), 6.0);
+    EXPECT_EQ(source.line(kLines / 2), "");
+
+    // Coloured lines hold their text and one code per character beside it.
+    QString markup;
+    for (int i = 0; i < kLines / 16; ++i)
+        markup += u"<p>x</p>\n";
+    source.showSource(markup, "text/vnd.wap.wml", config);
+    ASSERT_EQ(source.lineCount(), kLines / 16 + 1);
+    EXPECT_LT(double(source.bytesHeld()) / source.lineCount(), 8 * 3 + 6.0);
+    EXPECT_EQ(source.line(1000), "<p>x</p>");
+    EXPECT_EQ(codeString(source.codes(1000)), "22202222");
+}
+
 TEST_F(SourceTextTest, EscapeShowsDecodedEntities) {
     source.showSource(u"<p>&amp;lt;</p>", "text/html", config);
     EXPECT_EQ(source.line(0), "<p>&amp;lt;</p>");
