@@ -21,7 +21,10 @@ bool rewriting() {
 }
 
 QByteArray stillGif() {
-    GifSpec gif{12, 10, {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)}};
+    GifSpec gif;
+    gif.width = 12;
+    gif.height = 10;
+    gif.globalTable = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
     GifFrameSpec frame;
     frame.width = 12;
     frame.height = 10;
@@ -33,7 +36,10 @@ QByteArray stillGif() {
 }
 
 QByteArray animatedGif() {
-    GifSpec gif{10, 8, {qRgb(0, 0, 0), qRgb(0, 200, 0), qRgb(255, 255, 0), qRgb(90, 90, 90)}};
+    GifSpec gif;
+    gif.width = 10;
+    gif.height = 8;
+    gif.globalTable = {qRgb(0, 0, 0), qRgb(0, 200, 0), qRgb(255, 255, 0), qRgb(90, 90, 90)};
     for (int f = 0; f < 2; ++f) {
         GifFrameSpec frame;
         frame.width = 10;
@@ -105,7 +111,9 @@ QImage screenAfter(BrowserFixture& f) {
 }
 
 TEST(CardPixels, ScreensMatchThePicturesPaintedEagerly) {
-    const std::vector<int> ticks(12, 0);
+    // Odd counts, so that two-frame animations end on their other frame.
+    const std::vector<int> ticks(13, 0);
+    const std::vector<int> fewTicks(5, 0);
     const std::vector<Scenario> scenarios = {
         {"mixed",
          mixedCard,
@@ -120,7 +128,7 @@ TEST(CardPixels, ScreensMatchThePicturesPaintedEagerly) {
         {"framed",
          nowrapCard,
          "framed",
-         {{}, {keycode::kDown, keycode::kDown}, ticks, {keycode::kRight}}},
+         {{}, {keycode::kDown, keycode::kDown}, ticks, fewTicks, {keycode::kRight}}},
         {"hscroll",
          nowrapCard,
          "hscroll",
