@@ -709,12 +709,9 @@ void CardLayout::layoutImage(const xmlNode* element, int flags) {
     }
     if (shown && drawing()) {
         const int background = view_.current().background;
-        QImage picture = convertedPicture(*image, background);
-        if (picture.size() != size) {
-            picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        }
         QRect place;
-        track(view_.placeImage(picture, margins, border, flags, &place));
+        track(view_.placeImage(convertedPicture(*image, background), size, margins, border, flags,
+                               &place));
         if (drawing() && image->animation) {
             image->row = view_.currentRow();
             image->place = place;

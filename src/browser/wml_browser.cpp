@@ -529,7 +529,7 @@ QString WmlBrowser::layoutDump() const {
                    .arg(row.top)
                    .arg(row.height)
                    .arg(row.usedWidth)
-                   .arg(row.trace);
+                   .arg(row.trace());
     }
     for (int i = 0; i < int(state_.items.size()); ++i) {
         const CardItem& item = state_.items[i];
