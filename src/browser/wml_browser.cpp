@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -476,15 +477,27 @@ void WmlBrowser::onTick() {
         tickCount_ % animationTime == 0) {
         const int imgMode = store.getInt("img.mode");
         const int white = store.getInt("img.white_color");
+        const auto placed = [&view](const CardImage& image) {
+            return image.decoded != nullptr && image.decoded->animation != nullptr &&
+                   image.row >= 0 && image.row < view.rowCount();
+        };
+        // Elements sharing a resource share its animation: it advances once per tick.
+        std::unordered_set<const SharedPicture*> ticked;
+        std::unordered_set<const SharedPicture*> advanced;
         for (auto& [node, image] : state_.images) {
-            if (!image.animation || image.row < 0 || image.row >= view.rowCount() ||
-                !image.animation->tick()) {
+            if (placed(image) && ticked.insert(image.decoded.get()).second &&
+                image.decoded->animation->tick()) {
+                advanced.insert(image.decoded.get());
+            }
+        }
+        for (auto& [node, image] : state_.images) {
+            if (!placed(image) || !advanced.contains(image.decoded.get())) {
                 continue;
             }
             const CardLine& row = view.row(image.row);
-            QImage frame =
-                convertImageForCard(image.animation->currentFrame(), row.background, imgMode,
-                                    white == 0 ? 0xFFFFFF : white, store.getInt("img.black_color"));
+            QImage frame = convertImageForCard(
+                image.decoded->animation->currentFrame(), row.background, imgMode,
+                white == 0 ? 0xFFFFFF : white, store.getInt("img.black_color"));
             if (frame.size() != image.place.size()) {
                 frame = frame.scaled(image.place.size());
             }
