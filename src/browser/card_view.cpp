@@ -1,5 +1,6 @@
 #include "browser/card_view.h"
 
+#include "browser/background_release.h"
 #include "config/config_store.h"
 #include "config/frame_record.h"
 #include "config/phone_config.h"
@@ -108,7 +109,7 @@ CardLine CardView::newRowAfter(const CardLine& previous) const {
 }
 
 void CardView::resetRows() {
-    rows_.clear();
+    releaseInBackground(std::exchange(rows_, {}));
     pictures_.clear();
     cardTitle_.setTitleText(QString());
     titled_ = false;

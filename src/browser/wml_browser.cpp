@@ -1,5 +1,6 @@
 #include "browser/wml_browser.h"
 
+#include "browser/background_release.h"
 #include "browser/card_layout.h"
 #include "browser/card_picture.h"
 #include "browser/card_text.h"
@@ -49,7 +50,7 @@ void WmlBrowser::setCardWindow(ZmCardWindow* window) {
     // The rows of the previous screen go with it; the card is entered again on the new one
     // (redisplayCard), which gives the focus back to the item it had.
     focusToRestore_ = state_.items.empty() ? -1 : state_.focusedItem;
-    state_ = CardState();
+    releaseInBackground(std::exchange(state_, CardState()));
     window_ = window;
     if (window == nullptr) {
         ownView_ = std::make_unique<CardView>(phone_, screenSizeOf(phone_));
@@ -219,7 +220,7 @@ void WmlBrowser::resetCard() {
     cardView().setLiveRanges(RowRange{}, RowRange{});
     styles_.clear();
     templateNode_ = nullptr;
-    state_ = CardState();
+    releaseInBackground(std::exchange(state_, CardState()));
     const int divisor = phone_.store().getInt("phone.timer");
     state_.timerDivisor = divisor == 0 ? 1 : divisor;
 }
