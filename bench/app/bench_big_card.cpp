@@ -34,6 +34,7 @@ Run runProgram(const std::vector<std::string>& arguments) {
     }
     argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
+    std::fflush(stdout);  // the child must not write what the parent has buffered
     const pid_t pid = fork();
     if (pid == 0) {
         freopen("/dev/null", "w", stdout);
