@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -63,7 +64,15 @@ XmlDocument linkDeck(int links) {
         text += "<p><a href=\"#l" + QByteArray::number(i) + "\">Link " + QByteArray::number(i) +
                 "</a> and text</p>";
     }
-    return parse(text + "</card></wml>");
+    return parse(text + "</card><card id=\"next\"><p>Next card</p></card></wml>");
+}
+
+XmlDocument rowDeck(int rows) {
+    QByteArray text = "<wml><card><p>";
+    for (int i = 0; i < rows; ++i) {
+        text += "Row " + QByteArray::number(i) + "<br/>";
+    }
+    return parse(text + "</p></card></wml>");
 }
 
 void BM_LayoutAndPaint5000Paragraphs(benchmark::State& state) {
@@ -106,6 +115,44 @@ double focusMoveMicroseconds(int links) {
     return result;
 }
 
+// Microseconds to leave a card of links for a small card of the same deck, as OK on a link
+// does: what leaving costs must not follow the size of the card left.
+double leaveCardMicroseconds(int links) {
+    const XmlDocument deck = linkDeck(links);
+    WmlBrowser& browser = *phone().browser;
+    constexpr int kRounds = 30;
+    double total = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        browser.showCard(deck.get(), {});
+        QElapsedTimer timer;
+        timer.start();
+        browser.showCard(deck.get(), QStringLiteral("next"));
+        total += double(timer.nsecsElapsed()) / 1000.0;
+    }
+    browser.closeDeck();
+    return total / kRounds;
+}
+
+// Microseconds per Page Down with its paint, well into a card of rows.
+double pageDownMicroseconds(int rows) {
+    const XmlDocument deck = rowDeck(rows);
+    WmlBrowser& browser = *phone().browser;
+    browser.showCard(deck.get(), {});
+    CardView& view = browser.cardView();
+    QImage screen(view.screenSize(), QImage::Format_RGB32);
+    constexpr int kSteps = 200;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kSteps; ++i) {
+        browser.onKey(2);
+        QPainter painter(&screen);
+        browser.paintScreen(painter);
+    }
+    const double result = double(timer.nsecsElapsed()) / 1000.0 / kSteps;
+    browser.closeDeck();
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,5 +169,17 @@ int main(int argc, char** argv) {
         "focus move: %.1f us on 100 links, %.1f us on 2000 links, ratio 2000/100 %.2f "
         "(goal <= 1.5)\n",
         small, large, large / small);
+    const double leaveSmall = leaveCardMicroseconds(100);
+    const double leaveLarge = leaveCardMicroseconds(2000);
+    std::printf(
+        "leaving a card (OK on a link): %.1f us from 100 links, %.1f us from 2000 links, ratio "
+        "%.2f (goal <= 1.5)\n",
+        leaveSmall, leaveLarge, leaveLarge / leaveSmall);
+    const double pageSmall = pageDownMicroseconds(1000);
+    const double pageLarge = pageDownMicroseconds(100000);
+    std::printf(
+        "Page Down with paint: %.1f us on 1 000 rows, %.1f us on 100 000 rows, ratio %.2f "
+        "(goal <= 1.5)\n",
+        pageSmall, pageLarge, pageLarge / pageSmall);
     return 0;
 }

@@ -12,7 +12,8 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
     const QCommandLineOption log(QStringLiteral("log"));
     const QCommandLineOption timings(QStringLiteral("timings"));
     const QCommandLineOption keys(QStringLiteral("keys"), QString(), QStringLiteral("KEYS"));
-    parser.addOptions({config, device, out, text, log, timings, keys});
+    const QCommandLineOption pngLevel(QStringLiteral("png-level"), QString(), QStringLiteral("N"));
+    parser.addOptions({config, device, out, pngLevel, text, log, timings, keys});
     if (!parser.parse(arguments))
         return parser.errorText() + '\n' + kRenderUsage;
     const QStringList positional = parser.positionalArguments();
@@ -22,6 +23,13 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
                '\n' + kRenderUsage;
     }
     RenderOptions options;
+    if (parser.isSet(pngLevel)) {
+        bool number = false;
+        options.pngLevel = parser.value(pngLevel).toInt(&number);
+        if (!number || options.pngLevel < 0 || options.pngLevel > 9) {
+            return QStringLiteral("The PNG level must be a number from 0 to 9.\n") + kRenderUsage;
+        }
+    }
     options.configFile = parser.value(config);
     options.device = parser.value(device);
     options.outFile = parser.value(out);

@@ -5,11 +5,16 @@
 
 #include <variant>
 
+inline constexpr int kDefaultPngLevel = 1;
+
 // What the headless renderer is asked to do.
 struct RenderOptions {
     QString configFile;  // empty: the shipped zembra.cfg beside the program
     QString device;      // index or name; empty: device.cur
     QString outFile;     // PNG of the phone; empty: none
+    // zlib level of the PNG, 0 (none) to 9 (smallest): the pictures are for people and tests,
+    // so a fast level unless asked otherwise.
+    int pngLevel = kDefaultPngLevel;
     bool printText = false;
     bool printLog = false;
     bool printTimings = false;
@@ -19,8 +24,9 @@ struct RenderOptions {
 };
 
 inline const QString kRenderUsage = QStringLiteral(
-    "Usage: zembra-render [--config FILE] [--device N|NAME] [--out FILE.png] [--text] [--log] "
-    "[--timings] [--keys \"KEY KEY ...\"] ADDRESS");
+    "Usage: zembra-render [--config FILE] [--device N|NAME] [--out FILE.png] [--png-level N] "
+    "[--text] "
+    "[--log] [--timings] [--keys \"KEY KEY ...\"] ADDRESS");
 
 // The options, or the text that explains what is wrong with the arguments (program name first).
 std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arguments);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImageWriter>
 #include <QTimer>
 
 #include <cstdio>
@@ -93,6 +94,17 @@ private:
     QStringList laps_;
 };
 
+// Qt's PNG writer takes its zlib level from a quality: 100 is level 0, each 91/9 less one more.
+int pngQuality(int level) {
+    return 100 - (level * 91 + 8) / 9;
+}
+
+bool writePng(const QImage& picture, const QString& file, int level) {
+    QImageWriter writer(file, "PNG");
+    writer.setQuality(pngQuality(level));
+    return writer.write(picture);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,7 +175,8 @@ int main(int argc, char** argv) {
     if (!keys.empty())
         clock.lap("keys");
 
-    if (!options.outFile.isEmpty() && !phone.renderPicture().save(options.outFile, "PNG")) {
+    if (!options.outFile.isEmpty() &&
+        !writePng(phone.renderPicture(), options.outFile, options.pngLevel)) {
         return fail(QStringLiteral("Can't write ") + options.outFile);
     }
     clock.lap("paint");

@@ -587,6 +587,49 @@ void CardLayout::layoutFocusableImage(const xmlNode* image, int flags) {
     setLastLine(index);
 }
 
+namespace {
+
+std::int64_t animationBytes(const PageImage& animation) {
+    const std::int64_t width = animation.width();
+    const std::int64_t height = animation.height();
+    const std::int64_t maskBytes = (width + 31) / 32 * 4 * height;
+    return animation.count() * (width * height * 4 + maskBytes);
+}
+
+// The resource decoded, or nothing when it gives no picture; noFrames tells a GIF or WBMP
+// without a frame.
+std::shared_ptr<SharedPicture> decodeResource(const LoadedDocument& document, bool* noFrames) {
+    const QByteArray& type = document.contentType;
+    auto decoded = std::make_shared<SharedPicture>();
+    if (type == "image/vnd.wap.wbmp" || type == "image/gif") {
+        PageImage image = type == "image/gif" ? PageImage::fromGif(document.data)
+                                              : PageImage::fromWbmp(document.data);
+        if (image.count() == 0) {
+            *noFrames = true;
+            return nullptr;
+        }
+        decoded->picture = image.currentFrame();
+        if (image.count() > 1) {
+            decoded->bytes = animationBytes(image);
+            decoded->animation = std::make_unique<PageImage>(std::move(image));
+        }
+    } else if (type == "image/jpeg" || type == "image/jpg" || type == "image/bmp" ||
+               type == "image/png") {
+        auto picture = decodePicture(document.data);
+        if (!picture) {
+            return nullptr;
+        }
+        decoded->picture = std::move(picture->picture);
+    } else {
+        return nullptr;
+    }
+    // The picture and its form converted for the device.
+    decoded->bytes += 2 * decoded->picture.sizeInBytes();
+    return decoded;
+}
+
+}  // namespace
+
 CardImage* CardLayout::obtainImage(const xmlNode* element, const QString& address) {
     if (address.isEmpty() || !settings_.viewImages) {
         return nullptr;
@@ -604,34 +647,44 @@ CardImage* CardLayout::obtainImage(const xmlNode* element, const QString& addres
     if (type.isEmpty() || !settings_.imgAccept.contains(QString::fromLatin1(type))) {
         return &image;
     }
-    if (type == "image/vnd.wap.wbmp" || type == "image/gif") {
-        PageImage decoded = type == "image/gif" ? PageImage::fromGif(document->data)
-                                                : PageImage::fromWbmp(document->data);
-        if (decoded.count() == 0) {
-            showNotice("Attention", NoticeIcon::Warning,
-                       QString("Image '%1' can't be opened!").arg(address));
-            return &image;
-        }
-        image.picture = decoded.currentFrame();
-        if (decoded.count() > 1) {
-            image.animation = std::make_unique<PageImage>(std::move(decoded));
-        }
+    if (const auto known = state_.decodedByAddress.find(address);
+        known != state_.decodedByAddress.end()) {
+        image.decoded = known->second;
         image.state = CardImage::State::Shown;
-    } else if (type == "image/jpeg" || type == "image/jpg" || type == "image/bmp" ||
-               type == "image/png") {
-        if (auto decoded = decodePicture(document->data)) {
-            image.picture = std::move(decoded->picture);
-            image.state = CardImage::State::Shown;
-        }
+        return &image;
     }
-    if (image.state == CardImage::State::Alt) {
+    if (state_.decodedBytes >= kCardPictureBudget) {
+        reportOverBudget(address);
+        return &image;
+    }
+    bool noFrames = false;
+    std::shared_ptr<SharedPicture> decoded = decodeResource(*document, &noFrames);
+    if (noFrames) {
+        showNotice("Attention", NoticeIcon::Warning,
+                   QString("Image '%1' can't be opened!").arg(address));
+    } else if (decoded == nullptr) {
         logSink().addMessage(QString("Image '%1' could not be decoded").arg(address),
                              kLogTagYellow);
+    } else if (state_.decodedBytes + decoded->bytes > kCardPictureBudget) {
+        reportOverBudget(address);
+    } else {
+        state_.decodedBytes += decoded->bytes;
+        state_.decodedByAddress.emplace(address, decoded);
+        image.decoded = std::move(decoded);
+        image.state = CardImage::State::Shown;
     }
     return &image;
 }
 
-const QImage& CardLayout::convertedPicture(CardImage& image, int background) {
+void CardLayout::reportOverBudget(const QString& address) {
+    logSink().addMessage(
+        QString("Image '%1' is not shown: the card's pictures would take more than %2 MB")
+            .arg(address)
+            .arg(kCardPictureBudget / (1024 * 1024)),
+        kLogTagYellow);
+}
+
+const QImage& CardLayout::convertedPicture(SharedPicture& image, int background) {
     if (!image.converted.isNull() && image.convertedBackground == background) {
         return image.converted;
     }
@@ -666,7 +719,7 @@ void CardLayout::layoutImage(const xmlNode* element, int flags) {
     const int attributeHeight = ConfigStore::parseInt(getAttribute(element, "height"));
     QSize size;
     if (shown) {
-        size = image->picture.size();
+        size = image->decoded->picture.size();
         if (settings_.imgMode & kImgUseAttributes) {
             size = QSize(attributeWidth > 0 ? attributeWidth : size.width(),
                          attributeHeight > 0 ? attributeHeight : size.height());
@@ -710,13 +763,10 @@ void CardLayout::layoutImage(const xmlNode* element, int flags) {
     }
     if (shown && drawing()) {
         const int background = view_.current().background;
-        QImage picture = convertedPicture(*image, background);
-        if (picture.size() != size) {
-            picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        }
         QRect place;
-        track(view_.placeImage(picture, margins, border, flags, &place));
-        if (drawing() && image->animation) {
+        track(view_.placeImage(convertedPicture(*image->decoded, background), size, margins, border,
+                               flags, &place));
+        if (drawing() && image->decoded->animation) {
             image->row = view_.currentRow();
             image->place = place;
             image->rowShiftX = view_.current().shiftedX;

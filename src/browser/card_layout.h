@@ -91,7 +91,8 @@ private:
     CardImage* obtainImage(const xmlNode* element, const QString& address);
     void placeAltBox(const QString& text, const QByteArray& suffix, const RectRecord& margins,
                      QSize pictureSize, int flags);
-    const QImage& convertedPicture(CardImage& image, int background);
+    const QImage& convertedPicture(SharedPicture& image, int background);
+    static void reportOverBudget(const QString& address);
 
     int makeItem(ItemKind kind, const xmlNode* node, const QByteArray& prefix = {});
     // The item of node in the redraw modes: in seeking, only the items to redraw are found,

@@ -1,11 +1,15 @@
 #include "browser/card_line.h"
 
+#include "browser/title_record.h"
+#include "config/font_record.h"
+#include "config/frame_record.h"
 #include "config/skin_paint.h"
 #include "images/picture.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -13,36 +17,197 @@ int roundUp(int value, int step) {
     return (value + step - 1) / step * step;
 }
 
+std::uint64_t nextVersion() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+
+// The parts of rect outside cut: at most four rectangles.
+std::vector<QRect> outside(const QRect& rect, const QRect& cut) {
+    const QRect inside = rect & cut;
+    if (inside.isEmpty()) {
+        return {rect};
+    }
+    std::vector<QRect> parts;
+    const auto add = [&parts](const QRect& part) {
+        if (!part.isEmpty()) {
+            parts.push_back(part);
+        }
+    };
+    add(QRect(QPoint(rect.left(), rect.top()), QPoint(rect.right(), inside.top() - 1)));
+    add(QRect(QPoint(rect.left(), inside.bottom() + 1), QPoint(rect.right(), rect.bottom())));
+    add(QRect(QPoint(rect.left(), inside.top()), QPoint(inside.left() - 1, inside.bottom())));
+    add(QRect(QPoint(inside.right() + 1, inside.top()), QPoint(rect.right(), inside.bottom())));
+    return parts;
+}
+
+void paintDrawing(QPainter& painter, const RowDrawing& drawing) {
+    const QPoint at = drawing.at;
+    if (const auto* text = std::get_if<RowText>(&drawing.what)) {
+        if (text->font != nullptr) {
+            text->font->drawText(painter, at.x(), at.y(), text->text.mid(text->start, text->count),
+                                 text->count);
+        }
+    } else if (const auto* box = std::get_if<std::shared_ptr<const RowPictureBox>>(&drawing.what)) {
+        const RowPictureBox& b = **box;
+        paintBox(painter, b.box.x(), b.box.y(), b.box.width(), b.box.height(), b.border.line,
+                 b.border.color, b.border.bcolor, b.fill);
+        const int borderWidth = std::max(0, b.border.line);
+        const QPoint place = b.box.topLeft() + QPoint(borderWidth, borderWidth);
+        if (b.picture.size() == b.size) {
+            painter.drawImage(place, b.picture);
+        } else {
+            // Scaled only when shown: a size the deck claims costs nothing until then.
+            painter.drawImage(
+                place, b.picture.scaled(b.size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        }
+    } else if (const auto* frame = std::get_if<std::shared_ptr<const FrameRecord>>(&drawing.what)) {
+        (*frame)->paint(painter, at.x(), at.y());
+    } else if (const auto* title = std::get_if<std::shared_ptr<const TitleRecord>>(&drawing.what)) {
+        (*title)->drawTitle(painter);
+    } else if (const auto* over = std::get_if<RowFrameOver>(&drawing.what)) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(over->at, over->picture);
+    } else if (const auto* fill = std::get_if<RowFill>(&drawing.what)) {
+        painter.fillRect(fill->area, skinColor(fill->colour));
+    }
+}
+
 }  // namespace
+
+void CardLine::changed() {
+    version = nextVersion();
+}
 
 void CardLine::ensureRaster(int width, int height) {
     width = std::clamp(width, 1, kMaxRowWidth);
     height = std::clamp(height, 1, kMaxRowHeight);
-    if (!raster.isNull() && raster.width() >= width && raster.height() >= height) {
+    if (pictureWidth >= width && pictureHeight >= height) {
         return;
     }
-    const int newWidth = std::max(raster.isNull() ? 0 : raster.width(), roundUp(width, 64));
-    const int newHeight = std::max(raster.isNull() ? 0 : raster.height(), roundUp(height, 16));
-    QImage grown(newWidth, newHeight, kPictureFormat);
-    grown.fill(skinColor(background));
-    if (!raster.isNull()) {
-        QPainter painter(&grown);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, raster);
-    }
-    raster = std::move(grown);
+    pictureWidth = std::max(pictureWidth, roundUp(width, 64));
+    pictureHeight = std::max(pictureHeight, roundUp(height, 16));
+    changed();
 }
 
 void CardLine::shiftContent(int dx, int dy) {
-    if (raster.isNull() || (dx == 0 && dy == 0)) {
+    if (pictureWidth == 0 || (dx == 0 && dy == 0)) {
         return;
     }
     ensureRaster(usedWidth + dx, height + dy);
-    const QImage old = raster.copy();
-    raster.fill(skinColor(background));
-    QPainter painter(&raster);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(dx, dy, old);
+    const QRect whole = pictureRect();
+    for (RowDrawing& drawing : drawings) {
+        drawing.moved += QPoint(dx, dy);
+        drawing.clip = drawing.clip.translated(dx, dy) & whole;
+    }
     shiftedX += dx;
     shiftedY += dy;
+    changed();
+}
+
+void CardLine::moveArea(const QRect& from, const QRect& emptied, int dx) {
+    const QRect whole = pictureRect();
+    std::vector<RowDrawing> kept;
+    std::vector<RowDrawing> moved;
+    for (RowDrawing& drawing : drawings) {
+        bool traced = drawing.traced;
+        for (const QRect& part : outside(drawing.clip, emptied)) {
+            RowDrawing piece = drawing;
+            piece.clip = part;
+            piece.traced = traced;
+            traced = false;
+            kept.push_back(std::move(piece));
+        }
+        RowDrawing piece = drawing;
+        piece.clip = (drawing.clip & from).translated(dx, 0) & whole;
+        piece.moved += QPoint(dx, 0);
+        piece.traced = traced;
+        if (!piece.clip.isEmpty() || piece.traced) {
+            moved.push_back(std::move(piece));
+        }
+    }
+    kept.insert(kept.end(), std::make_move_iterator(moved.begin()),
+                std::make_move_iterator(moved.end()));
+    drawings = std::move(kept);
+    changed();
+}
+
+void CardLine::repeatArea(const QRect& from, int dx) {
+    const QRect whole = pictureRect();
+    const size_t count = drawings.size();
+    draw(RowFill{from.translated(dx, 0) & whole, background});
+    for (size_t i = 0; i < count; ++i) {
+        RowDrawing piece = drawings[i];
+        piece.clip = (piece.clip & from).translated(dx, 0) & whole;
+        if (piece.clip.isEmpty()) {
+            continue;
+        }
+        piece.moved += QPoint(dx, 0);
+        piece.traced = false;
+        drawings.push_back(std::move(piece));
+    }
+    changed();
+}
+
+void CardLine::draw(RowDrawingKind what, QPoint at) {
+    const int order = drawings.empty() ? 0 : drawings.back().order + 1;
+    const bool traced = !std::holds_alternative<RowFill>(what);
+    drawings.push_back(RowDrawing{std::move(what), at, QPoint(), pictureRect(), order, traced});
+    changed();
+}
+
+void CardLine::drawFrameOver(const QImage& picture, QPoint at) {
+    const QRect place(at, picture.size());
+    std::erase_if(drawings, [&place](const RowDrawing& drawing) {
+        const auto* over = std::get_if<RowFrameOver>(&drawing.what);
+        return over != nullptr && QRect(over->at, over->picture.size()) == place;
+    });
+    draw(RowFrameOver{picture, at});
+    drawings.back().traced = false;
+}
+
+QImage CardLine::paintPicture(int x, int width) const {
+    QImage picture(std::max(1, width), std::max(1, pictureHeight), kPictureFormat);
+    picture.fill(skinColor(background));
+    QPainter painter(&picture);
+    const QRect area = picture.rect();
+    for (const RowDrawing& drawing : drawings) {
+        const QRect clip = drawing.clip.translated(-x, 0) & area;
+        if (clip.isEmpty()) {
+            continue;
+        }
+        painter.save();
+        painter.setClipRect(clip);
+        painter.translate(drawing.moved.x() - x, drawing.moved.y());
+        paintDrawing(painter, drawing);
+        painter.restore();
+    }
+    return picture;
+}
+
+QString CardLine::trace() const {
+    std::vector<const RowDrawing*> traced;
+    for (const RowDrawing& drawing : drawings) {
+        if (drawing.traced) {
+            traced.push_back(&drawing);
+        }
+    }
+    std::stable_sort(traced.begin(), traced.end(),
+                     [](const RowDrawing* a, const RowDrawing* b) { return a->order < b->order; });
+    QString out;
+    for (const RowDrawing* drawing : traced) {
+        if (const auto* text = std::get_if<RowText>(&drawing->what)) {
+            out += QStringView(text->text).mid(text->start, text->count);
+        } else if (const auto* box =
+                       std::get_if<std::shared_ptr<const RowPictureBox>>(&drawing->what)) {
+            out += QString("[img %1x%2]").arg((*box)->size.width()).arg((*box)->size.height());
+        } else if (const auto* frame =
+                       std::get_if<std::shared_ptr<const FrameRecord>>(&drawing->what)) {
+            out += "[" + (*frame)->text().contents() + "]";
+        } else if (const auto* title =
+                       std::get_if<std::shared_ptr<const TitleRecord>>(&drawing->what)) {
+            out += "[title " + (*title)->titleText() + "]";
+        }
+    }
+    return out;
 }

@@ -1,13 +1,64 @@
 #pragma once
 
+#include "config/style_values.h"
+
 #include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
-class FontRecord;
+#include <cstdint>
+#include <memory>
+#include <variant>
+#include <vector>
 
-// One row of a card: its own raster, into which the layout draws, and its metrics.
+class FontRecord;
+class FrameRecord;
+class QPainter;
+class TitleRecord;
+
+// What the layout drew on a row. Rows keep these instead of pixels, so that a card costs
+// memory in proportion to its text while only the rows shown are ever painted.
+struct RowText {
+    QString text;  // shared with the other runs of the same text
+    int start = 0;
+    int count = 0;
+    const FontRecord* font = nullptr;  // owned by the layout's style cache
+};
+// A picture in its box of margins and border; drawn at the size the layout chose.
+struct RowPictureBox {
+    QImage picture;  // converted for the device, shared by every place showing it
+    QSize size;
+    QRect box;  // the bordered rectangle; the picture sits inside the border
+    LineRecord border;
+    int fill = 0;
+};
+// An animation frame drawn over a placed picture, replacing what was there.
+struct RowFrameOver {
+    QImage picture;
+    QPoint at;
+};
+struct RowFill {
+    QRect area;
+    int colour = 0;
+};
+using RowDrawingKind =
+    std::variant<RowText, std::shared_ptr<const RowPictureBox>, std::shared_ptr<const FrameRecord>,
+                 std::shared_ptr<const TitleRecord>, RowFrameOver, RowFill>;
+
+struct RowDrawing {
+    RowDrawingKind what;
+    QPoint at;           // where it was drawn, before any later move of the content
+    QPoint moved;        // how far the content moved since (alignment, hanging objects, pages)
+    QRect clip;          // what of it stays visible, in row coordinates after the moves
+    int order = 0;       // in the order of drawing; copies made by moves share it
+    bool traced = true;  // false on the copies, so that the row's trace names it once
+};
+
+// One row of a card: what was drawn on it and its metrics. Its picture is painted on demand
+// (paintPicture) from the drawings in their order, clipped and moved as the content was.
 struct CardLine {
-    QImage raster;
     int widthLimit = 0;  // the view width when the row was made
     int top = 0;         // in card coordinates, set by finishing the layout
     int usedWidth = 0;   // right edge of the content
@@ -23,16 +74,37 @@ struct CardLine {
     // so that a picture redrawn in place can follow it.
     int shiftedX = 0;
     int shiftedY = 0;
-    // What was placed on the row, as text ("[img 8x8]" for objects), for layout dumps.
-    QString trace;
+    // The picture's size: it grows in steps of 64 x 16 pixels to cover what was drawn.
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    // Changes with every change of the picture; a copy of the row keeps it, and equal
+    // versions mean equal pictures.
+    std::uint64_t version = 0;
+    std::vector<RowDrawing> drawings;
 
     bool isEmpty() const { return usedWidth == 0 && height == 0; }
-    // Grows the raster to cover width x height, in steps of 64 x 16 pixels; new area takes the
-    // row background. Widths past kMaxRowWidth are not kept.
+    QRect pictureRect() const { return QRect(0, 0, pictureWidth, pictureHeight); }
+    // Grows the picture to cover width x height, in steps of 64 x 16 pixels; new area takes
+    // the row background. Widths past kMaxRowWidth are not kept.
     void ensureRaster(int width, int height);
     // Moves the content right by dx pixels (alignment) or down by dy pixels (an object that
     // hangs above the row).
     void shiftContent(int dx, int dy);
+    // Moves what lies in from by dx pixels to the right over an area that is emptied first.
+    void moveArea(const QRect& from, const QRect& emptied, int dx);
+    // Repeats what lies in from at dx pixels to the right, over an area emptied first.
+    void repeatArea(const QRect& from, int dx);
+    void draw(RowDrawingKind what, QPoint at = {});
+    // Draws an animation frame over a placed picture; the previous frame there is dropped.
+    void drawFrameOver(const QImage& picture, QPoint at);
+
+    // The row's pixels from x, width wide, from the top of its picture.
+    QImage paintPicture(int x, int width) const;
+    // What was placed on the row, as text ("[img 8x8]" for objects), for layout dumps.
+    QString trace() const;
+
+private:
+    void changed();
 };
 
 // A row never grows wider than this: content past it is dropped rather than allocating

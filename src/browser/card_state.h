@@ -6,6 +6,9 @@
 
 #include <QImage>
 #include <QRect>
+#include <QString>
+
+#include <cstdint>
 
 #include <map>
 #include <memory>
@@ -16,16 +19,27 @@
 // that first seeks the first item concerned and then redraws from it.
 enum class RedrawMode { Full = 0, Seeking = 1, Redrawing = 2 };
 
-// A picture of the card, decoded once per card and element.
+// The pictures of a card take at most this much memory once decoded; pictures past it show
+// their alt text. Far beyond what a handset page shows, far below what hurts the desktop.
+inline constexpr std::int64_t kCardPictureBudget = std::int64_t(64) * 1024 * 1024;
+
+// A resource decoded once per card and shared by every element that shows it; animations
+// sharing frames also share their clock, as they would tick together anyway.
+struct SharedPicture {
+    QImage picture;                        // a still, or the current frame of an animation
+    std::unique_ptr<PageImage> animation;  // two or more frames
+    // The picture converted for the device over a row background, kept so that a partial
+    // redraw does not convert again.
+    QImage converted;
+    int convertedBackground = -1;
+    std::int64_t bytes = 0;  // what it holds, counted against the card's budget
+};
+
+// A picture element of the card.
 struct CardImage {
     enum class State { Pending, Shown, Alt };
     State state = State::Pending;
-    QImage picture;                        // a still, or the current frame of an animation
-    std::unique_ptr<PageImage> animation;  // two or more frames
-    // The picture converted for the device over its row's background, kept so that a
-    // partial redraw does not convert again.
-    QImage converted;
-    int convertedBackground = -1;
+    std::shared_ptr<SharedPicture> decoded;  // when shown
     // Where the picture was drawn last, for animation frames.
     int row = -1;
     QRect place;
@@ -50,6 +64,9 @@ struct CardState {
     int timerDivisor = 1;
     std::vector<WmlTask> doTasks;
     std::map<const xmlNode*, CardImage> images;
+    // Decoded resources by address; an empty pointer for one that gave no picture.
+    std::unordered_map<QString, std::shared_ptr<SharedPicture>> decodedByAddress;
+    std::int64_t decodedBytes = 0;
 
     // Indexes the item for finding it again by its node; the first item of a node wins.
     void addItem(CardItem item);

@@ -1,5 +1,6 @@
 #include "browser/card_view.h"
 
+#include "browser/background_release.h"
 #include "config/config_store.h"
 #include "config/frame_record.h"
 #include "config/phone_config.h"
@@ -108,7 +109,8 @@ CardLine CardView::newRowAfter(const CardLine& previous) const {
 }
 
 void CardView::resetRows() {
-    rows_.clear();
+    releaseInBackground(std::exchange(rows_, {}));
+    pictures_.clear();
     cardTitle_.setTitleText(QString());
     titled_ = false;
     hScrollPos_ = 0;
@@ -231,10 +233,8 @@ void CardView::finishWideRow(CardLine& line) const {
     }
     line.ensureRaster(end, line.height);
     if (shift > 0) {
-        const QImage page = line.raster.copy(pageStart, 0, partial, line.height);
-        QPainter painter(&line.raster);
-        painter.fillRect(pageStart, 0, width, line.raster.height(), skinColor(line.background));
-        painter.drawImage(pageStart + shift, 0, page);
+        line.moveArea(QRect(pageStart, 0, partial, line.height),
+                      QRect(pageStart, 0, width, line.pictureHeight), shift);
     }
     line.usedWidth = std::min(end, kMaxRowWidth);
     line.penX = line.usedWidth;
@@ -299,64 +299,66 @@ int CardView::objectRowY(CardLine& line, int height) {
     return y;
 }
 
-// The number of characters from start whose advances, added to startWidth, stay below limit.
-static int charsBelow(const QString& text, int start, const QFontMetrics& metrics, int startWidth,
-                      int limit) {
-    int width = startWidth;
-    const int n = int(text.size()) - start;
-    for (int i = 0; i < n; ++i) {
-        width += advanceOf(metrics, text[start + i]);
-        if (width >= limit) {
-            return i;
-        }
-    }
-    return n;
-}
-
 int CardView::fitCount(const QString& text, int start, const FontRecord& font, int penX, int limit,
-                       bool rowHasContent) const {
+                       bool rowHasContent, int* width) const {
     const QFontMetrics metrics(font.font());
     const int margins = font.margin().left + font.margin().right;
     const int n = int(text.size()) - start;
-    const int i = charsBelow(text, start, metrics, penX + margins, limit);
+    // Each character is measured once: the width of the characters that fit is what is drawn.
+    int measured = margins;
+    int i = 0;
+    for (; i < n; ++i) {
+        const int advance = advanceOf(metrics, text[start + i]);
+        if (penX + measured + advance >= limit) {
+            break;
+        }
+        measured += advance;
+    }
     if (i == n) {
+        *width = measured;
         return n;
     }
+    int fitting = measured;
     for (int j = i; j >= 1; --j) {
         if (text[start + j] == ' ') {
+            *width = fitting;
             return j;
         }
+        fitting -= advanceOf(metrics, text[start + j - 1]);
     }
     if (rowHasContent) {
+        *width = margins;
         return 0;
     }
     // A word wider than an empty row is cut; at least one character so the text moves on.
-    return std::max(i, 1);
+    if (i == 0) {
+        *width = margins + advanceOf(metrics, text[start]);
+        return 1;
+    }
+    *width = measured;
+    return i;
 }
 
-int CardView::drawTextRun(const QString& text, int start, int count, const FontRecord& font) {
+int CardView::drawTextRun(const QString& text, int start, int count, int width,
+                          const FontRecord& font) {
     CardLine& line = cur();
     if (count <= 0 || line.penX >= kMaxRowWidth) {
         return currentRow_;
     }
-    const QFontMetrics metrics(font.font());
-    const int margins = font.margin().left + font.margin().right;
-    // Nothing past the widest row is kept, so nothing past it is measured or drawn.
-    int width = margins;
-    int drawn = 0;
-    while (drawn < count && line.penX + width < kMaxRowWidth) {
-        width += advanceOf(metrics, text[start + drawn]);
-        ++drawn;
+    if (width < 0 || line.penX + width >= kMaxRowWidth) {
+        // Nothing past the widest row is kept, so nothing past it is measured or drawn.
+        const QFontMetrics metrics(font.font());
+        width = font.margin().left + font.margin().right;
+        int drawn = 0;
+        while (drawn < count && line.penX + width < kMaxRowWidth) {
+            width += advanceOf(metrics, text[start + drawn]);
+            ++drawn;
+        }
+        count = drawn;
     }
-    count = drawn;
     const int y = objectRowY(line, font.height());
     line.ensureRaster(line.penX + width, line.height);
-    {
-        QPainter painter(&line.raster);
-        const QString run = text.mid(start, count);
-        font.drawText(painter, line.penX, y, run, count);
-        line.trace += run;
-    }
+    line.draw(RowText{text, start, count, &font}, QPoint(line.penX, y));
     line.penX = std::min(line.penX + width, kMaxRowWidth);
     line.usedWidth = std::max(line.usedWidth, line.penX);
     return currentRow_;
@@ -373,13 +375,14 @@ int CardView::addText(const QString& text, int flags) {
         CardLine& line = cur();
         const FontRecord& font = line.font != nullptr ? *line.font : defaultFont_;
         if (noWrap && (noWrapType_ == NoWrapType::HScroll || noWrapType_ == NoWrapType::Running)) {
-            return drawTextRun(text, position, n - position, font);
+            return drawTextRun(text, position, n - position, -1, font);
         }
         const int width = std::max(1, line.widthLimit);
         const int limit = noWrap ? pageEnd(line) : width;
         const bool hasContent = noWrap ? line.penX % width != 0 : !line.isEmpty();
-        const int count = fitCount(text, position, font, line.penX, limit, hasContent);
-        drawTextRun(text, position, count, font);
+        int runWidth = 0;
+        const int count = fitCount(text, position, font, line.penX, limit, hasContent, &runWidth);
+        drawTextRun(text, position, count, runWidth, font);
         position += count;
         if (position >= n) {
             break;
@@ -426,11 +429,11 @@ int CardView::placeObject(int width, int height, int flags, int* x, int* y) {
     return currentRow_;
 }
 
-int CardView::placeImage(const QImage& picture, const RectRecord& margins, const LineRecord& border,
-                         int flags, QRect* out) {
+int CardView::placeImage(const QImage& picture, QSize size, const RectRecord& margins,
+                         const LineRecord& border, int flags, QRect* out) {
     const int borderWidth = std::max(0, border.line);
-    const int boxWidth = picture.width() + 2 * borderWidth;
-    const int boxHeight = picture.height() + 2 * borderWidth;
+    const int boxWidth = size.width() + 2 * borderWidth;
+    const int boxHeight = size.height() + 2 * borderWidth;
     int x = 0;
     int y = 0;
     if (placeObject(boxWidth + margins.left + margins.right,
@@ -438,28 +441,22 @@ int CardView::placeImage(const QImage& picture, const RectRecord& margins, const
         return kStop;
     }
     CardLine& line = cur();
-    QPainter painter(&line.raster);
-    paintBox(painter, x + margins.left, y + margins.top, boxWidth, boxHeight, border.line,
-             border.color, border.bcolor, line.background);
-    const QRect place(x + margins.left + borderWidth, y + margins.top + borderWidth,
-                      picture.width(), picture.height());
-    painter.drawImage(place.topLeft(), picture);
-    line.trace += QString("[img %1x%2]").arg(picture.width()).arg(picture.height());
+    const QRect box(x + margins.left, y + margins.top, boxWidth, boxHeight);
+    line.draw(std::make_shared<const RowPictureBox>(
+        RowPictureBox{picture, size, box, border, line.background}));
     if (out != nullptr) {
-        *out = place;
+        *out = QRect(box.topLeft() + QPoint(borderWidth, borderWidth), size);
     }
     return currentRow_;
 }
 
-int CardView::placeFrame(FrameRecord& frame, int flags) {
+int CardView::placeFrame(const FrameRecord& frame, int flags) {
     int x = 0;
     int y = 0;
     if (placeObject(frame.outerWidth(), frame.outerHeight(), flags, &x, &y) == kStop) {
         return kStop;
     }
-    QPainter painter(&cur().raster);
-    frame.paint(painter, x, y);
-    cur().trace += "[" + frame.text().contents() + "]";
+    cur().draw(std::make_shared<const FrameRecord>(frame), QPoint(x, y));
     return currentRow_;
 }
 
@@ -477,14 +474,10 @@ int CardView::placeTitleRow(const TitleRecord& title) {
     const int width = view_.width();
     line.height = std::max(line.height, title.offset() + title.height());
     line.ensureRaster(width, line.height);
-    {
-        QPainter painter(&line.raster);
-        painter.setClipRect(0, 0, width, line.height);
-        title.drawTitle(painter);
-    }
+    line.draw(std::make_shared<const TitleRecord>(title));
+    line.drawings.back().clip &= QRect(0, 0, width, line.height);
     line.penX = width;
     line.usedWidth = width;
-    line.trace += "[title " + title.titleText() + "]";
     return lineBreak(BreakSpacing::None);
 }
 
@@ -606,10 +599,10 @@ void CardView::paint(QPainter& painter, const QRect& dirty) const {
         const int y = view_.top() + line.top - vScrollPos_;
         const int offset = hScrollPos_ + (row == marqueeRow_ ? marqueeOffset_ : 0);
         const int copyWidth =
-            std::clamp(std::min(line.usedWidth, line.raster.width()) - offset, 0, view_.width());
-        const int copyHeight = std::min(line.height, line.raster.height());
+            std::clamp(std::min(line.usedWidth, line.pictureWidth) - offset, 0, view_.width());
+        const int copyHeight = std::min(line.height, line.pictureHeight);
         if (copyWidth > 0 && copyHeight > 0) {
-            painter.drawImage(view_.left(), y, line.raster, offset, 0, copyWidth, copyHeight);
+            paintRowPart(painter, row, QPoint(view_.left(), y), offset, copyWidth);
         }
         painter.fillRect(view_.left() + copyWidth, y, view_.width() - copyWidth, line.height,
                          background);
@@ -629,6 +622,20 @@ void CardView::paint(QPainter& painter, const QRect& dirty) const {
                          background);
     }
     painter.restore();
+    pictures_.trim();
+}
+
+void CardView::paintRowPart(QPainter& painter, int row, QPoint at, int x, int width) const {
+    const CardLine& line = rows_[row];
+    const int height = std::min(line.height, line.pictureHeight);
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    if (pictures_.keepsWhole(line)) {
+        painter.drawImage(at.x(), at.y(), pictures_.picture(row, line), x, 0, width, height);
+    } else {
+        painter.drawImage(at.x(), at.y(), line.paintPicture(x, width), 0, 0, width, height);
+    }
 }
 
 void CardView::scrollDown() {
@@ -723,10 +730,8 @@ void CardView::addTrailer(int row, int gapWidth, int gapColour) {
         return;
     }
     line.ensureRaster(start + gapWidth + copyWidth, line.height);
-    const QImage head = line.raster.copy(0, 0, copyWidth, line.height);
-    QPainter painter(&line.raster);
-    painter.fillRect(start, 0, gapWidth, line.height, skinColor(gapColour));
-    painter.drawImage(start + gapWidth, 0, head);
+    line.draw(RowFill{QRect(start, 0, gapWidth, line.height), gapColour});
+    line.repeatArea(QRect(0, 0, copyWidth, line.height), start + gapWidth);
     line.usedWidth = start + gapWidth + copyWidth;
     line.penX = line.usedWidth;
 }
@@ -735,10 +740,6 @@ void CardView::redrawPicture(int row, const QRect& place, const QImage& picture)
     if (row < 0 || row >= rowCount()) {
         return;
     }
-    {
-        QPainter painter(&rows_[row].raster);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(place.topLeft(), picture);
-    }
+    rows_[row].drawFrameOver(picture, place.topLeft());
     invalidateRows(RowRange{row, row});
 }

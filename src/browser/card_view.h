@@ -2,6 +2,7 @@
 
 #include "browser/card_line.h"
 #include "browser/layout_flags.h"
+#include "browser/row_picture_cache.h"
 #include "browser/title_record.h"
 #include "config/font_record.h"
 #include "config/picture_or_text.h"
@@ -31,8 +32,9 @@ struct RowRange {
 // The screen of a WML card without any window: an optional title band, a view in which the
 // card's rows are shown, and two scroll bars. The layout fills the rows through the placement
 // operations; each answers the current row index, or kStop when the row it would draw on is
-// not live (a partial redraw then seeks the next item to redraw). Painting copies the rows'
-// rasters onto any QPainter.
+// not live (a partial redraw then seeks the next item to redraw). Rows keep what was drawn on
+// them; painting paints the pictures of the rows shown, keeps the recent ones within a budget,
+// and copies them onto any QPainter.
 class CardView {
 public:
     static constexpr int kStop = -1;
@@ -43,11 +45,11 @@ public:
     int addText(const QString& text, int flags);
     int lineBreak(BreakSpacing spacing);
     int addLineSpace(int pixels);
-    // The picture (already converted for the device) in a box of margins and border; out
-    // receives the picture's place on the row.
-    int placeImage(const QImage& picture, const RectRecord& margins, const LineRecord& border,
-                   int flags, QRect* out);
-    int placeFrame(FrameRecord& frame, int flags);
+    // The picture (already converted for the device), shown at size, in a box of margins and
+    // border; out receives the picture's place on the row.
+    int placeImage(const QImage& picture, QSize size, const RectRecord& margins,
+                   const LineRecord& border, int flags, QRect* out);
+    int placeFrame(const FrameRecord& frame, int flags);
     int placeTitleRow(const TitleRecord& title);
     int setHAlign(int code);
     int setVAlign(int code);
@@ -67,6 +69,8 @@ public:
 
     // View.
     void paint(QPainter& painter, const QRect& dirty) const;
+    // Copies width pixels of a row's picture from x to at.
+    void paintRowPart(QPainter& painter, int row, QPoint at, int x, int width) const;
     void scrollDown();
     void scrollUp();
     void scrollLeft();
@@ -107,6 +111,9 @@ public:
     int rowAtOrBelow(int y) const;
     int widestRow() const;
     int contentBottom() const;
+    // Bytes held by the pictures of rows painted lately, and their budget.
+    std::int64_t rowPictureBytes() const { return pictures_.bytes(); }
+    std::int64_t rowPictureBudget() const { return pictures_.budget(); }
 
 private:
     CardLine& cur() { return rows_[currentRow_]; }
@@ -116,9 +123,11 @@ private:
     void finishWideRow(CardLine& line) const;
     int pageEnd(const CardLine& line) const;
     // How many characters of text from start fit before limit; cut allows cutting a word.
+    // width receives theirs, margins included.
     int fitCount(const QString& text, int start, const FontRecord& font, int penX, int limit,
-                 bool rowHasContent) const;
-    int drawTextRun(const QString& text, int start, int count, const FontRecord& font);
+                 bool rowHasContent, int* width) const;
+    // Draws count characters of text from start, width pixels wide (margins included).
+    int drawTextRun(const QString& text, int start, int count, int width, const FontRecord& font);
     // The general rule for an object of width x height; returns the x where it goes and sets
     // y, or kStop.
     int placeObject(int width, int height, int flags, int* x, int* y);
@@ -155,4 +164,5 @@ private:
     int marqueeRow_ = -1;
     int marqueeOffset_ = 0;
     std::function<void(const QRect&)> repaintHandler_;
+    mutable RowPictureCache pictures_;
 };

@@ -1,5 +1,6 @@
 #include "browser/wml_browser.h"
 
+#include "browser/background_release.h"
 #include "browser/card_layout.h"
 #include "browser/card_picture.h"
 #include "browser/card_text.h"
@@ -13,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -47,7 +49,7 @@ void WmlBrowser::setCardView(CardView* view) {
     // The rows of the previous screen go with it; the card is entered again on the new one
     // (redisplayCard), which gives the focus back to the item it had.
     focusToRestore_ = state_.items.empty() ? -1 : state_.focusedItem;
-    state_ = CardState();
+    releaseInBackground(std::exchange(state_, CardState()));
     view_ = view;
     if (view == nullptr) {
         ownView_ = std::make_unique<CardView>(phone_, screenSizeOf(phone_));
@@ -217,7 +219,7 @@ void WmlBrowser::resetCard() {
     cardView().setLiveRanges(RowRange{}, RowRange{});
     styles_.clear();
     templateNode_ = nullptr;
-    state_ = CardState();
+    releaseInBackground(std::exchange(state_, CardState()));
     const int divisor = phone_.store().getInt("phone.timer");
     state_.timerDivisor = divisor == 0 ? 1 : divisor;
 }
@@ -475,15 +477,27 @@ void WmlBrowser::onTick() {
         tickCount_ % animationTime == 0) {
         const int imgMode = store.getInt("img.mode");
         const int white = store.getInt("img.white_color");
+        const auto placed = [&view](const CardImage& image) {
+            return image.decoded != nullptr && image.decoded->animation != nullptr &&
+                   image.row >= 0 && image.row < view.rowCount();
+        };
+        // Elements sharing a resource share its animation: it advances once per tick.
+        std::unordered_set<const SharedPicture*> ticked;
+        std::unordered_set<const SharedPicture*> advanced;
         for (auto& [node, image] : state_.images) {
-            if (!image.animation || image.row < 0 || image.row >= view.rowCount() ||
-                !image.animation->tick()) {
+            if (placed(image) && ticked.insert(image.decoded.get()).second &&
+                image.decoded->animation->tick()) {
+                advanced.insert(image.decoded.get());
+            }
+        }
+        for (auto& [node, image] : state_.images) {
+            if (!placed(image) || !advanced.contains(image.decoded.get())) {
                 continue;
             }
             const CardLine& row = view.row(image.row);
-            QImage frame =
-                convertImageForCard(image.animation->currentFrame(), row.background, imgMode,
-                                    white == 0 ? 0xFFFFFF : white, store.getInt("img.black_color"));
+            QImage frame = convertImageForCard(
+                image.decoded->animation->currentFrame(), row.background, imgMode,
+                white == 0 ? 0xFFFFFF : white, store.getInt("img.black_color"));
             if (frame.size() != image.place.size()) {
                 frame = frame.scaled(image.place.size());
             }
@@ -528,7 +542,7 @@ QString WmlBrowser::layoutDump() const {
                    .arg(row.top)
                    .arg(row.height)
                    .arg(row.usedWidth)
-                   .arg(row.trace);
+                   .arg(row.trace());
     }
     for (int i = 0; i < int(state_.items.size()); ++i) {
         const CardItem& item = state_.items[i];

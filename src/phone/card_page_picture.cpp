@@ -33,8 +33,7 @@ QImage cardPagePicture(const CardView& view) {
             continue;
         }
         painter.fillRect(0, y, width, row.height, skinColor(row.background));
-        painter.drawImage(QPoint(0, y), row.raster,
-                          QRect(0, 0, std::min(width, row.raster.width()), row.height));
+        view.paintRowPart(painter, i, QPoint(0, y), 0, std::min(width, row.pictureWidth));
         y += row.height;
     }
     return page;

@@ -6,13 +6,14 @@ namespace {
 
 TEST(RenderOptions, ReadsEveryOption) {
     const auto parsed = parseRenderArguments({"zembra-render", "--config", "/tmp/z.cfg", "--device",
-                                              "Zembra Mono 96", "--out", "shot.png", "--text",
-                                              "--log", "deck.wml"});
+                                              "Zembra Mono 96", "--out", "shot.png", "--png-level",
+                                              "7", "--text", "--log", "deck.wml"});
     const RenderOptions* options = std::get_if<RenderOptions>(&parsed);
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->configFile, "/tmp/z.cfg");
     EXPECT_EQ(options->device, "Zembra Mono 96");
     EXPECT_EQ(options->outFile, "shot.png");
+    EXPECT_EQ(options->pngLevel, 7);
     EXPECT_TRUE(options->printText);
     EXPECT_TRUE(options->printLog);
     EXPECT_FALSE(options->printTimings);
@@ -28,6 +29,8 @@ TEST(RenderOptions, WrongArgumentsExplainThemselves) {
         {{"zembra-render", "a.wml", "b.wml"}, "Only one address can be rendered."},
         {{"zembra-render", "--colour", "a.wml"}, "colour"},
         {{"zembra-render", "a.wml", "--out"}, "out"},
+        {{"zembra-render", "--png-level", "10", "a.wml"}, "PNG level"},
+        {{"zembra-render", "--png-level", "fast", "a.wml"}, "PNG level"},
     };
     for (const auto& c : cases) {
         const auto parsed = parseRenderArguments(c.arguments);

@@ -52,7 +52,7 @@ QString BrowserFixture::rowTexts() const {
     QString out;
     const CardView& view = browser->cardView();
     for (int i = 0; i < view.rowCount(); ++i) {
-        out += view.row(i).trace + "\n";
+        out += view.row(i).trace() + "\n";
     }
     return out;
 }

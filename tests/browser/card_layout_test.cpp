@@ -136,7 +136,7 @@ TEST(CardLayout, NowrapTypesShapeTheRow) {
             EXPECT_LE(view.row(0).usedWidth, width);
         } else {
             EXPECT_GT(view.row(0).usedWidth, width) << type;
-            EXPECT_TRUE(view.row(0).trace.endsWith(" z") || view.row(0).trace.endsWith("z"))
+            EXPECT_TRUE(view.row(0).trace().endsWith(" z") || view.row(0).trace().endsWith("z"))
                 << type;
         }
         if (QByteArray(type) == "framed" || QByteArray(type) == "other") {
@@ -154,10 +154,10 @@ TEST(CardLayout, AWordWiderThanTheViewIsCutAtTheViewWidth) {
     int cut = 0;
     for (int i = 0; i < view.rowCount(); ++i) {
         EXPECT_LE(view.row(i).usedWidth, view.viewWidth());
-        cut += int(view.row(i).trace.count('m'));
+        cut += int(view.row(i).trace().count('m'));
     }
     EXPECT_EQ(cut, 300);
-    EXPECT_EQ(view.row(view.rowCount() - 2).trace, "second");
+    EXPECT_EQ(view.row(view.rowCount() - 2).trace(), "second");
 }
 
 TEST(CardLayout, AWrappedRowStartsWithoutItsSpaceWhenAfterBreakIsZero) {
@@ -169,7 +169,7 @@ TEST(CardLayout, AWrappedRowStartsWithoutItsSpaceWhenAfterBreakIsZero) {
                                "kappa lambda mu nu xi omicron pi rho sigma</p>")));
         const CardView& view = f.browser->cardView();
         ASSERT_GT(view.rowCount(), 2);
-        EXPECT_EQ(view.row(1).trace.startsWith(' '), afterBreak[0] == '1') << afterBreak;
+        EXPECT_EQ(view.row(1).trace().startsWith(' '), afterBreak[0] == '1') << afterBreak;
     }
 }
 

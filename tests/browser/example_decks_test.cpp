@@ -63,7 +63,8 @@ TEST(ExampleDecks, ThePicturesDecodeAndTheGifAnimates) {
     int animated = 0;
     for (const auto& [node, image] : f.browser->cardState().images) {
         shown += image.state == CardImage::State::Shown;
-        animated += image.animation != nullptr && image.animation->count() == 4;
+        animated += image.decoded != nullptr && image.decoded->animation != nullptr &&
+                    image.decoded->animation->count() == 4;
     }
     EXPECT_EQ(shown, 4);  // the arrow twice, the blinker, the gradient
     EXPECT_EQ(animated, 1);
