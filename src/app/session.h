@@ -16,6 +16,7 @@
 #include "views/traffic_log.h"
 #include "views/view_log_sink.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -126,6 +127,9 @@ private:
     void loadHistoryEntry(HistoryStep step);
     void clearPageMessages();
     void clearResources();
+    // Keeps the resource and finds it by its addresses from then on.
+    LoadedDocument& addResource(std::unique_ptr<LoadedDocument> resource);
+    void indexResource(const QString& address, LoadedDocument& resource);
     void beginLocalLoad(const Url& address);
     bool readLocalFile(LoadedDocument& document);
     void beginWebLoad();
@@ -169,6 +173,9 @@ private:
 
     LoadedDocument mainDocument_;
     std::vector<std::unique_ptr<LoadedDocument>> resources_;
+    // The resources by requested and final address: a page may ask for thousands of them on
+    // every layout.
+    QHash<QString, LoadedDocument*> resourceByAddress_;
     NavigationRequest request_;
     NavigationHistory history_;
     HttpClient http_;

@@ -7,6 +7,13 @@
 #include "phone/zm_phone.h"
 #include "views/text_view_model.h"
 
+namespace {
+
+// One tick of the phone's timer.
+constexpr int kArrivalGatheringMs = 100;
+
+}  // namespace
+
 // Keeps the WML context view's lines in step with the browser's variables.
 class ContextLinesMirror : public WmlContextMirror {
 public:
@@ -47,6 +54,9 @@ PhoneDisplay::PhoneDisplay(PhoneHost& host)
     hooks.sameKey = [this](int a, int b) { return phone_ ? phone_->sameKey(a, b) : a == b; };
     browser_.setPhoneHooks(std::move(hooks));
     browser_.setNavigator(&host_);
+    arrivals_.setSingleShot(true);
+    arrivals_.setInterval(kArrivalGatheringMs);
+    arrivals_.callOnTimeout([this] { browser_.resourceLoaded(); });
 }
 
 PhoneDisplay::~PhoneDisplay() {
@@ -76,11 +86,12 @@ void PhoneDisplay::attach(ZmPhone& phone) {
 }
 
 void PhoneDisplay::closeDeck() {
+    arrivals_.stop();
     browser_.closeDeck();
 }
 
 void PhoneDisplay::showWml(xmlDocPtr tree, const QString& cardId) {
-    browser_.showCard(tree, cardId);
+    browser_.showLoadedCard(tree, cardId);
 }
 
 bool PhoneDisplay::showXhtml(xmlDocPtr, const QString&) {
@@ -89,6 +100,14 @@ bool PhoneDisplay::showXhtml(xmlDocPtr, const QString&) {
 }
 
 void PhoneDisplay::resourceLoaded() {
+    if (!arrivals_.isActive())
+        arrivals_.start();
+}
+
+void PhoneDisplay::applyArrivedResources() {
+    if (!arrivals_.isActive())
+        return;
+    arrivals_.stop();
     browser_.resourceLoaded();
 }
 
@@ -102,6 +121,10 @@ void PhoneDisplay::onChar(int code, bool fromKeyboard) {
 
 void PhoneDisplay::onTick() {
     browser_.onTick();
+}
+
+void PhoneDisplay::onUserKey() {
+    browser_.userActed();
 }
 
 bool PhoneDisplay::hasContent() const {
