@@ -83,6 +83,8 @@ public:
     int documentCodePage() const override;
     bool canGoBack() const override { return history_.canGoBack(); }
     void stop();
+    // Whether a document or resource is still being fetched.
+    bool transfersInFlight() const { return http_.isBusy(); }
     void restoreRequest();
     // Flips srcviewer.escape and shows a textual document's source again (Decode entities).
     void toggleDecodeEntities();

@@ -7,6 +7,10 @@
 #include "phone/zm_phone.h"
 #include "views/text_view_model.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+
 namespace {
 
 // One tick of the phone's timer.
@@ -56,7 +60,7 @@ PhoneDisplay::PhoneDisplay(PhoneHost& host)
     browser_.setNavigator(&host_);
     arrivals_.setSingleShot(true);
     arrivals_.setInterval(kArrivalGatheringMs);
-    arrivals_.callOnTimeout([this] { browser_.resourceLoaded(); });
+    arrivals_.callOnTimeout([this] { layOutArrivals(); });
 }
 
 PhoneDisplay::~PhoneDisplay() {
@@ -87,6 +91,7 @@ void PhoneDisplay::attach(ZmPhone& phone) {
 
 void PhoneDisplay::closeDeck() {
     arrivals_.stop();
+    arrivals_.setInterval(kArrivalGatheringMs);
     browser_.closeDeck();
 }
 
@@ -108,7 +113,16 @@ void PhoneDisplay::applyArrivedResources() {
     if (!arrivals_.isActive())
         return;
     arrivals_.stop();
+    layOutArrivals();
+}
+
+void PhoneDisplay::layOutArrivals() {
+    QElapsedTimer clock;
+    clock.start();
     browser_.resourceLoaded();
+    // The next layout waits longer when this one was slow (a page of thousands of pictures),
+    // so that laying out takes at most a fifth of the time while pictures keep arriving.
+    arrivals_.setInterval(int(std::max<qint64>(kArrivalGatheringMs, 4 * clock.elapsed())));
 }
 
 void PhoneDisplay::onKey(int code) {

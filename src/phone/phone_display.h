@@ -46,6 +46,8 @@ public:
     WmlBrowser& browser() { return browser_; }
 
 private:
+    void layOutArrivals();
+
     PhoneHost& host_;
     WmlBrowser browser_;
     std::unique_ptr<ContextLinesMirror> contextMirror_;
