@@ -34,8 +34,8 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
     options.printLog = parser.isSet(log);
     options.printTimings = parser.isSet(timings);
     options.keys = parser.value(keys);
-    for (const auto& [option, target] : {std::pair{&ticks, &options.ticks},
-                                         std::pair{&stopAfter, &options.stopAfterMs}}) {
+    for (const auto& [option, target] :
+         {std::pair{&ticks, &options.ticks}, std::pair{&stopAfter, &options.stopAfterMs}}) {
         if (!parser.isSet(*option))
             continue;
         bool number = false;
