@@ -6,6 +6,7 @@
 // coalesces those many small chunks during the next parse; a one-shot xmllint process exits
 // before paying that. The pipeline figures therefore swing with the heap's state from run to
 // run; compare several runs, and BM_Libxml2 (the parser alone in this process) beside them.
+#include "markup/dtd_catalogue.h"
 #include "markup/parser_pipeline.h"
 #include "markup/text_repair.h"
 #include "net/loaded_document.h"
@@ -180,6 +181,26 @@ void BM_RepairAmpersands(benchmark::State& state, Sample sample) {
 }
 BENCHMARK_CAPTURE(BM_RepairAmpersands, wml, Sample::Wml)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RepairAmpersands, xhtml, Sample::Xhtml)->Unit(benchmark::kMillisecond);
+
+// DOCTYPE redirection on hostile text: declarations that all run on to one far end. The
+// reported complexity should be linear (oN), the time per declaration flat across sizes.
+void BM_DtdRedirection(benchmark::State& state) {
+    DtdCatalogue catalogue;
+    catalogue.load(QStringLiteral(ZEMBRA_DATA_DIR "/DTD"));
+    const QByteArray text =
+        "<!-- " + QByteArray("<!DOCTYPE \"a\" ").repeated(state.range(0)) + "-->\n<wml/>";
+    for (auto _ : state) {
+        QByteArray copy = text;
+        catalogue.substitute(copy);
+        benchmark::DoNotOptimize(copy);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DtdRedirection)
+    ->RangeMultiplier(4)
+    ->Range(8 * 1024, 128 * 1024)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 struct Times {
     double real = 0;  // milliseconds

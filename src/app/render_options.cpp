@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include <utility>
+
 std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -13,7 +15,11 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
     const QCommandLineOption timings(QStringLiteral("timings"));
     const QCommandLineOption keys(QStringLiteral("keys"), QString(), QStringLiteral("KEYS"));
     const QCommandLineOption pngLevel(QStringLiteral("png-level"), QString(), QStringLiteral("N"));
-    parser.addOptions({config, device, out, pngLevel, text, log, timings, keys});
+    const QCommandLineOption ticks(QStringLiteral("ticks"), QString(), QStringLiteral("N"));
+    const QCommandLineOption stopAfter(QStringLiteral("stop-after"), QString(),
+                                       QStringLiteral("MS"));
+    parser.addOptions(
+        {config, device, out, pngLevel, text, log, timings, keys, ticks, stopAfter});
     if (!parser.parse(arguments))
         return parser.errorText() + '\n' + kRenderUsage;
     const QStringList positional = parser.positionalArguments();
@@ -37,6 +43,18 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
     options.printLog = parser.isSet(log);
     options.printTimings = parser.isSet(timings);
     options.keys = parser.value(keys);
+    for (const auto& [option, target] :
+         {std::pair{&ticks, &options.ticks}, std::pair{&stopAfter, &options.stopAfterMs}}) {
+        if (!parser.isSet(*option))
+            continue;
+        bool number = false;
+        *target = parser.value(*option).toInt(&number);
+        if (!number || *target < 0) {
+            return QStringLiteral("--%1 takes a number of zero or more, not '%2'")
+                       .arg(option->names().first(), parser.value(*option)) +
+                   '\n' + kRenderUsage;
+        }
+    }
     options.address = positional.first();
     return options;
 }

@@ -20,13 +20,17 @@ struct RenderOptions {
     bool printTimings = false;
     // Keys pressed once the page is shown: key names or single characters, blank-separated.
     QString keys;
+    // Ticks of the phone's 100 ms timer run after the keys (timers, animations).
+    int ticks = 0;
+    // Stop is pressed when the load has not ended after this many milliseconds; 0: never.
+    int stopAfterMs = 0;
     QString address;
 };
 
 inline const QString kRenderUsage = QStringLiteral(
     "Usage: zembra-render [--config FILE] [--device N|NAME] [--out FILE.png] [--png-level N] "
-    "[--text] "
-    "[--log] [--timings] [--keys \"KEY KEY ...\"] ADDRESS");
+    "[--text] [--log] [--timings] [--keys \"KEY KEY ...\"] [--ticks N] [--stop-after MS] "
+    "ADDRESS");
 
 // The options, or the text that explains what is wrong with the arguments (program name first).
 std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arguments);

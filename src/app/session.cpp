@@ -218,6 +218,8 @@ void Session::transferDone(LoadedDocument& document, int redirections) {
         userChoseEncoding_ = false;
         sendFrameEvent(this, FrameEventKind::DocumentLoaded);
     } else {
+        // Found again under the address it was redirected to, too.
+        indexResource(document.address.text, document);
         postFrameEvent(this, FrameEventKind::ResourceLoaded);
     }
 }

@@ -17,6 +17,7 @@
 #include "views/traffic_log.h"
 #include "views/view_log_sink.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -83,6 +84,8 @@ public:
     int documentCodePage() const override;
     bool canGoBack() const override { return history_.canGoBack(); }
     void stop();
+    // Whether a document or resource is still being fetched.
+    bool transfersInFlight() const { return http_.isBusy(); }
     void restoreRequest();
     // Flips srcviewer.escape and shows a textual document's source again (Decode entities).
     void toggleDecodeEntities();
@@ -127,6 +130,9 @@ private:
     void loadHistoryEntry(HistoryStep step);
     void clearPageMessages();
     void clearResources();
+    // Keeps the resource and finds it by its addresses from then on.
+    LoadedDocument& addResource(std::unique_ptr<LoadedDocument> resource);
+    void indexResource(const QString& address, LoadedDocument& resource);
     void beginLocalLoad(const Url& address);
     LocalReadResult readLocalDocument(LoadedDocument& document);
     // A page from the web never reaches local files, as in browsers: a link, task, timer,
@@ -174,6 +180,9 @@ private:
 
     LoadedDocument mainDocument_;
     std::vector<std::unique_ptr<LoadedDocument>> resources_;
+    // The resources by requested and final address: a page may ask for thousands of them on
+    // every layout.
+    QHash<QString, LoadedDocument*> resourceByAddress_;
     NavigationRequest request_;
     NavigationHistory history_;
     HttpClient http_;

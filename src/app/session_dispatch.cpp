@@ -106,8 +106,7 @@ void Session::showBinary() {
         return;
     }
     clearResources();
-    auto& image = resources_.emplace_back(std::make_unique<LoadedDocument>(mainDocument_));
-    image->state = LoadedDocument::Loaded;
+    addResource(std::make_unique<LoadedDocument>(mainDocument_)).state = LoadedDocument::Loaded;
 
     int codePage = codePageOfName(mainDocument_.charset);
     if (indexOfCodePage(codePage) < 0) {

@@ -82,6 +82,20 @@ void Session::clearPageMessages() {
 
 void Session::clearResources() {
     resources_.clear();
+    resourceByAddress_.clear();
+}
+
+LoadedDocument& Session::addResource(std::unique_ptr<LoadedDocument> resource) {
+    LoadedDocument& added = *resources_.emplace_back(std::move(resource));
+    indexResource(added.requestedAddress.text, added);
+    indexResource(added.address.text, added);
+    return added;
+}
+
+void Session::indexResource(const QString& address, LoadedDocument& resource) {
+    // The first resource with an address keeps it, as a search of the list in order would.
+    if (!resourceByAddress_.contains(address))
+        resourceByAddress_.insert(address, &resource);
 }
 
 void Session::startLoad() {
@@ -259,14 +273,12 @@ void Session::updateHistoryCommands() {
 
 const LoadedDocument* Session::getResource(const QString& address) {
     const Url url = resolve(request_.address, address);
-    for (const auto& resource : resources_) {
-        if (resource->address.text == url.text || resource->requestedAddress.text == url.text) {
-            return resource->state == LoadedDocument::Loaded ? resource.get() : nullptr;
-        }
-    }
-    auto& resource = resources_.emplace_back(std::make_unique<LoadedDocument>());
-    resource->address = url;
-    resource->requestedAddress = url;
+    if (const LoadedDocument* known = resourceByAddress_.value(url.text))
+        return known->state == LoadedDocument::Loaded ? known : nullptr;
+    auto made = std::make_unique<LoadedDocument>();
+    made->address = url;
+    made->requestedAddress = url;
+    LoadedDocument* resource = &addResource(std::move(made));
     if (refusesLocalAccess(mainDocument_.address, url)) {
         resource->state = LoadedDocument::Failed;
         return nullptr;
@@ -288,7 +300,7 @@ const LoadedDocument* Session::getResource(const QString& address) {
     resource->charset = nameOfIndex(encodings_.defaultIndex());
     const LocalReadResult read = readLocalDocument(*resource);
     if (read == LocalReadResult::Read)
-        return resource.get();
+        return resource;
     resource->state = LoadedDocument::Failed;
     setStatus(localReadErrorText(read, url.text, kMaxReplyBody), true);
     return nullptr;

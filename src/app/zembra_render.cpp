@@ -54,16 +54,39 @@ QString deviceList(const DeviceCatalogue& catalogue) {
     return names.join(QStringLiteral(", "));
 }
 
-// Lets the events a key posted run and waits for a parse they started (a link's deck or card),
-// as the window would before the next key.
-void settleAfterKey(Session& session) {
-    QCoreApplication::processEvents();
-    if (!session.parser().isParsing())
+// Runs the event loop until no document is being fetched or parsed.
+void waitWhileBusy(Session& session) {
+    const auto busy = [&] { return session.transfersInFlight() || session.parser().isParsing(); };
+    if (!busy())
         return;
     QEventLoop loop;
-    QObject::connect(&session, &Session::loadFinished, &loop, &QEventLoop::quit);
+    QTimer poll;
+    poll.callOnTimeout(&loop, [&] {
+        if (!busy())
+            loop.quit();
+    });
+    poll.start(10);
     QTimer::singleShot(kLoadTimeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Lets what a load, key or tick set going run to its end, as a user would wait for it before
+// the next key: the loads and parses it started, the cards those lead to on their own (entry
+// events), and the pictures that arrive for them.
+void settle(Session& session, PhoneDisplay& display) {
+    int loads = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&session, &Session::loadFinished, [&loads] { ++loads; });
+    QElapsedTimer clock;
+    clock.start();
+    for (int before = -1; before != loads && clock.elapsed() < kLoadTimeoutMs;) {
+        before = loads;
+        QCoreApplication::processEvents();
+        waitWhileBusy(session);
+        QCoreApplication::processEvents();
+    }
+    QObject::disconnect(counting);
+    display.applyArrivedResources();
 }
 
 void printViewLines(const TextViewModel& view) {
@@ -162,18 +185,31 @@ int main(int argc, char** argv) {
         loop.quit();
     });
     QTimer::singleShot(kLoadTimeoutMs, &loop, &QEventLoop::quit);
+    if (options.stopAfterMs > 0) {
+        QTimer::singleShot(options.stopAfterMs, &loop, [&] {
+            session.stop();
+            loop.quit();
+        });
+    }
     session.openStartupAddress(startupAddress(options.address));
     loop.exec();
+    settle(session, display);
     clock.lap("load and layout");
 
     // As typed on the keyboard, each followed by one tick of the phone's timer.
     for (int code : keys) {
         phone.pressKey(code, true);
         phone.tick();
-        settleAfterKey(session);
+        settle(session, display);
     }
     if (!keys.empty())
         clock.lap("keys");
+    for (int tick = 0; tick < options.ticks; ++tick) {
+        phone.tick();
+        settle(session, display);
+    }
+    if (options.ticks > 0)
+        clock.lap("ticks");
 
     if (!options.outFile.isEmpty() &&
         !writePng(phone.renderPicture(), options.outFile, options.pngLevel)) {

@@ -8,6 +8,7 @@
 #include "config/phone_config.h"
 #include "config/phone_settings.h"
 #include "core/key_codes.h"
+#include "core/log_sink.h"
 #include "core/problem_report.h"
 #include "markup/tree_access.h"
 
@@ -17,6 +18,10 @@
 #include <unordered_set>
 
 namespace {
+
+// Automatic navigations in a row without a key press, as many as redirections a browser
+// follows for one request.
+constexpr int kMaxAutomaticSteps = 16;
 
 // Where the missing-card warning says it comes from.
 const char* const kBrowserSource = "./src/browser";
@@ -80,6 +85,34 @@ void WmlBrowser::handOverTask(const WmlTask& task) {
     if (task.kind != TaskKind::None) {
         hooks_.runTask(task);
     }
+}
+
+bool WmlBrowser::runAutomaticTask(const WmlTask& task) {
+    if (task.kind == TaskKind::None) {
+        return false;
+    }
+    if (automaticSteps_ >= kMaxAutomaticSteps) {
+        logSink().logTraffic(2, QStringLiteral("Stopped after %1 automatic navigations in a row "
+                                               "(events and timers); press a key to go on")
+                                    .arg(kMaxAutomaticSteps));
+        return false;
+    }
+    ++automaticSteps_;
+    automaticStepPending_ = task.kind == TaskKind::Go || task.kind == TaskKind::Prev;
+    handOverTask(task);
+    return true;
+}
+
+void WmlBrowser::userActed() {
+    automaticSteps_ = 0;
+    automaticStepPending_ = false;
+}
+
+bool WmlBrowser::showLoadedCard(xmlDocPtr deck, const QString& cardId) {
+    if (!std::exchange(automaticStepPending_, false)) {
+        automaticSteps_ = 0;
+    }
+    return showCard(deck, cardId);
 }
 
 bool WmlBrowser::followEvents() const {
@@ -158,14 +191,13 @@ void WmlBrowser::enterCard(const xmlNode* wml, const xmlNode* card) {
         }
     }
     readCardEvents(card);
-    if (entryDirection_ == EntryDirection::Forward &&
-        state_.onEnterForwardTask.kind != TaskKind::None && followEvents()) {
-        handOverTask(state_.onEnterForwardTask);
+    // A refused event shows the card instead, as if events were not followed.
+    if (entryDirection_ == EntryDirection::Forward && followEvents() &&
+        runAutomaticTask(state_.onEnterForwardTask)) {
         return;
     }
-    if (entryDirection_ == EntryDirection::Backward &&
-        state_.onEnterBackwardTask.kind != TaskKind::None && followEvents()) {
-        handOverTask(state_.onEnterBackwardTask);
+    if (entryDirection_ == EntryDirection::Backward && followEvents() &&
+        runAutomaticTask(state_.onEnterBackwardTask)) {
         return;
     }
     runAction(phone_.store().getString("card.onopen"));
@@ -454,7 +486,7 @@ void WmlBrowser::onTick() {
         tickCount_ % state_.timerDivisor == 0) {
         --state_.timerRemaining;
         if (state_.timerRemaining == 0 && followEvents()) {
-            handOverTask(state_.onTimerTask);
+            runAutomaticTask(state_.onTimerTask);
         }
     }
     if (currentCard_ == nullptr) {

@@ -71,6 +71,11 @@ public:
     // Enters the card of deck whose id is cardId (the first card for an empty id). False,
     // after a warning box, when there is no such card.
     bool showCard(xmlDocPtr deck, const QString& cardId);
+    // showCard for a deck the navigation pipeline brings: unless one of the browser's own
+    // automatic steps asked for it, the user did, and automatic steps count from zero again.
+    bool showLoadedCard(xmlDocPtr deck, const QString& cardId);
+    // The user pressed a key: the next events and timers may navigate again.
+    void userActed();
     // Gives a tree with an html root to the XHTML view.
     bool handOffToXhtml(xmlDocPtr tree, const QString& fragment);
     void closeDeck();
@@ -113,6 +118,9 @@ private:
     void readCardEvents(const xmlNode* element);
     void layout();
     void handOverTask(const WmlTask& task);
+    // Runs an entry event's or the timer's task unless too many ran in a row without the
+    // user; false when it was refused (reported) or has nothing to do.
+    bool runAutomaticTask(const WmlTask& task);
     void runAction(const QString& action) const;
     // Task execution (wml_commands.cpp).
     void runPendingTask();
@@ -147,6 +155,12 @@ private:
     StyleCache styles_;
     CardState state_;
     int tickCount_ = 0;
+    // Navigations made by events and timers since the user last acted. Capped like
+    // redirections, so that cards entering each other (or themselves) end.
+    int automaticSteps_ = 0;
+    // An automatic go or prev is on its way through the pipeline; the card it brings
+    // continues the count.
+    bool automaticStepPending_ = false;
     // The focused item of a card whose screen was replaced, until the card is shown again.
     int focusToRestore_ = -1;
 };

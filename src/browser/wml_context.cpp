@@ -1,7 +1,10 @@
 #include "browser/wml_context.h"
 
+#include "core/log_sink.h"
 #include "markup/tree_access.h"
 #include "net/url.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -10,6 +13,24 @@ bool startsName(QChar c) {
 }
 bool continuesName(QChar c) {
     return c.isLetterOrNumber() || c == '_';
+}
+
+// The first length characters, without half of a surrogate pair at the end.
+QString cutAt(const QString& text, qsizetype length) {
+    if (length > 0 && length < text.size() && text[length - 1].isHighSurrogate()) {
+        --length;
+    }
+    return text.left(length);
+}
+
+// A name as a message quotes it: a hostile deck's name may be as long as the deck.
+QString shownName(const QString& name) {
+    constexpr qsizetype kShown = 40;
+    return name.size() <= kShown ? name : cutAt(name, kShown) + QStringLiteral("...");
+}
+
+void reportBound(const QString& text) {
+    logSink().logTraffic(2, text);
 }
 
 }  // namespace
@@ -31,37 +52,81 @@ QString unescapeValue(const QString& value) {
 }
 
 QString WmlContext::getVariable(const QString& name) const {
-    const qsizetype index = names_.indexOf(name);
-    return index < 0 ? QString() : values_[index];
+    const auto found = indexOfName_.constFind(name);
+    return found == indexOfName_.cend() ? QString() : values_[*found];
+}
+
+std::optional<QString> WmlContext::boundedValue(const QString& name, const QString& value,
+                                                qsizetype index) const {
+    const qsizetype replaced = index < 0 ? 0 : names_[index].size() + values_[index].size();
+    const qsizetype room = kMaxContextLength - (totalLength_ - replaced) - name.size();
+    const qsizetype limit = std::min(kMaxValueLength, room);
+    if (limit <= 0) {
+        reportBound(QStringLiteral("WML variable '%1' is not set: the WML context is full (%2 "
+                                   "characters)")
+                        .arg(shownName(name))
+                        .arg(kMaxContextLength));
+        return std::nullopt;
+    }
+    if (value.size() <= limit) {
+        return value;
+    }
+    reportBound(QStringLiteral("The value of WML variable '%1' is cut to %2 characters (it had %3)")
+                    .arg(shownName(name))
+                    .arg(limit)
+                    .arg(value.size()));
+    return cutAt(value, limit);
 }
 
 void WmlContext::setVariable(const QString& name, const QString& value) {
-    const int index = int(names_.indexOf(name));
-    if (index < 0) {
-        if (value.isEmpty()) {
+    const auto found = indexOfName_.constFind(name);
+    const qsizetype index = found == indexOfName_.cend() ? -1 : *found;
+    std::optional<QString> stored;
+    if (!value.isEmpty()) {
+        stored = boundedValue(name, value, index);
+        if (!stored) {
             return;
         }
+    }
+    if (index < 0) {
+        if (!stored) {
+            return;
+        }
+        indexOfName_.insert(name, names_.size());
         names_.append(name);
-        values_.append(value);
+        values_.append(*stored);
+        totalLength_ += name.size() + stored->size();
         if (mirror_) {
-            mirror_->appendLine(contextLine(name, value));
+            mirror_->appendLine(contextLine(name, *stored));
         }
     } else {
         if (mirror_) {
-            mirror_->removeLine(index);
+            mirror_->removeLine(int(index));
         }
-        if (value.isEmpty()) {
-            names_.removeAt(index);
-            values_.removeAt(index);
+        if (!stored) {
+            removeAt(index);
         } else {
-            values_[index] = value;
+            totalLength_ += stored->size() - values_[index].size();
+            values_[index] = *stored;
             if (mirror_) {
-                mirror_->insertLine(index, contextLine(name, value));
+                mirror_->insertLine(int(index), contextLine(name, *stored));
             }
         }
     }
     if (mirror_) {
         mirror_->refreshLines();
+    }
+}
+
+void WmlContext::removeAt(qsizetype index) {
+    totalLength_ -= names_[index].size() + values_[index].size();
+    indexOfName_.remove(names_[index]);
+    names_.removeAt(index);
+    values_.removeAt(index);
+    for (auto it = indexOfName_.begin(); it != indexOfName_.end(); ++it) {
+        if (*it > index) {
+            --*it;
+        }
     }
 }
 
@@ -72,6 +137,8 @@ void WmlContext::clearContext() {
     }
     names_.clear();
     values_.clear();
+    indexOfName_.clear();
+    totalLength_ = 0;
 }
 
 void WmlContext::setMirror(WmlContextMirror* mirror) {
@@ -97,6 +164,8 @@ QString WmlContext::substitute(const QString& input) const {
     }
     QString text;
     text.reserve(input.size());
+    qsizetype room = kMaxContextLength;  // for inserted values
+    bool cut = false;
     qsizetype i = 0;
     while (i < input.size()) {
         const qsizetype dollar = input.indexOf('$', i);
@@ -141,10 +210,19 @@ QString WmlContext::substitute(const QString& input) const {
         } else if (conversion == "unesc") {
             value = unescapeValue(value);
         }
+        if (value.size() > room) {
+            value = cutAt(value, room);
+            cut = true;
+        }
+        room -= value.size();
         text += value;
         i = end;
     }
     text += QStringView(input).mid(i);
+    if (cut) {
+        reportBound(QStringLiteral("Variable values inserted in a text are cut at %1 characters")
+                        .arg(kMaxContextLength));
+    }
     return text;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 #include <libxml/tree.h>
 
@@ -21,8 +24,17 @@ enum class Substitution { None, Variables };
 
 // The WML variables of the browser. Names are unique and case-sensitive; no stored value is
 // empty, because setting the empty value removes the variable.
+//
+// Bounded against decks that grow a variable from itself (a timer refreshing the card with
+// x="$(x)$(x)"): real decks keep short values, so a value is cut at kMaxValueLength characters
+// and the whole context (names and values) at kMaxContextLength, and a substituted text takes
+// at most kMaxContextLength characters of inserted values. Each cut is reported in the traffic
+// view.
 class WmlContext {
 public:
+    static constexpr qsizetype kMaxValueLength = 64 * 1024;
+    static constexpr qsizetype kMaxContextLength = 1024 * 1024;
+
     QString getVariable(const QString& name) const;
     void setVariable(const QString& name, const QString& value);
     void clearContext();
@@ -44,10 +56,21 @@ public:
     void setMirror(WmlContextMirror* mirror);
     // Sends every line again, as after the view was cleared by a new load.
     void rebuildMirror() const;
+    // Characters of all names and values.
+    qsizetype totalLength() const { return totalLength_; }
 
 private:
+    void removeAt(qsizetype index);
+    // The value as it may be stored under name, cut to the bounds (reported); none when the
+    // context has no room left.
+    std::optional<QString> boundedValue(const QString& name, const QString& value,
+                                        qsizetype index) const;
+
     QStringList names_;
     QStringList values_;
+    // Position of each name in names_: decks may set thousands of variables.
+    QHash<QString, qsizetype> indexOfName_;
+    qsizetype totalLength_ = 0;
     WmlContextMirror* mirror_ = nullptr;
 };
 

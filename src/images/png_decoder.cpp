@@ -178,6 +178,14 @@ std::optional<QImage> decodePng(QByteArrayView bytes) {
     MemoryReader reader{reinterpret_cast<const uchar*>(bytes.data()), size_t(bytes.size()), 0};
     png_set_read_fn(read.png(), &reader, readFromMemory);
     png_set_user_limits(read.png(), kMaxPictureArea, kMaxPictureArea);
+#ifdef ZEMBRA_FUZZING
+    // Nearly every mutated file fails a chunk or zlib checksum; the fuzzer wants the decoder
+    // behind them exercised instead.
+    png_set_crc_action(read.png(), PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(read.png(), PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+#endif
     skipUnusedChunks(read.png());
     PngHeader header;
     if (!readHeader(read.png(), read.info(), &header) ||

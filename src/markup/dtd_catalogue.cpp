@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 void DtdCatalogue::load(const QString& directory) {
     names_.clear();
@@ -28,31 +29,54 @@ bool DtdCatalogue::contains(QByteArrayView name) const {
                        [name](const QByteArray& entry) { return entry == name; });
 }
 
+std::optional<DtdCatalogue::Span> DtdCatalogue::catalogueLiteral(QByteArrayView declaration) const {
+    for (qsizetype open = declaration.indexOf('"'); open >= 0;) {
+        const qsizetype close = declaration.indexOf('"', open + 1);
+        if (close < 0) {
+            return std::nullopt;
+        }
+        const QByteArrayView literal = declaration.sliced(open + 1, close - open - 1);
+        const QByteArrayView name = literal.sliced(literal.lastIndexOf('/') + 1);
+        if (!name.isEmpty() && contains(name)) {
+            return Span{open, close - name.size(), close};
+        }
+        open = declaration.indexOf('"', close + 1);
+    }
+    return std::nullopt;
+}
+
 void DtdCatalogue::substitute(QByteArray& text) const {
     if (names_.empty()) {
         return;
     }
-    for (qsizetype start = text.indexOf("<!DOCTYPE"); start >= 0;
-         start = text.indexOf("<!DOCTYPE", start + 1)) {
-        qsizetype end = text.indexOf('>', start);
+    // One pass into a new buffer, each declaration searched only up to its end: replacing in
+    // place, or searching past the end, costs a pass over the rest of the text per
+    // declaration, which a long document full of them turns into minutes.
+    constexpr QByteArrayView kDoctype("<!DOCTYPE");
+    const QByteArrayView all(text);
+    QByteArray out;
+    qsizetype copied = 0;  // the text before this position is in out
+    for (qsizetype start = all.indexOf(kDoctype); start >= 0;) {
+        qsizetype end = all.indexOf('>', start + kDoctype.size());
         if (end < 0) {
-            end = text.size();
+            end = all.size();
         }
-        for (qsizetype open = text.indexOf('"', start); open >= 0 && open < end;) {
-            const qsizetype close = text.indexOf('"', open + 1);
-            if (close < 0 || close >= end) {
-                break;
-            }
-            const QByteArrayView literal(text.constData() + open + 1, close - open - 1);
-            const QByteArrayView name = literal.sliced(literal.lastIndexOf('/') + 1);
-            if (!name.isEmpty() && contains(name)) {
-                const QByteArray local = localBase_ + name.toByteArray();
-                text.replace(open + 1, close - open - 1, local);
-                break;
-            }
-            open = text.indexOf('"', close + 1);
+        if (const auto span = catalogueLiteral(all.sliced(start, end - start))) {
+            out.append(all.sliced(copied, start + span->open + 1 - copied));
+            out.append(localBase_);
+            out.append(all.sliced(start + span->name, span->close - span->name));
+            copied = start + span->close;
         }
+        if (end == all.size()) {
+            break;
+        }
+        start = all.indexOf(kDoctype, end + 1);
     }
+    if (copied == 0) {
+        return;
+    }
+    out.append(all.sliced(copied));
+    text = std::move(out);
 }
 
 bool DtdCatalogue::holdsFile(const QString& path) const {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // The local DTD files shipped in the DTD folder, and the redirection of a document's DOCTYPE
@@ -27,7 +29,17 @@ public:
     bool holdsFile(const QString& path) const;
 
 private:
+    // Offsets in a declaration of a quoted literal that ends in a catalogue file name.
+    struct Span {
+        qsizetype open = 0;
+        qsizetype name = 0;
+        qsizetype close = 0;
+    };
+
     bool contains(QByteArrayView name) const;
+    // The first double-quoted literal of declaration whose last path component is a catalogue
+    // file name.
+    std::optional<Span> catalogueLiteral(QByteArrayView declaration) const;
 
     QString directory_;
     QByteArray localBase_;

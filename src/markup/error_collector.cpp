@@ -45,7 +45,7 @@ void ErrorCollector::add(ParseError record) {
     if (records_.size() + 1 >= kMaxRecords) {
         truncated_ = true;
         record.level = kWarning;
-        record.message = "Too many problems; the rest are not listed";
+        record.message = lastMessage_;
     }
     records_.push_back(std::move(record));
 }

@@ -4,6 +4,7 @@
 
 #include <libxml/xmlerror.h>
 
+#include <utility>
 #include <vector>
 
 // One problem the parser reported, as listed in the messages view.
@@ -30,10 +31,15 @@ public:
     void add(ParseError record);
     std::vector<ParseError> take();
     const std::vector<ParseError>& records() const { return records_; }
+    // The list reached kMaxRecords.
+    bool isFull() const { return truncated_; }
+    // The warning that ends a full list.
+    void setLastMessage(QByteArray message) { lastMessage_ = std::move(message); }
 
 private:
     std::vector<ParseError> records_;
     bool truncated_ = false;
+    QByteArray lastMessage_ = "Too many problems; the rest are not listed";
 };
 
 // Routes every problem libxml2 raises on the calling thread to one collector for the lifetime

@@ -67,6 +67,16 @@ void checkedCharacters(void* context, const xmlChar* text, int length) {
     }
 }
 
+// The job's problem handler, and a stop check: a scan that finds no element nor text (an
+// unterminated comment) still reports problems as it goes. The XML parser gives up after the
+// most problems the list takes: a tolerant XML parse of such garbage would otherwise go on for
+// minutes, since libxml2 quotes the whole comment read so far in every complaint about it.
+void collectJobProblem(void* job, xmlErrorPtr error) {
+    if (job && error) {
+        static_cast<ParseJob*>(job)->problem(*error);
+    }
+}
+
 // The downloaded bytes as the parser's input; the address is kept as its name, so the
 // modules and entity sets the DTD names relative to itself resolve against it.
 xmlParserInputPtr inputFromMemory(xmlParserCtxtPtr context, const QByteArray& data,
@@ -157,12 +167,26 @@ int ParseJob::options() const {
     return options;
 }
 
+void ParseJob::problem(const xmlError& error) {
+    errors_.report(error);
+    xmlParserCtxtPtr context = context_.get();
+    if (stopRequested()) {
+        xmlStopParser(context);
+    } else if (setup_.kind == MarkupKind::Xml && errors_.isFull()) {
+        xmlStopParser(context);
+    }
+}
+
 void ParseJob::run() {
     if (!context_ || stopRequested()) {
         return;
     }
     ActiveJobScope scope(this);
     ScopedErrorCapture capture(errors_);
+    xmlSetStructuredErrorFunc(this, collectJobProblem);
+    if (setup_.kind == MarkupKind::Xml) {
+        errors_.setLastMessage("Too many problems: the rest of the document is not read");
+    }
     if (setup_.text.size() > INT_MAX) {
         errors_.add({setup_.baseAddress, 0, ErrorCollector::kError, "Document is too large"});
         return;

@@ -48,6 +48,8 @@ public:
 
     // Called by the process-wide entity loader while this job parses on the current thread.
     xmlParserInputPtr loadEntity(const char* url, xmlParserCtxtPtr context);
+    // A problem the parser reports while this job runs; also where a stop is honoured.
+    void problem(const xmlError& error);
     // The job parsing on the calling thread, if any.
     static ParseJob* active();
     xmlParserCtxtPtr context() const { return context_.get(); }

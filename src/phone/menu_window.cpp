@@ -50,12 +50,20 @@ MenuWindow::MenuWindow(const PhoneConfig& config, const QByteArray& prefix) {
         item.action = store.getStyledString(itemPrefix + ".action");
         item.icon = namedPicture(config, itemPrefix + ".icon");
         item.selectedIcon = namedPicture(config, itemPrefix + "/selected.icon");
+        contentWidth_ = std::max(contentWidth_, widthOf(item));
         items_.push_back(std::move(item));
     }
     layout();
 }
 
+int MenuWindow::widthOf(const MenuItem& item) const {
+    return font_.textWidth(item.text, int(item.text.size())) + iconWidth_;
+}
+
 void MenuWindow::insertItem(int index, MenuItem item) {
+    // The widest item is kept up to date rather than measured again: a deck may add thousands
+    // of items, one action each.
+    contentWidth_ = std::max(contentWidth_, widthOf(item));
     if (index >= 0 && index < itemCount() - 1) {
         items_.insert(items_.begin() + index, std::move(item));
     } else {
@@ -68,7 +76,13 @@ void MenuWindow::insertItem(int index, MenuItem item) {
 void MenuWindow::deleteItem(int index) {
     if (index < 0 || index >= itemCount())
         return;
+    const bool widest = widthOf(items_[size_t(index)]) >= contentWidth_;
     items_.erase(items_.begin() + index);
+    if (widest) {
+        contentWidth_ = 0;
+        for (const MenuItem& item : items_)
+            contentWidth_ = std::max(contentWidth_, widthOf(item));
+    }
     if (selected_ >= itemCount())
         --selected_;
     layout();
@@ -95,10 +109,7 @@ void MenuWindow::layout() {
     const int thickness = scrollBar_.thickness();
     leftInset_ = barPosition_.x() != 0 ? line : thickness + line;
 
-    int contentWidth = 0;
-    for (const MenuItem& item : items_)
-        contentWidth =
-            std::max(contentWidth, font_.textWidth(item.text, int(item.text.size())) + iconWidth_);
+    const int contentWidth = contentWidth_;
     const int fullInner = frame_.width - 2 * line - thickness;
     const int width = (mode_ & kFitWidth) && contentWidth < fullInner
                           ? contentWidth + 2 * line + thickness

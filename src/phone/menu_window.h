@@ -59,6 +59,8 @@ public:
 
 private:
     void layout();
+    // Text width and icon width of an item's row.
+    int widthOf(const MenuItem& item) const;
     void moveUp();
     void moveDown();
     void updateScrollBar();
@@ -83,6 +85,7 @@ private:
     FontRecord selectedFont_;
     QImage separator_;
     std::vector<MenuItem> items_;
+    int contentWidth_ = 0;  // of the widest item
     int selected_ = 0;
     int first_ = 0;
     int visible_ = 0;

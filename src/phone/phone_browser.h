@@ -14,6 +14,9 @@ public:
     // still replace.
     virtual void onChar(int code, bool fromKeyboard) = 0;
     virtual void onTick() = 0;
+    // The user pressed a key (before it is routed, so also soft keys and keys for a child
+    // window): what the page does on its own may start again.
+    virtual void onUserKey() {}
     // Whether the screen shows something to copy.
     virtual bool hasContent() const = 0;
     // The shown page as plain text.

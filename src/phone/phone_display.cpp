@@ -7,6 +7,17 @@
 #include "phone/zm_phone.h"
 #include "views/text_view_model.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+namespace {
+
+// One tick of the phone's timer.
+constexpr int kArrivalGatheringMs = 100;
+
+}  // namespace
+
 // Keeps the WML context view's lines in step with the browser's variables.
 class ContextLinesMirror : public WmlContextMirror {
 public:
@@ -47,6 +58,9 @@ PhoneDisplay::PhoneDisplay(PhoneHost& host)
     hooks.sameKey = [this](int a, int b) { return phone_ ? phone_->sameKey(a, b) : a == b; };
     browser_.setPhoneHooks(std::move(hooks));
     browser_.setNavigator(&host_);
+    arrivals_.setSingleShot(true);
+    arrivals_.setInterval(kArrivalGatheringMs);
+    arrivals_.callOnTimeout([this] { layOutArrivals(); });
 }
 
 PhoneDisplay::~PhoneDisplay() {
@@ -81,11 +95,13 @@ void PhoneDisplay::attach(ZmPhone& phone) {
 }
 
 void PhoneDisplay::closeDeck() {
+    arrivals_.stop();
+    arrivals_.setInterval(kArrivalGatheringMs);
     browser_.closeDeck();
 }
 
 void PhoneDisplay::showWml(xmlDocPtr tree, const QString& cardId) {
-    browser_.showCard(tree, cardId);
+    browser_.showLoadedCard(tree, cardId);
 }
 
 bool PhoneDisplay::showXhtml(xmlDocPtr, const QString&) {
@@ -94,7 +110,24 @@ bool PhoneDisplay::showXhtml(xmlDocPtr, const QString&) {
 }
 
 void PhoneDisplay::resourceLoaded() {
+    if (!arrivals_.isActive())
+        arrivals_.start();
+}
+
+void PhoneDisplay::applyArrivedResources() {
+    if (!arrivals_.isActive())
+        return;
+    arrivals_.stop();
+    layOutArrivals();
+}
+
+void PhoneDisplay::layOutArrivals() {
+    QElapsedTimer clock;
+    clock.start();
     browser_.resourceLoaded();
+    // The next layout waits longer when this one was slow (a page of thousands of pictures),
+    // so that laying out takes at most a fifth of the time while pictures keep arriving.
+    arrivals_.setInterval(int(std::max<qint64>(kArrivalGatheringMs, 4 * clock.elapsed())));
 }
 
 void PhoneDisplay::onKey(int code) {
@@ -107,6 +140,10 @@ void PhoneDisplay::onChar(int code, bool fromKeyboard) {
 
 void PhoneDisplay::onTick() {
     browser_.onTick();
+}
+
+void PhoneDisplay::onUserKey() {
+    browser_.userActed();
 }
 
 bool PhoneDisplay::hasContent() const {

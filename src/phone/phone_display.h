@@ -5,6 +5,7 @@
 #include "phone/phone_browser.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -28,12 +29,16 @@ public:
     void closeDeck() override;
     void showWml(xmlDocPtr tree, const QString& cardId) override;
     bool showXhtml(xmlDocPtr tree, const QString& fragment) override;
+    // Gathered: the card is laid out again once per phone tick, not once per arrival.
     void resourceLoaded() override;
+    // Lays the card out now for the resources that arrived since the last time, if any.
+    void applyArrivedResources();
 
     void onKey(int code) override;
     void onChar(int code, bool fromKeyboard) override;
     // The phone's 100 ms tick: animations, marquees and timers of the shown card.
     void onTick() override;
+    void onUserKey() override;
     bool hasContent() const override;
     QString contentText() const override;
     QImage contentPicture() const override;
@@ -41,10 +46,15 @@ public:
     WmlBrowser& browser() { return browser_; }
 
 private:
+    void layOutArrivals();
+
     PhoneHost& host_;
     WmlBrowser browser_;
     std::unique_ptr<ContextLinesMirror> contextMirror_;
     QPointer<ZmPhone> phone_;
     std::unique_ptr<ActionRunner> actions_;
     QMetaObject::Connection cardWindowGone_;
+    // Runs while arrivals wait for their layout. A page of thousands of pictures would
+    // otherwise be laid out thousands of times, each time with all its pictures.
+    QTimer arrivals_;
 };

@@ -164,6 +164,8 @@ void ZmPhone::placeScreen() {
 }
 
 void ZmPhone::pressKey(int code, bool fromKeyboard) {
+    if (code != keycode::kNone && browser_)
+        browser_->onUserKey();
     switch (code) {
         case keycode::kNone:
             return;

@@ -5,9 +5,10 @@
 namespace {
 
 TEST(RenderOptions, ReadsEveryOption) {
-    const auto parsed = parseRenderArguments({"zembra-render", "--config", "/tmp/z.cfg", "--device",
-                                              "Zembra Mono 96", "--out", "shot.png", "--png-level",
-                                              "7", "--text", "--log", "deck.wml"});
+    const auto parsed = parseRenderArguments(
+        {"zembra-render", "--config", "/tmp/z.cfg", "--device", "Zembra Mono 96", "--out",
+         "shot.png", "--png-level", "7", "--text", "--log", "--ticks", "30", "--stop-after", "500",
+         "deck.wml"});
     const RenderOptions* options = std::get_if<RenderOptions>(&parsed);
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->configFile, "/tmp/z.cfg");
@@ -17,6 +18,8 @@ TEST(RenderOptions, ReadsEveryOption) {
     EXPECT_TRUE(options->printText);
     EXPECT_TRUE(options->printLog);
     EXPECT_FALSE(options->printTimings);
+    EXPECT_EQ(options->ticks, 30);
+    EXPECT_EQ(options->stopAfterMs, 500);
     EXPECT_EQ(options->address, "deck.wml");
 }
 
@@ -31,6 +34,8 @@ TEST(RenderOptions, WrongArgumentsExplainThemselves) {
         {{"zembra-render", "a.wml", "--out"}, "out"},
         {{"zembra-render", "--png-level", "10", "a.wml"}, "PNG level"},
         {{"zembra-render", "--png-level", "fast", "a.wml"}, "PNG level"},
+        {{"zembra-render", "--ticks", "many", "a.wml"}, "--ticks takes a number"},
+        {{"zembra-render", "--stop-after", "-1", "a.wml"}, "--stop-after takes a number"},
     };
     for (const auto& c : cases) {
         const auto parsed = parseRenderArguments(c.arguments);

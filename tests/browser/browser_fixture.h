@@ -4,6 +4,7 @@
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
 #include "config/phone_config.h"
+#include "core/log_sink.h"
 #include "core/notice.h"
 #include "markup/libxml_types.h"
 #include "net/loaded_document.h"
@@ -11,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -24,6 +26,18 @@ public:
 
 private:
     std::map<QString, LoadedDocument> documents_;
+};
+
+// Keeps the traffic view's lines for the lifetime of the object.
+class TrafficLines : public LogSink {
+public:
+    TrafficLines() { setLogSink(this); }
+    ~TrafficLines() override { setLogSink(nullptr); }
+    void logTraffic(int, const QString& text) override { lines.append(text); }
+    void addMessage(const QString&, int) override {}
+    void clearMessages() override {}
+    void refresh() override {}
+    QStringList lines;
 };
 
 XmlDocument parseDeck(const QByteArray& text);

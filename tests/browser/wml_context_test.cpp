@@ -1,4 +1,5 @@
 #include "browser/wml_context.h"
+#include "browser_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,42 @@ TEST(WmlContext, SettingAndRemovingKeepsTheMirrorInStep) {
     context.clearContext();
     EXPECT_TRUE(mirror.lines.isEmpty());
     EXPECT_TRUE(context.names().isEmpty());
+}
+
+TEST(WmlContext, ValuesTheContextAndSubstitutionsAreBounded) {
+    TrafficLines traffic;
+    WmlContext context;
+    const qsizetype most = WmlContext::kMaxValueLength;
+    // A value grown from itself is cut at the bound, and says so.
+    context.setVariable("x", "AB");
+    for (int step = 0; step < 12; ++step) {
+        context.setVariable("x", context.substitute("AB$(x)$(x)$(x)$(x)"));
+    }
+    EXPECT_EQ(context.getVariable("x").size(), most);
+    ASSERT_FALSE(traffic.lines.isEmpty());
+    EXPECT_TRUE(traffic.lines.back().startsWith(
+        QString("The value of WML variable 'x' is cut to %1 characters").arg(most)));
+
+    // Values fill the context up to its bound; past it a variable is not set.
+    for (int i = 0; context.totalLength() + most < WmlContext::kMaxContextLength; ++i) {
+        context.setVariable(QString("v%1").arg(i), QString(most, 'v'));
+    }
+    context.setVariable("last", QString(most, 'l'));
+    EXPECT_EQ(context.totalLength(), WmlContext::kMaxContextLength);
+    context.setVariable("none", "n");
+    EXPECT_EQ(context.getVariable("none"), "");
+    EXPECT_TRUE(traffic.lines.back().contains("is not set: the WML context is full"));
+    // Removing makes room again, and the names still find their values.
+    context.setVariable("v0", "");
+    context.setVariable("none", "n");
+    EXPECT_EQ(context.getVariable("none"), "n");
+    EXPECT_EQ(context.getVariable("v1"), QString(most, 'v'));
+    EXPECT_EQ(context.getVariable("x").size(), most);
+
+    // A text of many references takes at most the context's bound of inserted values.
+    const QString text = context.substitute(QString("$(x)").repeated(100));
+    EXPECT_EQ(text.size(), WmlContext::kMaxContextLength);
+    EXPECT_TRUE(traffic.lines.back().startsWith("Variable values inserted in a text are cut"));
 }
 
 }  // namespace

@@ -208,6 +208,44 @@ TEST_F(WmlTaskTest, EventsAndTimersRunTheirTasks) {
     EXPECT_EQ(onlyRequest().address.fragment, "later");
 }
 
+TEST_F(WmlTaskTest, AutomaticNavigationsStopAfterSixteenInARowUntilTheUserActs) {
+    TrafficLines traffic;
+    const auto bringRequestedCards = [&] {
+        // The pipeline brings the card each request asked for.
+        for (size_t brought = 0; brought < navigator.requests.size() && brought < 100; ++brought) {
+            f.browser->showLoadedCard(f.deck.get(), "c");
+        }
+    };
+    ASSERT_TRUE(f.show(oneCardDeck("<p>Here</p>", "onenterforward='#c'")));
+    bringRequestedCards();
+    EXPECT_EQ(navigator.requests.size(), 16u);
+    EXPECT_TRUE(f.rowTexts().contains("Here"));
+    ASSERT_FALSE(traffic.lines.isEmpty());
+    EXPECT_TRUE(traffic.lines.back().startsWith("Stopped after 16 automatic navigations"));
+
+    // A key lets the events go on; so does a card the user loads.
+    navigator.requests.clear();
+    f.browser->userActed();
+    f.browser->showLoadedCard(f.deck.get(), "c");
+    EXPECT_EQ(navigator.requests.size(), 1u);
+    navigator.requests.clear();
+    f.browser->showLoadedCard(f.deck.get(), "c");
+    EXPECT_EQ(navigator.requests.size(), 1u);
+
+    // Timers count too.
+    f.set("phone.timer", "1");
+    ASSERT_TRUE(
+        f.show(oneCardDeck("<timer value='1'/><onevent type='ontimer'><refresh/>"
+                           "</onevent><p>t</p>")));
+    f.browser->userActed();
+    traffic.lines.clear();
+    for (int tick = 0; tick < 40; ++tick) {
+        f.browser->onTick();
+    }
+    EXPECT_EQ(traffic.lines.size(), 1u);
+    EXPECT_TRUE(traffic.lines.value(0).startsWith("Stopped after 16 automatic navigations"));
+}
+
 TEST_F(WmlTaskTest, ACardDoReplacesTheTemplatesOfTheSameName) {
     ASSERT_TRUE(
         f.show("<?xml version='1.0'?><wml><template><do type='accept' name='d'>"

@@ -123,6 +123,18 @@ TEST_F(MenuWindowTest, FittingModesShrinkToTheContentButNeverGrow) {
     config.store().setString("menu.0.item.0.text", QString(200, QLatin1Char('W')));
     const MenuWindow wide = make();
     EXPECT_EQ(wide.size().width(), 100);
+
+    // Inserting and deleting items keep the width in step with the widest one left.
+    MenuWindow changing = make();
+    changing.deleteItem(0);
+    EXPECT_EQ(changing.size().width(), small.size().width());
+    changing.insertItem(-1, {"Item 12345", {}, {}, {}});
+    const int longer = changing.size().width();
+    EXPECT_GT(longer, small.size().width());
+    changing.insertItem(0, {"I", {}, {}, {}});
+    EXPECT_EQ(changing.size().width(), longer);
+    changing.deleteItem(2);
+    EXPECT_EQ(changing.size().width(), small.size().width());
 }
 
 TEST_F(MenuWindowTest, ThePaintedSelectionBarFollowsTheSelection) {

@@ -1,0 +1,26 @@
+#pragma once
+
+// The hostile pages the end-to-end cases open, generated at test time (some are large). Each
+// returns a site: the files by path, the page to open under kPagePath.
+#include <QByteArray>
+
+#include <map>
+
+using Site = std::map<QByteArray, QByteArray>;
+
+inline const QByteArray kPagePath = "/page.wml";
+
+// A deck whose timer refreshes its card with x="AB$(x)$(x)$(x)$(x)": four-fold growth a tick.
+Site variableGrowthDeck();
+// A card whose onenterforward enters the card itself.
+Site selfEnteringCard();
+// Two cards whose onenterforward enter each other.
+Site cardsEnteringEachOther();
+// 480 KB of DOCTYPE declarations, each running on to the same far end.
+Site longDoctypeDeck();
+// A card with 5 000 do elements, each an item of the soft-key menu.
+Site manyDoElements();
+// A card with 3 000 images, each its own small WBMP.
+Site manyImages();
+// A comment left open, 500 KB long, with a double hyphen every few bytes.
+Site unterminatedComment();

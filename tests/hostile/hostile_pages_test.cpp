@@ -1,0 +1,142 @@
+// Hostile pages through zembra-render, as a user would open them: each ends within its time cap
+// under a memory cap and says what it cut or stopped. The table takes further cases as rows.
+#include "hostile_pages.h"
+#include "loopback_http_server.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+
+namespace {
+
+// Far above what each case needs (a few seconds, under 100 MB): the caps catch pages that run
+// away, and stay clear of a busy machine's noise.
+constexpr int kTimeCapMs = 15000;
+constexpr int kMemoryCapKb = 500 * 1024;
+
+enum class Served { LocalFiles, Http };
+
+struct HostileCase {
+    const char* name;
+    Site (*site)();
+    Served served;
+    QStringList arguments;  // besides --log --text and the address
+    const char* expected;   // in the output: the message of the bound, or the page's text
+};
+
+void PrintTo(const HostileCase& hostile, std::ostream* out) {
+    *out << hostile.name;
+}
+
+struct Outcome {
+    bool ended = false;  // within the time cap
+    int exitCode = -1;
+    QString output;
+    qint64 elapsedMs = 0;
+};
+
+QByteArray contentTypeOf(const QByteArray& path) {
+    return path.endsWith(".wbmp") ? "image/vnd.wap.wbmp" : "text/vnd.wap.wml";
+}
+
+// The renderer in a shell that caps its address space first. The test's event loop runs
+// meanwhile, so that the loopback server can answer.
+Outcome runCapped(const QStringList& arguments) {
+    QProcess process;
+    QStringList shellArguments = {
+        "-c", QStringLiteral("ulimit -v %1 && exec \"$0\" \"$@\"").arg(kMemoryCapKb),
+        QStringLiteral(ZEMBRA_BIN_DIR "/zembra-render")};
+    shellArguments << arguments;
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kTimeCapMs, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    process.start("/bin/sh", shellArguments);
+    loop.exec();
+    Outcome outcome;
+    outcome.elapsedMs = clock.elapsed();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    } else {
+        outcome.ended = true;
+        outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    outcome.output = QString::fromUtf8(process.readAllStandardOutput()) +
+                     QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+}
+
+class HostilePagesTest : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostilePagesTest, EndsBoundedWithItsMessage) {
+    const HostileCase& hostile = GetParam();
+    const Site site = hostile.site();
+    QTemporaryDir dir;
+    LoopbackHttpServer server;
+    QString address;
+    if (hostile.served == Served::Http) {
+        for (const auto& [path, content] : site) {
+            server.add(path, httpReply("200 OK", "Content-Type: " + contentTypeOf(path) + "\r\n",
+                                       content));
+        }
+        address = server.address(kPagePath);
+    } else {
+        for (const auto& [path, content] : site) {
+            QFile file(dir.path() + QString::fromUtf8(path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        address = dir.path() + QString::fromUtf8(kPagePath);
+    }
+    const Outcome outcome =
+        runCapped(QStringList{"--log", "--text"} << hostile.arguments << address);
+    ASSERT_TRUE(outcome.ended) << "still running after " << kTimeCapMs << " ms";
+    EXPECT_EQ(outcome.exitCode, 0) << qPrintable(outcome.output.right(2000));
+    EXPECT_TRUE(outcome.output.contains(QString::fromUtf8(hostile.expected)))
+        << qPrintable(outcome.output.right(2000));
+    std::printf("[ %s: %lld ms ]\n", hostile.name, static_cast<long long>(outcome.elapsedMs));
+}
+
+const HostileCase kCases[] = {
+    {"VariableGrowingFromItself",
+     variableGrowthDeck,
+     Served::LocalFiles,
+     {"--ticks", "40"},
+     "The value of WML variable 'x' is cut to 65536 characters"},
+    {"CardEnteringItself",
+     selfEnteringCard,
+     Served::LocalFiles,
+     {},
+     "Stopped after 16 automatic navigations in a row"},
+    {"CardsEnteringEachOther",
+     cardsEnteringEachOther,
+     Served::LocalFiles,
+     {},
+     "Stopped after 16 automatic navigations in a row"},
+    {"LongDoctype", longDoctypeDeck, Served::LocalFiles, {}, "Deck after the DOCTYPE"},
+    {"FiveThousandDoElements", manyDoElements, Served::LocalFiles, {}, "Many options"},
+    {"ThreeThousandWebImages", manyImages, Served::Http, {}, "/i2999.wbmp"},
+    {"UnterminatedCommentAndStop",
+     unterminatedComment,
+     Served::LocalFiles,
+     {"--stop-after", "1000"},
+     "Too many problems: the rest of the document is not read"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostilePagesTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
