@@ -90,17 +90,6 @@ QString toolTipOf(const QString& menuText) {
 
 }  // namespace
 
-const std::vector<MenuLayout>& mainMenuLayout() {
-    static const std::vector<MenuLayout> layouts = [] {
-        std::vector<MenuLayout> result;
-        for (const MenuEntry& entry : menuEntries()) {
-            result.push_back(entry.layout);
-        }
-        return result;
-    }();
-    return layouts;
-}
-
 const std::vector<int>& toolbarLayout() {
     static const std::vector<int> layout = {
         Open,

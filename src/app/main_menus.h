@@ -21,9 +21,6 @@ struct MenuLayout {
     std::vector<int> items;  // command numbers; 0 is a separator
 };
 
-// The top-level menus in order with every item they can hold. The Device and Window menus are
-// filled at run time.
-const std::vector<MenuLayout>& mainMenuLayout();
 // The main toolbar's buttons in order; 0 is a separator.
 const std::vector<int>& toolbarLayout();
 

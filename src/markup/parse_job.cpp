@@ -81,16 +81,17 @@ void collectJobProblem(void* job, xmlErrorPtr error) {
 // modules and entity sets the DTD names relative to itself resolve against it.
 xmlParserInputPtr inputFromMemory(xmlParserCtxtPtr context, const QByteArray& data,
                                   const QByteArray& address) {
-    xmlParserInputBufferPtr buffer =
-        xmlParserInputBufferCreateMem(data.constData(), int(data.size()), XML_CHAR_ENCODING_NONE);
+    XmlInputBuffer buffer(
+        xmlParserInputBufferCreateMem(data.constData(), int(data.size()), XML_CHAR_ENCODING_NONE));
     if (!buffer) {
         return nullptr;
     }
-    xmlParserInputPtr input = xmlNewIOInputStream(context, buffer, XML_CHAR_ENCODING_NONE);
+    xmlParserInputPtr input = xmlNewIOInputStream(context, buffer.get(), XML_CHAR_ENCODING_NONE);
     if (!input) {
-        xmlFreeParserInputBuffer(buffer);
         return nullptr;
     }
+    // The input stream owns the buffer from here on.
+    buffer.release();
     input->filename = reinterpret_cast<const char*>(
         xmlStrdup(reinterpret_cast<const xmlChar*>(address.constData())));
     return input;
@@ -109,10 +110,6 @@ void installEntityLoader() {
         previousLoader = xmlGetExternalEntityLoader();
         xmlSetExternalEntityLoader(confinedLoader);
     });
-}
-
-ParseJob* ParseJob::active() {
-    return activeJob;
 }
 
 ParseJob::ParseJob(Setup setup) : setup_(std::move(setup)) {}

@@ -50,8 +50,6 @@ public:
     xmlParserInputPtr loadEntity(const char* url, xmlParserCtxtPtr context);
     // A problem the parser reports while this job runs; also where a stop is honoured.
     void problem(const xmlError& error);
-    // The job parsing on the calling thread, if any.
-    static ParseJob* active();
     xmlParserCtxtPtr context() const { return context_.get(); }
 
     // The SAX callbacks the stop checks forward to.

@@ -17,13 +17,6 @@ ParserPipeline::~ParserPipeline() {
     if (job_) {
         job_->requestStop();
     }
-    if (worker_) {
-        retired_.push_back(std::exchange(worker_, nullptr));
-    }
-    for (QThread* thread : retired_) {
-        thread->wait();
-        delete thread;
-    }
 }
 
 void ParserPipeline::initParser(const QString& dataDirectory) {
@@ -79,7 +72,7 @@ bool ParserPipeline::startParse(MarkupKind kind, const LoadedDocument& document,
 void ParserPipeline::startWorker(std::shared_ptr<ParseJob> job) {
     job_ = job;
     QThread* thread = QThread::create([job] { job->run(); });
-    worker_ = thread;
+    worker_.reset(thread);
     const quint64 generation = generation_;
     connect(thread, &QThread::finished, this,
             [this, thread, generation] { workerEnded(thread, generation); });
@@ -87,15 +80,13 @@ void ParserPipeline::startWorker(std::shared_ptr<ParseJob> job) {
 }
 
 void ParserPipeline::workerEnded(QThread* thread, quint64 generation) {
-    thread->wait();
-    if (thread != worker_ || generation != generation_) {
+    if (thread != worker_.get() || generation != generation_) {
         // An interrupted worker: its job, tree included, goes with the thread.
-        retired_.erase(std::remove(retired_.begin(), retired_.end(), thread), retired_.end());
-        delete thread;
+        std::erase_if(retired_,
+                      [thread](const Worker& retired) { return retired.get() == thread; });
         return;
     }
-    worker_ = nullptr;
-    delete thread;
+    worker_.reset();
     adoptResult(*std::exchange(job_, nullptr));
     emit parseFinished();
 }
@@ -123,7 +114,7 @@ void ParserPipeline::interruptParse() {
     }
     job_->requestStop();
     job_.reset();
-    retired_.push_back(std::exchange(worker_, nullptr));
+    retired_.push_back(std::move(worker_));
     ++generation_;
     logSink().addSourceMessage(0, QStringLiteral("XML parsing is interrupted"),
                                ErrorCollector::kError);

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-class QThread;
+#include <QThread>
 struct LoadedDocument;
 
 // Turns a loaded document into libxml2's tree: DTD redirection and ampersand repair of the raw
@@ -81,9 +81,17 @@ private:
     XmlDocument document_;
     std::vector<ParseError> errors_;
     std::shared_ptr<ParseJob> job_;  // the worker's job
-    QThread* worker_ = nullptr;
+    // A worker thread is waited for before it goes, also when the pipeline itself goes.
+    struct WorkerDeleter {
+        void operator()(QThread* thread) const {
+            thread->wait();
+            delete thread;
+        }
+    };
+    using Worker = std::unique_ptr<QThread, WorkerDeleter>;
+    Worker worker_;
     // Bumped when a worker is interrupted, so a result that still arrives is recognised as stale.
     quint64 generation_ = 0;
     // Workers that were interrupted and have not ended yet (a DTD download may block).
-    std::vector<QThread*> retired_;
+    std::vector<Worker> retired_;
 };

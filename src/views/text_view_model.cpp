@@ -120,18 +120,6 @@ void TextViewModel::deleteLine(int index) {
     touch();
 }
 
-void TextViewModel::appendText(const QString& text) {
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0) {
-            end = text.size();
-        }
-        appendLine(text.mid(start, end - start), 0);
-        start = end + 1;
-    }
-}
-
 void TextViewModel::clearLines() {
     lines_.clear();
     lengthCounts_.clear();

@@ -87,8 +87,6 @@ public:
     void appendLine(const QString& text, int tag) { insertLine(text, lineCount(), tag); }
     // Appends without touching the selection: the traffic log grows while being read.
     void appendLineKeepingSelection(const QString& text, int tag);
-    // Cuts at each LF and appends the pieces with tag 0.
-    void appendText(const QString& text);
     void clearLines();
     // Tags 0 to 3 colour the line; 4 selects it.
     void setTag(int line, int tag);
