@@ -5,13 +5,13 @@
 #include "net/encoding_choices.h"
 #include "net/encodings.h"
 
-#include <QApplication>
+#include "modal_dialog_answer.h"
+
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -178,14 +178,7 @@ TEST_F(SaveDocument, FailureKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(readFile(lossyName), "old");
 }
 
-// Answers the modal dialog the function under test opens.
-void answerDialog(const std::function<void(EncodingFileDialog&)>& answer) {
-    QTimer::singleShot(0, [answer] {
-        auto* dialog = qobject_cast<EncodingFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
-        answer(*dialog);
-    });
-}
+using FileDialogAnswer = ModalDialogAnswer<EncodingFileDialog>;
 
 TEST_F(SaveDocument, OpenDialogReportsTheChoiceAndRemembersTheFilter) {
     const QString file = path("page.xhtml");
@@ -195,7 +188,7 @@ TEST_F(SaveDocument, OpenDialogReportsTheChoiceAndRemembersTheFilter) {
     EncodingChoices encodings;
     const int koi8 = indexOfCodePage(20866);
 
-    answerDialog([&](EncodingFileDialog& dialog) {
+    const FileDialogAnswer choice([&](EncodingFileDialog& dialog) {
         EXPECT_EQ(dialog.filterNumber(), 5);
         EXPECT_EQ(dialog.encodingIndex(), encodings.defaultIndex());
         dialog.selectFilterNumber(2);
@@ -212,7 +205,7 @@ TEST_F(SaveDocument, OpenDialogReportsTheChoiceAndRemembersTheFilter) {
     EXPECT_EQ(encodings.recent(), std::vector<int>{koi8});
     EXPECT_EQ(config.getInt("open.ext"), 2);
 
-    answerDialog([](EncodingFileDialog& dialog) { dialog.reject(); });
+    const FileDialogAnswer cancel([](EncodingFileDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(openDialog(nullptr, config, encodings));
     EXPECT_EQ(config.getInt("open.ext"), 2);
 }
@@ -220,7 +213,7 @@ TEST_F(SaveDocument, OpenDialogReportsTheChoiceAndRemembersTheFilter) {
 TEST_F(SaveDocument, SaveDialogPreselectsTheDocumentEncoding) {
     EncodingChoices encodings;
     const QString file = path("saved");
-    answerDialog([&](EncodingFileDialog& dialog) {
+    const FileDialogAnswer choice([&](EncodingFileDialog& dialog) {
         EXPECT_EQ(dialog.encodingIndex(), indexOfCodePage(1251));
         EXPECT_EQ(dialog.defaultSuffix(), "wml");
         dialog.setEncodingIndex(indexOfCodePage(65001));
