@@ -188,7 +188,7 @@ TEST_F(SaveDocument, OpenDialogReportsTheChoiceAndRemembersTheFilter) {
     EncodingChoices encodings;
     const int koi8 = indexOfCodePage(20866);
 
-    const FileDialogAnswer choice([&](EncodingFileDialog& dialog) {
+    const FileDialogAnswer user([&](EncodingFileDialog& dialog) {
         EXPECT_EQ(dialog.filterNumber(), 5);
         EXPECT_EQ(dialog.encodingIndex(), encodings.defaultIndex());
         dialog.selectFilterNumber(2);
@@ -213,7 +213,7 @@ TEST_F(SaveDocument, OpenDialogReportsTheChoiceAndRemembersTheFilter) {
 TEST_F(SaveDocument, SaveDialogPreselectsTheDocumentEncoding) {
     EncodingChoices encodings;
     const QString file = path("saved");
-    const FileDialogAnswer choice([&](EncodingFileDialog& dialog) {
+    const FileDialogAnswer user([&](EncodingFileDialog& dialog) {
         EXPECT_EQ(dialog.encodingIndex(), indexOfCodePage(1251));
         EXPECT_EQ(dialog.defaultSuffix(), "wml");
         dialog.setEncodingIndex(indexOfCodePage(65001));
