@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -180,6 +181,14 @@ TEST_F(SaveDocument, FailureKeepsTheOldFileAndSaysSo) {
 
 using FileDialogAnswer = ModalDialogAnswer<EncodingFileDialog>;
 
+// Types the path into the file name box as a user does. (QFileDialog::selectFile leaves the box
+// alone once it has the focus, which the shown dialog gains at a moment of its own.)
+void typeFileName(EncodingFileDialog& dialog, const QString& path) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(path);
+}
+
 TEST_F(SaveDocument, OpenDialogReportsTheChoiceAndRemembersTheFilter) {
     const QString file = path("page.xhtml");
     ASSERT_TRUE(writeFile(file, "<html/>"));
@@ -193,7 +202,7 @@ TEST_F(SaveDocument, OpenDialogReportsTheChoiceAndRemembersTheFilter) {
         EXPECT_EQ(dialog.encodingIndex(), encodings.defaultIndex());
         dialog.selectFilterNumber(2);
         dialog.setEncodingIndex(koi8);
-        dialog.selectFile(file);
+        typeFileName(dialog, file);
         static_cast<QDialog&>(dialog).accept();
     });
     const auto choice = openDialog(nullptr, config, encodings);
@@ -217,7 +226,7 @@ TEST_F(SaveDocument, SaveDialogPreselectsTheDocumentEncoding) {
         EXPECT_EQ(dialog.encodingIndex(), indexOfCodePage(1251));
         EXPECT_EQ(dialog.defaultSuffix(), "wml");
         dialog.setEncodingIndex(indexOfCodePage(65001));
-        dialog.selectFile(file);
+        typeFileName(dialog, file);
         static_cast<QDialog&>(dialog).accept();
     });
     EXPECT_EQ(saveDialog(nullptr, "\xC4\xE0", "text/vnd.wap.wml", "windows-1251", encodings),
