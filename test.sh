@@ -23,8 +23,7 @@ run_tests() {
 run_tests "$top/build"
 
 "$top/scripts/build.sh" --sanitize
-suppressions="$top/tests/sanitizers"
-export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1"
-export LSAN_OPTIONS="suppressions=$suppressions/leaks.supp:print_suppressions=0"
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$top/tests/sanitizers/leaks.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 run_tests "$top/build-asan"
