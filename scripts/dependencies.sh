@@ -9,6 +9,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
     clang libclang-rt-14-dev
+    iproute2
 )
 
 missing=()

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -97,6 +98,37 @@ void BM_FocusMove(benchmark::State& state) {
     browser.closeDeck();
 }
 BENCHMARK(BM_FocusMove)->Arg(100)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Decks built to make layout slow: a 100000-letter word (wrapped and on a nowrap line) and a
+// megabyte attribute full of variable references whose values hold references again.
+XmlDocument hostileDeck(const std::string& kind) {
+    if (kind == "long_word") {
+        const QByteArray word(100000, 'w');
+        return parse("<wml><card><p>" + word + "</p><p mode=\"nowrap\">" + word +
+                     "</p></card></wml>");
+    }
+    QByteArray references;
+    while (references.size() < 1024 * 1024) {
+        references += "$(v)$$";
+    }
+    return parse("<wml><card title=\"" + references + "\"><p><a href=\"" + references +
+                 "\">$(v)</a></p></card></wml>");
+}
+
+void BM_HostileDeck(benchmark::State& state, const std::string& kind) {
+    const XmlDocument deck = hostileDeck(kind);
+    WmlBrowser& browser = *phone().browser;
+    browser.context().setVariable("v", "$(v)$(v)");
+    for (auto _ : state) {
+        browser.showCard(deck.get(), {});
+        benchmark::DoNotOptimize(browser.renderScreen());
+    }
+    browser.closeDeck();
+}
+BENCHMARK_CAPTURE(BM_HostileDeck, long_word, std::string("long_word"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HostileDeck, reference_attribute, std::string("references"))
+    ->Unit(benchmark::kMillisecond);
 
 // Microseconds per focus move near the top of a card of links.
 double focusMoveMicroseconds(int links) {

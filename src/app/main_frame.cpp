@@ -59,7 +59,12 @@ MainFrame::MainFrame(Session& session, QWidget* parent)
     refreshCommandStates();
 }
 
-MainFrame::~MainFrame() = default;
+MainFrame::~MainFrame() {
+    // Destroying the child windows moves the focus and the active sub-window after this frame
+    // has stopped being a MainFrame; their signals must not call into it any more.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    clientArea_->disconnect(this);
+}
 
 void MainFrame::createActions() {
     using namespace command;

@@ -1,48 +1,44 @@
 #include "app/authentication_dialog.h"
 
-#include <QApplication>
+#include "modal_dialog_answer.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
-// Fills the open dialog as a user would, then presses OK or Cancel.
-void answerDialog(const QString& user, const QString& password,
-                  QDialogButtonBox::StandardButton button, bool* passwordHidden = nullptr) {
-    QTimer::singleShot(0, [=] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->windowTitle(), "Authentication required");
-        const QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
-        ASSERT_EQ(fields.size(), 2);
-        fields[0]->setText(user);
-        fields[1]->setText(password);
-        if (passwordHidden)
-            *passwordHidden = fields[1]->echoMode() == QLineEdit::Password;
-        dialog->findChild<QDialogButtonBox*>()->button(button)->click();
-    });
-}
-
 TEST(AuthenticationDialog, GivesWhatTheUserConfirms) {
-    bool hidden = false;
-    answerDialog("ann", "secret", QDialogButtonBox::Ok, &hidden);
-    const auto answer = askCredentials(nullptr, "example.org");
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->first, "ann");
-    EXPECT_EQ(answer->second, "secret");
-    EXPECT_TRUE(hidden);
-}
-
-TEST(AuthenticationDialog, CancelOrTwoEmptyFieldsGiveNothing) {
-    answerDialog("ann", "secret", QDialogButtonBox::Cancel);
-    EXPECT_FALSE(askCredentials(nullptr, "example.org"));
-    answerDialog("", "", QDialogButtonBox::Ok);
-    EXPECT_FALSE(askCredentials(nullptr, "example.org"));
+    using Credentials = std::pair<QString, QString>;
+    const struct {
+        QString user, password;
+        QDialogButtonBox::StandardButton button;
+        std::optional<Credentials> answer;
+    } cases[] = {
+        {"ann", "secret", QDialogButtonBox::Ok, Credentials("ann", "secret")},
+        {"ann", "secret", QDialogButtonBox::Cancel, std::nullopt},
+        {"", "", QDialogButtonBox::Ok, std::nullopt},  // two empty fields
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user.toStdString() + (c.button == QDialogButtonBox::Ok ? " OK" : " Cancel"));
+        // Fills the dialog as a user would, then presses the button.
+        ModalDialogAnswer<QDialog> user([&](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Authentication required");
+            const QList<QLineEdit*> fields = dialog.findChildren<QLineEdit*>();
+            ASSERT_EQ(fields.size(), 2);
+            EXPECT_EQ(fields[1]->echoMode(), QLineEdit::Password);
+            fields[0]->setText(c.user);
+            fields[1]->setText(c.password);
+            dialog.findChild<QDialogButtonBox*>()->button(c.button)->click();
+        });
+        EXPECT_EQ(askCredentials(nullptr, "example.org"), c.answer);
+    }
 }
 
 }  // namespace

@@ -5,13 +5,14 @@
 #include "net/encoding_choices.h"
 #include "net/encodings.h"
 
-#include <QApplication>
+#include "modal_dialog_answer.h"
+
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -178,13 +179,14 @@ TEST_F(SaveDocument, FailureKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(readFile(lossyName), "old");
 }
 
-// Answers the modal dialog the function under test opens.
-void answerDialog(const std::function<void(EncodingFileDialog&)>& answer) {
-    QTimer::singleShot(0, [answer] {
-        auto* dialog = qobject_cast<EncodingFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
-        answer(*dialog);
-    });
+using FileDialogAnswer = ModalDialogAnswer<EncodingFileDialog>;
+
+// Types the path into the file name box as a user does. (QFileDialog::selectFile leaves the box
+// alone once it has the focus, which the shown dialog gains at a moment of its own.)
+void typeFileName(EncodingFileDialog& dialog, const QString& path) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(path);
 }
 
 TEST_F(SaveDocument, OpenDialogReportsTheChoiceAndRemembersTheFilter) {
@@ -195,12 +197,12 @@ TEST_F(SaveDocument, OpenDialogReportsTheChoiceAndRemembersTheFilter) {
     EncodingChoices encodings;
     const int koi8 = indexOfCodePage(20866);
 
-    answerDialog([&](EncodingFileDialog& dialog) {
+    const FileDialogAnswer user([&](EncodingFileDialog& dialog) {
         EXPECT_EQ(dialog.filterNumber(), 5);
         EXPECT_EQ(dialog.encodingIndex(), encodings.defaultIndex());
         dialog.selectFilterNumber(2);
         dialog.setEncodingIndex(koi8);
-        dialog.selectFile(file);
+        typeFileName(dialog, file);
         static_cast<QDialog&>(dialog).accept();
     });
     const auto choice = openDialog(nullptr, config, encodings);
@@ -212,7 +214,7 @@ TEST_F(SaveDocument, OpenDialogReportsTheChoiceAndRemembersTheFilter) {
     EXPECT_EQ(encodings.recent(), std::vector<int>{koi8});
     EXPECT_EQ(config.getInt("open.ext"), 2);
 
-    answerDialog([](EncodingFileDialog& dialog) { dialog.reject(); });
+    const FileDialogAnswer cancel([](EncodingFileDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(openDialog(nullptr, config, encodings));
     EXPECT_EQ(config.getInt("open.ext"), 2);
 }
@@ -220,11 +222,11 @@ TEST_F(SaveDocument, OpenDialogReportsTheChoiceAndRemembersTheFilter) {
 TEST_F(SaveDocument, SaveDialogPreselectsTheDocumentEncoding) {
     EncodingChoices encodings;
     const QString file = path("saved");
-    answerDialog([&](EncodingFileDialog& dialog) {
+    const FileDialogAnswer user([&](EncodingFileDialog& dialog) {
         EXPECT_EQ(dialog.encodingIndex(), indexOfCodePage(1251));
         EXPECT_EQ(dialog.defaultSuffix(), "wml");
         dialog.setEncodingIndex(indexOfCodePage(65001));
-        dialog.selectFile(file);
+        typeFileName(dialog, file);
         static_cast<QDialog&>(dialog).accept();
     });
     EXPECT_EQ(saveDialog(nullptr, "\xC4\xE0", "text/vnd.wap.wml", "windows-1251", encodings),

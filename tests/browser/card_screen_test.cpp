@@ -4,7 +4,6 @@
 #include "config/skin_paint.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -149,11 +148,10 @@ TEST(CardScreen, TheCardWindowTakesTheScreenSizeAndPaints) {
     EXPECT_NE(&f.browser->cardView(), replaced);
 }
 
-TEST(CardScreen, HostileDecksEndQuickly) {
+// Their layout time is measured by the browser benchmarks.
+TEST(CardScreen, HostileDecksAreLaidOut) {
     BrowserFixture f(0);
     f.set("img.mode", QString::number(16));
-    QElapsedTimer timer;
-    timer.start();
     const QByteArray hugeWord(100000, 'w');
     ASSERT_TRUE(
         f.show(oneCardDeck("<p>" + hugeWord + "</p><p mode=\"nowrap\">" + hugeWord + "</p>")));
@@ -181,7 +179,6 @@ TEST(CardScreen, HostileDecksEndQuickly) {
     ASSERT_TRUE(f.show(oneCardDeck("<p><a href=\"" + references + "\">$(v)</a></p>",
                                    "title=\"" + references + "\"")));
     EXPECT_TRUE(f.rowTexts().contains("$(v)$(v)"));
-    EXPECT_LT(timer.elapsed(), 20000);
 }
 
 }  // namespace

@@ -133,7 +133,8 @@ TEST_F(ConfigStoreTest, BadFilesFailOrLoadWithoutLosingLines) {
     EXPECT_FALSE(store.loadFile(dir.filePath("missing.cfg")));
 
     // Binary bytes and invalid UTF-8 values: lines kept, bad values read as empty text.
-    const QByteArray binary("\x00\xff\xfe=\x01\nbad=\xc3\x28\ngood=1\n", 23);
+    const char bytes[] = "\x00\xff\xfe=\x01\nbad=\xc3\x28\ngood=1\n";
+    const QByteArray binary(bytes, sizeof bytes - 1);
     const QString path = write(binary, "binary.cfg");
     ASSERT_TRUE(store.loadFile(path));
     EXPECT_EQ(store.getString("bad"), "");

@@ -3,8 +3,12 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QString>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -128,46 +132,94 @@ TEST(GifDecoder, DelaysInTicks) {
     EXPECT_EQ(image.currentFrame().pixel(0, 0), kRed);
 }
 
-TEST(GifDecoder, DisposalToBackgroundClearsTheFrameArea) {
-    GifSpec desc = fourColourScreen(6, 4);
-    desc.backgroundIndex = 3;
-    GifFrameSpec base = solidFrame(0, 0, 6, 4, 1);
-    GifFrameSpec cleared = solidFrame(1, 1, 2, 2, 2);
-    cleared.disposal = 2;
-    GifFrameSpec after = solidFrame(5, 0, 1, 1, 0);
-    desc.frames = {base, cleared, after};
-    PageImage image = PageImage::fromGif(writeGif(desc));
-    ASSERT_EQ(image.count(), 3);
-    EXPECT_EQ(image.background(), QColor(kBlue));
+// One pixel of the picture shown at a frame: its colour, whether the mask lets it through.
+struct PixelCheck {
+    int frame, x, y;
+    std::optional<QRgb> colour;
+    std::optional<bool> opaque;
+};
 
-    image.tick();
-    const QImage shown = image.currentFrame();
-    EXPECT_EQ(shown.pixel(1, 1), kGreen);  // the disposed frame is shown whole
-    EXPECT_EQ(shown.pixel(2, 2), kGreen);
-    EXPECT_EQ(shown.pixel(0, 0), kRed);
+struct DisposalCase {
+    const char* name;
+    GifSpec gif;
+    std::vector<PixelCheck> pixels;  // in frame order
+    std::optional<QRgb> background;
+};
 
-    image.tick();
-    const QImage next = image.currentFrame();
-    EXPECT_EQ(next.pixel(1, 1), kBlue);
-    EXPECT_EQ(next.pixel(2, 2), kBlue);
-    EXPECT_EQ(next.pixel(3, 1), kRed);
-    EXPECT_EQ(next.pixel(5, 0), kWhite);
-    EXPECT_TRUE(opaque(image.currentMask(), 1, 1));  // no transparency anywhere
+GifSpec disposalGif(int width, int height, std::vector<GifFrameSpec> frames,
+                    int backgroundIndex = 0) {
+    GifSpec desc = fourColourScreen(width, height);
+    desc.backgroundIndex = backgroundIndex;
+    desc.frames = std::move(frames);
+    return desc;
 }
 
-TEST(GifDecoder, DisposalToPreviousRestoresTheCanvas) {
-    GifSpec desc = fourColourScreen(4, 4);
-    GifFrameSpec base = solidFrame(0, 0, 4, 4, 1);
-    GifFrameSpec restored = solidFrame(0, 0, 2, 2, 2);
-    restored.disposal = 3;
-    GifFrameSpec after = solidFrame(3, 3, 1, 1, 3);
-    desc.frames = {base, restored, after};
-    PageImage image = PageImage::fromGif(writeGif(desc));
-    ASSERT_EQ(image.count(), 3);
-    image.tick();
-    image.tick();
-    EXPECT_EQ(image.currentFrame().pixel(0, 0), kRed);
-    EXPECT_EQ(image.currentFrame().pixel(3, 3), kBlue);
+GifFrameSpec disposed(GifFrameSpec frame, int disposal, int transparent = -1) {
+    frame.disposal = disposal;
+    frame.transparent = transparent;
+    return frame;
+}
+
+TEST(GifDecoder, DisposalPreparesTheCanvasForTheNextFrame) {
+    const DisposalCase cases[] = {
+        // To background: the frame is shown whole, then its area takes the background colour.
+        {"background",
+         disposalGif(6, 4,
+                     {solidFrame(0, 0, 6, 4, 1), disposed(solidFrame(1, 1, 2, 2, 2), 2),
+                      solidFrame(5, 0, 1, 1, 0)},
+                     3),
+         {{1, 1, 1, kGreen, {}},
+          {1, 2, 2, kGreen, {}},
+          {1, 0, 0, kRed, {}},
+          {2, 1, 1, kBlue, true},  // no transparency anywhere
+          {2, 2, 2, kBlue, {}},
+          {2, 3, 1, kRed, {}},
+          {2, 5, 0, kWhite, {}}},
+         kBlue},
+        // To previous: the canvas before the frame comes back.
+        {"previous",
+         disposalGif(4, 4,
+                     {solidFrame(0, 0, 4, 4, 1), disposed(solidFrame(0, 0, 2, 2, 2), 3),
+                      solidFrame(3, 3, 1, 1, 3)}),
+         {{2, 0, 0, kRed, {}}, {2, 3, 3, kBlue, {}}}},
+        // Background index 0 is also the transparent index: the cleared area becomes
+        // transparent.
+        {"background that is transparent",
+         disposalGif(4, 1,
+                     {disposed(solidFrame(0, 0, 4, 1, 1), 2, 0),
+                      disposed(solidFrame(3, 0, 1, 1, 2), 0, 0)}),
+         {{1, 0, 0, kWhite, false}, {1, 3, 0, {}, true}}},
+        // With another transparent colour the cleared area is opaque background.
+        {"background with another transparent colour",
+         disposalGif(4, 1,
+                     {disposed(solidFrame(0, 0, 4, 1, 1), 2, 3),
+                      disposed(solidFrame(3, 0, 1, 1, 2), 0, 3)}),
+         {{1, 0, 0, kWhite, true}, {1, 3, 0, {}, true}}},
+    };
+    for (const DisposalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageImage image = PageImage::fromGif(writeGif(c.gif));
+        ASSERT_EQ(image.count(), int(c.gif.frames.size()));
+        if (c.background) {
+            EXPECT_EQ(image.background(), QColor(*c.background));
+        }
+        for (const PixelCheck& pixel : c.pixels) {
+            while (image.current() < pixel.frame) {
+                image.tick();
+            }
+            ASSERT_EQ(image.current(), pixel.frame);
+            const QString where =
+                QStringLiteral("frame %1 at %2,%3").arg(pixel.frame).arg(pixel.x).arg(pixel.y);
+            if (pixel.colour) {
+                EXPECT_EQ(image.currentFrame().pixel(pixel.x, pixel.y), *pixel.colour)
+                    << where.toStdString();
+            }
+            if (pixel.opaque) {
+                EXPECT_EQ(opaque(image.currentMask(), pixel.x, pixel.y), *pixel.opaque)
+                    << where.toStdString();
+            }
+        }
+    }
 }
 
 TEST(GifDecoder, TransparentPixelsShowTheCanvasAndStayMasked) {
@@ -190,26 +242,6 @@ TEST(GifDecoder, TransparentPixelsShowTheCanvasAndStayMasked) {
     EXPECT_FALSE(opaque(image.currentMask(), 0, 0));
     EXPECT_EQ(image.currentFrame().pixel(1, 0), kGreen);
     EXPECT_EQ(image.currentFrame().pixel(2, 1), kRed);  // kept from the first frame
-}
-
-TEST(GifDecoder, DisposalToBackgroundIsTransparentWhenTheTransparentColourIsTheBackground) {
-    // Background index 0 is also the transparent index: the cleared area becomes transparent.
-    // With another transparent colour the cleared area is opaque background.
-    for (const int transparent : {0, 3}) {
-        GifSpec desc = fourColourScreen(4, 1);
-        GifFrameSpec first = solidFrame(0, 0, 4, 1, 1);
-        first.transparent = transparent;
-        first.disposal = 2;
-        GifFrameSpec second = solidFrame(3, 0, 1, 1, 2);
-        second.transparent = transparent;
-        desc.frames = {first, second};
-        PageImage image = PageImage::fromGif(writeGif(desc));
-        ASSERT_EQ(image.count(), 2);
-        image.tick();
-        EXPECT_EQ(opaque(image.currentMask(), 0, 0), transparent != 0) << transparent;
-        EXPECT_TRUE(opaque(image.currentMask(), 3, 0));
-        EXPECT_EQ(image.currentFrame().pixel(0, 0), kWhite);
-    }
 }
 
 TEST(GifDecoder, WithoutColourTablesIndicesAreGreyLevels) {

@@ -1,3 +1,4 @@
+#include "loopback_http_server.h"
 #include "recording_log.h"
 
 #include "markup/tree_access.h"
@@ -14,7 +15,20 @@ namespace {
 
 class HostileInputTest : public ::testing::Test {
 protected:
-    HostileInputTest() { pipeline.initParser(QStringLiteral(ZEMBRA_DATA_DIR)); }
+    HostileInputTest() {
+        pipeline.initParser(QStringLiteral(ZEMBRA_DATA_DIR));
+        // "Use original DTD" fetches what the document names; the tests name this server.
+        for (const char* name : {"wml13.dtd", "wml-core.mod"}) {
+            server.add(QByteArray("/DTD/") + name,
+                       httpReply("200 OK", "Content-Type: application/xml-dtd\r\n",
+                                 dataFile(QStringLiteral("DTD/") + name)));
+        }
+    }
+
+    static QByteArray dataFile(const QString& name) {
+        QFile file(QStringLiteral(ZEMBRA_DATA_DIR "/") + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
     // Parses with every parser and DTD setting; returns the deep text of each tree made.
     QStringList parseEverywhere(const QByteArray& data) {
@@ -39,6 +53,7 @@ protected:
         return texts;
     }
 
+    LoopbackHttpServer server;
     RecordingLog log;
     ParserPipeline pipeline;
 };
@@ -48,14 +63,16 @@ protected:
 TEST_F(HostileInputTest, TruncatedDocuments) {
     const QByteArray deck =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.3//EN\" "
-        "\"http://www.wapforum.org/DTD/wml13.dtd\">\n"
+        "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.3//EN\" \"" +
+        server.address("/DTD/wml13.dtd").toUtf8() +
+        "\">\n"
         "<wml><card id=\"a\" title=\"T&amp;x\"><p>Caf\xC3\xA9 &#233; <![CDATA[x]]><!--c-->"
         "<a href=\"#b\">go</a></p></card></wml>";
     for (qsizetype cut = 0; cut < deck.size(); cut += 5) {
         parseEverywhere(deck.first(cut));
     }
     EXPECT_TRUE(log.contains("Line "));
+    EXPECT_GT(server.requestsFor("/DTD/wml-core.mod"), 0);  // the original DTD was read whole
 }
 
 TEST_F(HostileInputTest, BinaryGarbage) {
@@ -141,7 +158,7 @@ TEST_F(HostileInputTest, ExternalEntitiesOutsideTheDtdFolderAreRefused) {
         "<!DOCTYPE wml [<!ENTITY x SYSTEM \"" + escape + "\">]><wml><p>&x;</p></wml>",
         "<!DOCTYPE wml [<!ENTITY % p SYSTEM \"" + secretUrl + "\"> %p;]><wml/>",
         "<!DOCTYPE wml SYSTEM \"" + secretUrl + "\"><wml/>",
-        "<!DOCTYPE wml SYSTEM \"https://example.org/wml13x.dtd\"><wml/>",
+        "<!DOCTYPE wml SYSTEM \"" + server.address("/DTD/wml13x.dtd").toUtf8() + "\"><wml/>",
     };
     for (const QByteArray& document : documents) {
         log.clearMessages();

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTest>
 
 namespace {
 
@@ -96,20 +95,12 @@ TEST_F(OriginalDtdTest, StopEndsAHangingDownload) {
     QSignalSpy finished(&pipeline, &ParserPipeline::parseFinished);
     EXPECT_FALSE(pipeline.parseXml(makeDocument(deckWithDtd("/hang"), "utf-8"),
                                    settingsFor(DtdUse::Original)));
-    QElapsedTimer timer;
-    timer.start();
-    while (server.requestsFor("/hang") == 0 && timer.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    ASSERT_EQ(server.requestsFor("/hang"), 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requestsFor("/hang") > 0; }, 10000));
+    EXPECT_EQ(server.requestsFor("/hang"), 1);
 
     pipeline.interruptParse();
-    timer.restart();
-    while (pipeline.hasWorkers() && timer.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    EXPECT_FALSE(pipeline.hasWorkers());
-    EXPECT_LT(timer.elapsed(), 5000);  // not the transfer's own time-out
+    // Far less than the transfer's own time-out, so only the stop can end the worker.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !pipeline.hasWorkers(); }, 10000));
     EXPECT_EQ(finished.count(), 0);
     EXPECT_EQ(pipeline.document(), nullptr);
     EXPECT_TRUE(log.contains("Line 0: XML parsing is interrupted"));

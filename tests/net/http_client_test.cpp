@@ -7,6 +7,7 @@
 #include "net/http_credentials.h"
 
 #include "loopback_http_server.h"
+#include "refusing_port.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <ostream>
 
 namespace {
 
@@ -125,55 +128,115 @@ TEST_F(HttpClientTest, ContentTypeValueGivesTypeAndCharset) {
     }
 }
 
-TEST_F(HttpClientTest, RelativeRedirectionLoadsIntoTheSameDocument) {
-    server.add("/old/start", httpReply("302 Found", "Location: ../deck.wml\r\n", ""));
-    load("/old/start");
-    ASSERT_EQ(finished, std::vector<bool>{true});
-    EXPECT_EQ(display.decks.size(), 1u);
-    EXPECT_EQ(session.mainDocument().address.text, server.address("/deck.wml"));
-    EXPECT_EQ(session.mainDocument().requestedAddress.text, server.address("/old/start"));
-    EXPECT_EQ(server.requestsFor("/deck.wml"), 1);
+// How a load ends for each kind of reply: shown as a document or failed with a status text.
+struct ReplyCase {
+    const char* name;
+    const char* path;
+    QByteArray response;
+    bool shown;             // the load's verdict; a shown reply is one deck, a failed one none
+    const char* finalPath;  // where the document comes from after redirections
+    int requests;           // how often the final path is asked for
+    std::optional<int> status;
+    QString statusText;  // how the status bar ends
+    QString traffic;     // a fragment the traffic view shows
+    QString notice;      // the one notice raised, if any
+};
+
+void PrintTo(const ReplyCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST_F(HttpClientTest, EndlessRedirectionStopsAtTheLimit) {
-    server.add("/loop", httpReply("301 Moved Permanently", "Location: /loop\r\n", ""));
-    load("/loop");
-    EXPECT_EQ(finished, std::vector<bool>{false});
-    EXPECT_TRUE(display.decks.empty());
-    EXPECT_EQ(server.requestsFor("/loop"), 11);
-    EXPECT_TRUE(session.statusIsError());
-    EXPECT_EQ(session.statusText(), "127.0.0.1: Too many redirections");
+const ReplyCase kReplyCases[] = {
+    {"RelativeRedirection", "/old/start", httpReply("302 Found", "Location: ../deck.wml\r\n", ""),
+     true, "/deck.wml", 1, 200, "Done"},
+    {"EndlessRedirection",
+     "/loop",
+     httpReply("301 Moved Permanently", "Location: /loop\r\n", ""),
+     false,
+     "/loop",
+     11,
+     {},
+     "127.0.0.1: Too many redirections"},
+    {"RedirectionToALocalFile",
+     "/file",
+     httpReply("302 Found", "Location: file:///etc/passwd\r\n", ""),
+     false,
+     "/file",
+     1,
+     {},
+     "Web pages cannot open local files: file:///etc/passwd"},
+    {"ErrorPage", "/missing", httpReply("404 Not Found", kWmlType, kDeck), true, "/missing", 1, 404,
+     "Done"},
+    // A challenge of a scheme other than Basic: the error page, said to be shown with a notice.
+    {"ChallengeOfAnotherScheme", "/digest",
+     httpReply("401 Unauthorized", kWmlType + "WWW-Authenticate: Digest realm=\"z\"\r\n", kDeck),
+     true, "/digest", 1, 200, "Done", "", "Authentication scheme is not supported"},
+    {"OversizedBody",
+     "/huge",
+     httpReply("200 OK", kWmlType, QByteArray(kMaxReplyBody + 1, 'x')),
+     false,
+     "/huge",
+     1,
+     {},
+     "127.0.0.1: Connection aborted",
+     QStringLiteral("Reply body larger than %1 bytes").arg(kMaxReplyBody)},
+};
+
+class HttpReplyTest : public HttpClientTest, public testing::WithParamInterface<ReplyCase> {};
+
+TEST_P(HttpReplyTest, LoadEndsAsTheReplySays) {
+    const ReplyCase& c = GetParam();
+    server.add(c.path, c.response);
+    load(c.path);
+    EXPECT_EQ(finished, std::vector<bool>{c.shown});
+    EXPECT_EQ(display.decks.size(), c.shown ? 1u : 0u);
+    EXPECT_EQ(server.requestsFor(c.finalPath), c.requests);
+    const LoadedDocument& document = session.mainDocument();
+    if (c.shown) {
+        EXPECT_EQ(document.address.text, server.address(c.finalPath));
+        EXPECT_EQ(document.requestedAddress.text, server.address(c.path));
+    } else {
+        EXPECT_EQ(document.state, LoadedDocument::Failed);
+        EXPECT_TRUE(document.data.isEmpty());
+    }
+    if (c.status)
+        EXPECT_EQ(document.status, *c.status);
+    EXPECT_EQ(session.statusIsError(), !c.shown);
+    EXPECT_TRUE(session.statusText().endsWith(c.statusText)) << session.statusText().toStdString();
+    EXPECT_TRUE(trafficText().contains(c.traffic));
+    if (c.notice.isEmpty()) {
+        EXPECT_TRUE(notices.notices.empty());
+    } else {
+        ASSERT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(notices.notices[0].caption, "Attention");
+        EXPECT_EQ(notices.notices[0].text, c.notice);
+    }
 }
 
-TEST_F(HttpClientTest, RedirectionToALocalFileIsRefused) {
-    server.add("/file", httpReply("302 Found", "Location: file:///etc/passwd\r\n", ""));
-    load("/file");
-    EXPECT_EQ(finished, std::vector<bool>{false});
-    EXPECT_EQ(session.mainDocument().state, LoadedDocument::Failed);
-    EXPECT_EQ(session.statusText(), "Web pages cannot open local files: file:///etc/passwd");
+INSTANTIATE_TEST_SUITE_P(Replies, HttpReplyTest, testing::ValuesIn(kReplyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the user answers when a server asks for a password (Basic authentication).
+struct AuthenticationCase {
+    const char* name;
+    std::optional<std::pair<QString, QString>> answer;  // nothing: the prompt is cancelled
+    int requests;     // for the protected deck: the challenge, then once more with credentials
+    int status;       // of the document shown: the error page of a refusal is shown as a page
+    bool remembered;  // the credentials are offered again in the same directory
+};
+
+void PrintTo(const AuthenticationCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST_F(HttpClientTest, ErrorPageIsShownAsADocument) {
-    server.add("/missing", httpReply("404 Not Found", kWmlType, kDeck));
-    load("/missing");
-    EXPECT_EQ(finished, std::vector<bool>{true});
-    EXPECT_EQ(session.mainDocument().status, 404);
-    EXPECT_EQ(display.decks.size(), 1u);
-}
+const AuthenticationCase kAuthenticationCases[] = {
+    {"ConfirmedCredentials", std::make_pair(QString("ann"), QString("s3cret")), 2, 200, true},
+    {"RefusedCredentials", std::make_pair(QString("ann"), QString("wrong")), 2, 200, false},
+    {"CancelledPrompt", std::nullopt, 1, 401, false},
+};
 
-TEST_F(HttpClientTest, ChallengeOfAnotherSchemeIsRefusedAndTheErrorPageShown) {
-    server.add("/digest", httpReply("401 Unauthorized",
-                                    kWmlType + "WWW-Authenticate: Digest realm=\"z\"\r\n", kDeck));
-    load("/digest");
-    EXPECT_EQ(finished, std::vector<bool>{true});
-    ASSERT_EQ(notices.notices.size(), 1u);
-    EXPECT_EQ(notices.notices[0].caption, "Attention");
-    EXPECT_EQ(notices.notices[0].text, "Authentication scheme is not supported");
-    EXPECT_EQ(session.mainDocument().status, 200);
-    EXPECT_EQ(display.decks.size(), 1u);
-}
-
-class BasicAuthenticationTest : public HttpClientTest {
+class BasicAuthenticationTest : public HttpClientTest,
+                                public testing::WithParamInterface<AuthenticationCase> {
 protected:
     void SetUp() override {
         HttpClientTest::SetUp();
@@ -187,48 +250,35 @@ protected:
             [this](const QString& host, const QString& path,
                    const QByteArray& challenge) -> std::optional<std::pair<QString, QString>> {
                 prompts << host + ' ' + path + ' ' + QString::fromLatin1(challenge);
-                return answer;
+                return GetParam().answer;
             });
     }
 
-    std::optional<std::pair<QString, QString>> answer;
     QStringList prompts;
 };
 
-TEST_F(BasicAuthenticationTest, ConfirmedCredentialsAreSentAndOfferedAgainInTheDirectory) {
-    answer = std::make_pair(QString("ann"), QString("s3cret"));
+TEST_P(BasicAuthenticationTest, AnswerDecidesWhatIsShownAndIsAskedForOnce) {
+    const AuthenticationCase& c = GetParam();
     load("/private/deck.wml");
     EXPECT_EQ(finished, std::vector<bool>{true});
     EXPECT_EQ(prompts, QStringList{"127.0.0.1 /private/deck.wml Basic realm=\"z\""});
-    EXPECT_EQ(session.mainDocument().status, 200);
-    EXPECT_EQ(server.requestsFor("/private/deck.wml"), 2);
-    EXPECT_FALSE(trafficText().contains("s3cret"));
-
-    finished.clear();
-    load("/private/other.wml");
-    EXPECT_EQ(session.mainDocument().status, 200);
-    EXPECT_EQ(server.requestsFor("/private/other.wml"), 1);
-    EXPECT_EQ(prompts.size(), 1);
-}
-
-TEST_F(BasicAuthenticationTest, RefusedCredentialsShowTheErrorPageWithoutAskingAgain) {
-    answer = std::make_pair(QString("ann"), QString("wrong"));
-    load("/private/deck.wml");
-    EXPECT_EQ(finished, std::vector<bool>{true});
-    EXPECT_EQ(prompts.size(), 1);
-    EXPECT_EQ(server.requestsFor("/private/deck.wml"), 2);
-    EXPECT_EQ(session.mainDocument().status, 200);
+    EXPECT_EQ(server.requestsFor("/private/deck.wml"), c.requests);
+    EXPECT_EQ(session.mainDocument().status, c.status);
     EXPECT_EQ(display.decks.size(), 1u);
+    if (c.answer)
+        EXPECT_FALSE(trafficText().contains(c.answer->second));
+
+    if (c.remembered) {
+        finished.clear();
+        load("/private/other.wml");
+        EXPECT_EQ(session.mainDocument().status, 200);
+        EXPECT_EQ(server.requestsFor("/private/other.wml"), 1);
+        EXPECT_EQ(prompts.size(), 1);
+    }
 }
 
-TEST_F(BasicAuthenticationTest, CancelledPromptShowsTheErrorPage) {
-    load("/private/deck.wml");
-    EXPECT_EQ(finished, std::vector<bool>{true});
-    EXPECT_EQ(prompts.size(), 1);
-    EXPECT_EQ(server.requestsFor("/private/deck.wml"), 1);
-    EXPECT_EQ(session.mainDocument().status, 401);
-    EXPECT_EQ(display.decks.size(), 1u);
-}
+INSTANTIATE_TEST_SUITE_P(Answers, BasicAuthenticationTest, testing::ValuesIn(kAuthenticationCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, CookiesSetByTheServerAreSentBack) {
     server.add("/login", httpReply("200 OK", kWmlType + "Set-Cookie: sid=42; Path=/\r\n", kDeck));
@@ -240,11 +290,9 @@ TEST_F(HttpClientTest, CookiesSetByTheServerAreSentBack) {
 }
 
 TEST_F(HttpClientTest, RefusedConnectionShowsTheErrorText) {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost);
-    const quint16 port = closed.serverPort();
-    closed.close();
-    session.openAddress("http://127.0.0.1:" + QString::number(port) + "/deck.wml");
+    const RefusingLoopbackPort closed;
+    ASSERT_TRUE(closed.isBound());
+    session.openAddress(closed.address("/deck.wml"));
     ASSERT_TRUE(waitFor([this] { return !finished.empty(); }));
     EXPECT_EQ(finished, std::vector<bool>{false});
     EXPECT_TRUE(session.statusIsError());
@@ -301,16 +349,6 @@ TEST_F(HttpClientTest, ResourceIsFetchedAndAnnounced) {
     EXPECT_EQ(resource->contentType, "image/png");
     EXPECT_EQ(server.requestsFor("/logo.png"), 1);
     EXPECT_EQ(session.statusText(), "Done");
-}
-
-TEST_F(HttpClientTest, OversizedBodyFailsTheRequest) {
-    server.add("/huge", httpReply("200 OK", kWmlType, QByteArray(kMaxReplyBody + 1, 'x')));
-    load("/huge");
-    EXPECT_EQ(finished, std::vector<bool>{false});
-    EXPECT_TRUE(session.mainDocument().data.isEmpty());
-    EXPECT_TRUE(trafficText().contains(
-        QStringLiteral("Reply body larger than %1 bytes").arg(kMaxReplyBody)));
-    EXPECT_EQ(session.statusText(), "127.0.0.1: Connection aborted");
 }
 
 TEST_F(HttpClientTest, ProxyGetsBasicCredentialsThatTheTrafficViewHides) {
