@@ -1,0 +1,89 @@
+#pragma once
+
+#include "css/css_style_sheet.h"
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <libxml/tree.h>
+
+class PhoneConfig;
+class QPainter;
+class ResourceProvider;
+
+// What the layout reads besides the tree: the device, the cascade over the page's sheets and
+// the page's pictures.
+struct XhtmlLayoutEnvironment {
+    // The device: its keys and its picture list (list markers).
+    const PhoneConfig& phone;
+    // The element's computed style in a state ("" or "selected") under its parent's style.
+    std::function<CssDeclarationBlock(const xmlNode* element, QStringView state,
+                                      const CssDeclarationBlock* parentStyle)>
+        computedStyle;
+    // Images and background pictures, by address as written in the page.
+    ResourceProvider& resources;
+};
+
+// A link of the page: what focus, access keys and OK work with.
+struct XhtmlLink {
+    const xmlNode* element = nullptr;
+    QString href;       // as written
+    QString accessKey;  // the accesskey attribute or the -wap-access-key property
+    // From its first line's top to its last line's bottom, in page coordinates.
+    QRect box;
+};
+
+// A named place a fragment scrolls to.
+struct XhtmlAnchor {
+    QString name;
+    int y = 0;
+};
+
+// The boxes of a page's body: blocks stacked in their parent's content width, line boxes
+// filled with text runs, pictures and list markers, wrapped at blanks. Lines keep what they
+// show as runs and are painted on demand, so that a long page costs its text, not its
+// pixels. Plain C++: the view hosting it converts keys and asks it to paint.
+class XhtmlPageLayout {
+public:
+    explicit XhtmlPageLayout(const XhtmlLayoutEnvironment& environment);
+    ~XhtmlPageLayout();
+    XhtmlPageLayout(const XhtmlPageLayout&) = delete;
+    XhtmlPageLayout& operator=(const XhtmlPageLayout&) = delete;
+
+    // Lays body out anew for a view width; links, anchors and page size follow.
+    void layOut(const xmlNode* body, int width);
+    // Pictures that were pending may have arrived: lays out again what changed size, keeping
+    // the focused link.
+    void picturesArrived();
+    // Lays out the lines of the link in the state "selected" (or back to normal), so that it
+    // shows its focus look; -1 for none.
+    void setFocusedLink(int index);
+
+    bool isEmpty() const;
+    QSize pageSize() const;
+    const std::vector<XhtmlLink>& links() const;
+    const std::vector<XhtmlAnchor>& anchors() const;
+    // Whether some picture of the page is still being fetched.
+    bool waitsForPictures() const;
+
+    // Paints the part of the page in pageRect with its top-left corner at the painter's
+    // origin, over a background already filled.
+    void paint(QPainter& painter, const QRect& pageRect) const;
+    // The layout tree as indented text: per box its kind, element, x, y, width, height, and
+    // the computed colour, background colour, font and display.
+    QString dump() const;
+
+private:
+    struct Boxes;
+    std::unique_ptr<Boxes> boxes_;
+};
+
+// The page's body as plain text: block elements on lines of their own, white space collapsed,
+// pre kept, list items with their markers, table cells separated by a tab, rows by lines.
+QString xhtmlPlainText(const xmlNode* body);
