@@ -19,9 +19,16 @@
 namespace {
 
 // Far above what each case needs (a few seconds, under 100 MB): the caps catch pages that run
-// away, and stay clear of a busy machine's noise.
+// away, and stay clear of a busy machine's noise. The sanitizers reserve terabytes of address
+// space and make everything several times slower and larger, so there the cap is on resident
+// memory, kept by the sanitizer itself, and the time cap is wider.
+#ifdef ZEMBRA_SANITIZED
+constexpr int kTimeCapMs = 90000;
+constexpr int kMemoryCapMb = 1500;
+#else
 constexpr int kTimeCapMs = 15000;
 constexpr int kMemoryCapKb = 500 * 1024;
+#endif
 
 enum class Served { LocalFiles, Http };
 
@@ -48,20 +55,33 @@ QByteArray contentTypeOf(const QByteArray& path) {
     return path.endsWith(".wbmp") ? "image/vnd.wap.wbmp" : "text/vnd.wap.wml";
 }
 
-// The renderer in a shell that caps its address space first. The test's event loop runs
-// meanwhile, so that the loopback server can answer.
+// Starts the renderer under the memory cap: in a shell that caps its address space first, or
+// with the sanitizer's limit on resident memory.
+void startCapped(QProcess& process, const QStringList& arguments) {
+    const QString renderer = QStringLiteral(ZEMBRA_BIN_DIR "/zembra-render");
+#ifdef ZEMBRA_SANITIZED
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ASAN_OPTIONS",
+                       environment.value("ASAN_OPTIONS") +
+                           QStringLiteral(":hard_rss_limit_mb=%1").arg(kMemoryCapMb));
+    process.setProcessEnvironment(environment);
+    process.start(renderer, arguments);
+#else
+    QStringList shellArguments = {
+        "-c", QStringLiteral("ulimit -v %1 && exec \"$0\" \"$@\"").arg(kMemoryCapKb), renderer};
+    process.start("/bin/sh", shellArguments << arguments);
+#endif
+}
+
+// The test's event loop runs meanwhile, so that the loopback server can answer.
 Outcome runCapped(const QStringList& arguments) {
     QProcess process;
-    QStringList shellArguments = {
-        "-c", QStringLiteral("ulimit -v %1 && exec \"$0\" \"$@\"").arg(kMemoryCapKb),
-        QStringLiteral(ZEMBRA_BIN_DIR "/zembra-render")};
-    shellArguments << arguments;
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(kTimeCapMs, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
     clock.start();
-    process.start("/bin/sh", shellArguments);
+    startCapped(process, arguments);
     loop.exec();
     Outcome outcome;
     outcome.elapsedMs = clock.elapsed();
