@@ -292,7 +292,8 @@ void Session::updateHistoryCommands() {
 
 bool Session::isPending(const QString& address) {
     const LoadedDocument* known = resourceByAddress_.value(resolve(request_.address, address).text);
-    return known && known->state != LoadedDocument::Loaded && known->state != LoadedDocument::Failed;
+    return known && known->state != LoadedDocument::Loaded &&
+           known->state != LoadedDocument::Failed;
 }
 
 const LoadedDocument* Session::getResource(const QString& address) {

@@ -1,9 +1,9 @@
 #include "phone/phone_display.h"
 
 #include "browser/zm_card_window.h"
+#include "config/config_store.h"
 #include "phone/action_runner.h"
 #include "phone/card_page_picture.h"
-#include "config/config_store.h"
 #include "phone/phone_host.h"
 #include "phone/xhtml_page_child.h"
 #include "phone/zm_phone.h"

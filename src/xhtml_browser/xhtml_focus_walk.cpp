@@ -14,19 +14,18 @@ bool isVisibleFrom(const QRect& box, int top, int viewHeight) {
     const int bottom = top + viewHeight;
     if (box.top() >= top && boxBottom(box) <= bottom)
         return true;
-    return box.height() >= viewHeight &&
-           ((box.top() <= top && top < boxBottom(box)) ||
-            (box.top() < bottom && bottom <= boxBottom(box)));
+    return box.height() >= viewHeight && ((box.top() <= top && top < boxBottom(box)) ||
+                                          (box.top() < bottom && bottom <= boxBottom(box)));
 }
 
 XhtmlFocusState focusDown(const XhtmlFocusState& state, const XhtmlFocusTerrain& terrain) {
-    const int step = std::min(terrain.maxStep,
-                              terrain.pageHeight - terrain.viewHeight - state.scrollY);
+    const int step =
+        std::min(terrain.maxStep, terrain.pageHeight - terrain.viewHeight - state.scrollY);
     const int nextTop = step > 0 ? state.scrollY + step : state.scrollY;
     const int count = int(terrain.boxes.size());
     const auto visible = [&](int index, int top) {
-        return index < count && isVisibleFrom(terrain.boxes[std::size_t(index)], top,
-                                              terrain.viewHeight);
+        return index < count &&
+               isVisibleFrom(terrain.boxes[std::size_t(index)], top, terrain.viewHeight);
     };
     XhtmlFocusState next = state;
     if (count == 0) {
@@ -58,8 +57,8 @@ XhtmlFocusState focusUp(const XhtmlFocusState& state, const XhtmlFocusTerrain& t
     const int nextTop = step > 0 ? state.scrollY - step : state.scrollY;
     const int count = int(terrain.boxes.size());
     const auto visible = [&](int index, int top) {
-        return index < count && isVisibleFrom(terrain.boxes[std::size_t(index)], top,
-                                              terrain.viewHeight);
+        return index < count &&
+               isVisibleFrom(terrain.boxes[std::size_t(index)], top, terrain.viewHeight);
     };
     XhtmlFocusState next = state;
     if (count == 0) {

@@ -45,8 +45,8 @@ void XhtmlStyleSheets::loadDeviceSheets(const PhoneConfig& phone) {
     const ConfigStore& store = phone.store();
     // The device's own sheets are never filtered by its mask.
     cascade_.setFeatureMask(CssFeatureMask::all());
-    for (const auto& [sheet, key] : {std::pair{&defaultSheet_, "css.default"},
-                                     std::pair{&mandatorySheet_, "css.mandatory"}}) {
+    for (const auto& [sheet, key] :
+         {std::pair{&defaultSheet_, "css.default"}, std::pair{&mandatorySheet_, "css.mandatory"}}) {
         const QString name = store.getString(key);
         if (!name.isEmpty())
             loadDeviceSheet(*sheet, phone.programPath(name));
@@ -178,9 +178,9 @@ CssDeclarationBlock XhtmlStyleSheets::computedStyle(const xmlNode* element, QStr
         CssAttributeReport report;
         report.styleStart = CssLocation{0, int(xmlGetLineNo(element)), 1};
         cascade_.attributeStyle(wrapped, &report);
-        const QString where = QStringLiteral("style attribute of <%1>")
-                                  .arg(QString::fromUtf8(
-                                      reinterpret_cast<const char*>(element->name)));
+        const QString where =
+            QStringLiteral("style attribute of <%1>")
+                .arg(QString::fromUtf8(reinterpret_cast<const char*>(element->name)));
         for (const CssDiagnostic& diagnostic : report.diagnostics)
             notes_.emplace_back(formatCssMessage(diagnostic, where),
                                 messageTag(diagnostic.severity));

@@ -135,9 +135,8 @@ void XhtmlView::goToFragment(const Url& address) {
     int top = 0;
     if (!address.fragment.isEmpty() && layout_) {
         const auto& anchors = layout_->anchors();
-        const auto anchor = std::find_if(anchors.begin(), anchors.end(), [&](const auto& a) {
-            return a.name == address.fragment;
-        });
+        const auto anchor = std::find_if(anchors.begin(), anchors.end(),
+                                         [&](const auto& a) { return a.name == address.fragment; });
         if (anchor != anchors.end())
             top = anchor->y;
         else
@@ -171,7 +170,8 @@ int XhtmlView::maxScrollX() const {
 }
 
 void XhtmlView::scrollTo(QPoint offset) {
-    scroll_ = QPoint(std::clamp(offset.x(), 0, maxScrollX()), std::clamp(offset.y(), 0, maxScrollY()));
+    scroll_ =
+        QPoint(std::clamp(offset.x(), 0, maxScrollX()), std::clamp(offset.y(), 0, maxScrollY()));
     vScroll_.setPosition(scroll_.y());
     hScroll_.setPosition(scroll_.x());
     repaint();
@@ -275,8 +275,8 @@ void XhtmlView::followRefresh() {
     if (!navigator_)
         return;
     const Url target = resolve(address_, refresh_->address.trimmed());
-    if (target.text == address_.text || (sameDocumentAddress(target, address_) &&
-                                         target.fragment == address_.fragment)) {
+    if (target.text == address_.text ||
+        (sameDocumentAddress(target, address_) && target.fragment == address_.fragment)) {
         navigator_->reload();
         return;
     }

@@ -35,8 +35,8 @@ TEST(XhtmlViewMeta, HeadersOfTheHeadInOrder) {
         "<meta name=\"author\" content=\"x\"/>"
         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\"/>"
         "<meta http-equiv=\"REFRESH\" content=\"3; url=b.html\"/></head><body/></html>";
-    const XmlDocument document(xmlReadMemory(page.constData(), int(page.size()), nullptr,
-                                             nullptr, XML_PARSE_NONET));
+    const XmlDocument document(
+        xmlReadMemory(page.constData(), int(page.size()), nullptr, nullptr, XML_PARSE_NONET));
     ASSERT_TRUE(document);
     const xmlNode* head = xmlDocGetRootElement(document.get())->children;
     const XhtmlMetaHeaders headers = readMetaHeaders(head, kPage);

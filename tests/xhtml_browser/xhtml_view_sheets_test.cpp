@@ -16,14 +16,13 @@
 
 #include <libxml/parser.h>
 
-
 namespace {
 
 class XhtmlViewSheetsTest : public testing::Test {
 protected:
     void load(const QByteArray& page) {
-        document.reset(xmlReadMemory(page.constData(), int(page.size()), nullptr, nullptr,
-                                     XML_PARSE_NONET));
+        document.reset(
+            xmlReadMemory(page.constData(), int(page.size()), nullptr, nullptr, XML_PARSE_NONET));
         ASSERT_TRUE(document);
     }
     bool collect() { return sheets.collect(document.get(), kPageAddress, server); }
@@ -55,11 +54,12 @@ protected:
 TEST_F(XhtmlViewSheetsTest, LinkedSheetsApplyInTheOrderOfTheirAddressesThenStyleElements) {
     server.add("http://h/site/a.css", "p { color: red } em { color: olive }");
     server.add("http://h/site/b.css", "p { color: blue }");
-    load("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"b.css\"/>"
-         "<link type=\"TEXT/CSS\" href=\"a.css\"/>"
-         "<style>em { color: green }</style></head><body><p>x<em>y</em></p></body></html>");
+    load(
+        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"b.css\"/>"
+        "<link type=\"TEXT/CSS\" href=\"a.css\"/>"
+        "<style>em { color: green }</style></head><body><p>x<em>y</em></p></body></html>");
     ASSERT_TRUE(collect());
-    EXPECT_EQ(colourOf("p"), "blue");   // b.css after a.css
+    EXPECT_EQ(colourOf("p"), "blue");    // b.css after a.css
     EXPECT_EQ(colourOf("em"), "green");  // the style element after both
 }
 
@@ -67,10 +67,11 @@ TEST_F(XhtmlViewSheetsTest, ImportsAreFetchedRelativeToTheirSheet) {
     server.add("http://h/site/css/news.css", "@import \"base.css\";\nh1 { color: navy }");
     server.add("http://h/site/css/base.css", "p { color: gray }");
     server.add("http://h/site/pi.css", "em { color: teal }");
-    load("<?xml-stylesheet type=\"text/css\" href=\"pi.css\"?>"
-         "<html><head><link type=\"text/css\" href=\"css/news.css\"/>"
-         "<style>@import url(css/base.css);</style></head>"
-         "<body><h1>t</h1><p>x<em>y</em></p></body></html>");
+    load(
+        "<?xml-stylesheet type=\"text/css\" href=\"pi.css\"?>"
+        "<html><head><link type=\"text/css\" href=\"css/news.css\"/>"
+        "<style>@import url(css/base.css);</style></head>"
+        "<body><h1>t</h1><p>x<em>y</em></p></body></html>");
     ASSERT_TRUE(collect());
     EXPECT_EQ(colourOf("h1"), "navy");
     EXPECT_EQ(colourOf("p"), "gray");
@@ -99,8 +100,9 @@ TEST_F(XhtmlViewSheetsTest, APendingSheetKeepsThePageWaitingUntilItArrivesOrFail
 TEST_F(XhtmlViewSheetsTest, ErrorPagesAndOtherContentAreNotUsedAndTheTrafficViewSaysWhy) {
     server.add("http://h/site/missing.css", "p { color: red }", 404);
     server.add("http://h/site/page.css", "p { color: red }", 200, "text/html");
-    load("<html><head><link type=\"text/css\" href=\"missing.css\"/>"
-         "<link type=\"text/css\" href=\"page.css\"/></head><body><p/></body></html>");
+    load(
+        "<html><head><link type=\"text/css\" href=\"missing.css\"/>"
+        "<link type=\"text/css\" href=\"page.css\"/></head><body><p/></body></html>");
     ASSERT_TRUE(collect());
     EXPECT_EQ(colourOf("p"), "");
     ASSERT_EQ(log.traffic.size(), 2) << log.traffic.join('\n').toStdString();
@@ -112,8 +114,9 @@ TEST_F(XhtmlViewSheetsTest, ErrorPagesAndOtherContentAreNotUsedAndTheTrafficView
 
 TEST_F(XhtmlViewSheetsTest, ProblemsOfSheetsAndStyleAttributesGoToTheMessagesViewOnce) {
     server.add("http://h/site/bad.css", "p { colour: red }");
-    load("<html><head><link type=\"text/css\" href=\"bad.css\"/></head>"
-         "<body><p style=\"color: ;\">x</p></body></html>");
+    load(
+        "<html><head><link type=\"text/css\" href=\"bad.css\"/></head>"
+        "<body><p style=\"color: ;\">x</p></body></html>");
     ASSERT_TRUE(collect());
     ASSERT_EQ(log.messages.size(), 1);
     EXPECT_TRUE(log.messages[0].startsWith("Line 1, col 5: ")) << log.messages[0].toStdString();

@@ -1,5 +1,6 @@
 // The XHTML view on a shipped colour device: showing a page once its sheets are there,
 // fragments, links, access keys and the timed refresh.
+#include "xhtml_browser/xhtml_view.h"
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
 #include "config/phone_config.h"
@@ -7,7 +8,6 @@
 #include "core/notice.h"
 #include "markup/libxml_types.h"
 #include "recording_navigator.h"
-#include "xhtml_browser/xhtml_view.h"
 #include "xhtml_view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +37,8 @@ protected:
         return *view_;
     }
     void show(const QByteArray& page, const QString& fragment = QString()) {
-        document.reset(xmlReadMemory(page.constData(), int(page.size()), nullptr, nullptr,
-                                     XML_PARSE_NONET));
+        document.reset(
+            xmlReadMemory(page.constData(), int(page.size()), nullptr, nullptr, XML_PARSE_NONET));
         ASSERT_TRUE(document);
         Url address = kPageAddress;
         address.setFragment(fragment);
@@ -50,9 +50,10 @@ protected:
     }
     // A page of paragraphs long enough to scroll, with links and a named place far down.
     static QByteArray longPage() {
-        QByteArray page = "<html><head><title>Long</title></head><body>"
-                          "<p><a href=\"#part\">to the part</a></p>"
-                          "<p><a href=\"other.html\" accesskey=\"2\">other</a></p>";
+        QByteArray page =
+            "<html><head><title>Long</title></head><body>"
+            "<p><a href=\"#part\">to the part</a></p>"
+            "<p><a href=\"other.html\" accesskey=\"2\">other</a></p>";
         for (int i = 0; i < 40; ++i)
             page += "<p>Paragraph " + QByteArray::number(i) + "</p>";
         page += "<p><a name=\"part\" id=\"part\">The part</a></p>";
@@ -85,8 +86,9 @@ protected:
 TEST_F(XhtmlViewTest, ThePageShowsOnceItsStyleSheetHasArrived) {
     resources.add("http://h/site/s.css", "p { color: red }");
     resources.pending.insert("http://h/site/s.css");
-    show("<html><head><link type=\"text/css\" href=\"s.css\"/></head><body><p>Hi</p></body>"
-         "</html>");
+    show(
+        "<html><head><link type=\"text/css\" href=\"s.css\"/></head><body><p>Hi</p></body>"
+        "</html>");
     EXPECT_FALSE(view().hasContent());
     EXPECT_TRUE(view().isWaitingForSheets());
     view().resourceArrived();
@@ -166,8 +168,9 @@ TEST_F(XhtmlViewTest, ATimedRefreshIsFollowedOnlyWhenAllowedAndNeverAfterZeroSec
 }
 
 TEST_F(XhtmlViewTest, AMetaCharacterSetAsksForTheDocumentAgainBeforeAnythingIsShown) {
-    show("<html><head><meta http-equiv=\"Content-Type\" "
-         "content=\"text/html; charset=windows-1251\"/></head><body><p>x</p></body></html>");
+    show(
+        "<html><head><meta http-equiv=\"Content-Type\" "
+        "content=\"text/html; charset=windows-1251\"/></head><body><p>x</p></body></html>");
     EXPECT_EQ(navigator.rereads, std::vector<QByteArray>{"windows-1251"});
     EXPECT_FALSE(view().hasContent());
 }
