@@ -30,9 +30,8 @@ struct RenderOptions {
 
 inline const QString kRenderUsage = QStringLiteral(
     "Usage: zembra-render [--config FILE] [--device N|NAME] [--out FILE.png] [--png-level N] "
-    "[--text] [--layout] [--log] [--timings] [--keys \"KEY KEY ...\"] [--ticks N] [--stop-after "
-    "MS] "
-    "ADDRESS");
+    "[--text] [--layout] [--log] [--timings] [--keys \"KEY KEY ...\"] [--ticks N] "
+    "[--stop-after MS] ADDRESS");
 
 // The options, or the text that explains what is wrong with the arguments (program name first).
 std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arguments);
