@@ -116,15 +116,16 @@ TEST_F(XhtmlViewSheetsTest, ProblemsOfSheetsAndStyleAttributesGoToTheMessagesVie
     server.add("http://h/site/bad.css", "p { colour: red }");
     load(
         "<html><head><link type=\"text/css\" href=\"bad.css\"/></head>"
-        "<body><p style=\"color: ;\">x</p></body></html>");
+        "<body><p style=\"colr: red\">x</p></body></html>");
     ASSERT_TRUE(collect());
-    ASSERT_EQ(log.messages.size(), 1);
-    EXPECT_TRUE(log.messages[0].startsWith("Line 1, col 5: ")) << log.messages[0].toStdString();
-    EXPECT_TRUE(log.messages[0].endsWith("(http://h/site/bad.css)"));
+    ASSERT_FALSE(log.messages.isEmpty());
+    EXPECT_EQ(log.messages[0], "Line 1, col 5: Invalid property (http://h/site/bad.css)");
+    EXPECT_EQ(log.tags[0], kLogTagYellow);  // a warning
+    const qsizetype fromSheet = log.messages.size();
     colourOf("p");
     colourOf("p");
-    ASSERT_EQ(log.messages.size(), 2) << log.messages.join('\n').toStdString();
-    EXPECT_TRUE(log.messages[1].endsWith("(style attribute of <p>)"));
+    ASSERT_EQ(log.messages.size(), fromSheet + 1) << log.messages.join('\n').toStdString();
+    EXPECT_TRUE(log.messages.last().endsWith("(style attribute of <p>)"));
 }
 
 TEST(XhtmlViewDeviceSheets, AMissingDeviceSheetIsAnnouncedAndTheOtherStillLoads) {
