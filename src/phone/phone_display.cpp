@@ -2,6 +2,7 @@
 
 #include "browser/zm_card_window.h"
 #include "config/config_store.h"
+#include "config/phone_config.h"
 #include "phone/action_runner.h"
 #include "phone/card_page_picture.h"
 #include "phone/phone_host.h"

@@ -5,6 +5,7 @@
 #include "core/key_codes.h"
 #include "core/notice.h"
 #include "loopback_http_server.h"
+#include "phone/phone_child.h"
 #include "phone/phone_display.h"
 #include "phone/zm_phone.h"
 #include "xhtml_browser/xhtml_view.h"
@@ -57,7 +58,7 @@ protected:
         }
         return done();
     }
-    bool trafficHas(const QString& text) const {
+    bool trafficHas(const QString& text) {
         for (int i = 0; i < session.traffic().lineCount(); ++i) {
             if (session.traffic().line(i).contains(text))
                 return true;

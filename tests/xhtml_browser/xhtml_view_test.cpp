@@ -162,8 +162,9 @@ TEST_F(XhtmlViewTest, ATimedRefreshIsFollowedOnlyWhenAllowedAndNeverAfterZeroSec
         EXPECT_TRUE(navigator.requests.empty()) << c.content;
         tick(71);
         ASSERT_EQ(navigator.requests.size(), c.followed ? 1u : 0u) << c.content;
-        if (c.followed)
+        if (c.followed) {
             EXPECT_EQ(navigator.requests[0].address.text, "http://h/site/next.html");
+        }
     }
 }
 
