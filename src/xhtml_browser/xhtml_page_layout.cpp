@@ -1,6 +1,6 @@
 #include "xhtml_browser/xhtml_page_layout.h"
 
-#include "markup/tree_access.h"
+#include "config/phone_config.h"
 #include "net/resource_provider.h"
 #include "xhtml_browser/xhtml_box_builder.h"
 #include "xhtml_browser/xhtml_box_dump.h"
