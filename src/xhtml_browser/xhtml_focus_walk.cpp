@@ -33,6 +33,12 @@ XhtmlFocusState focusDown(const XhtmlFocusState& state, const XhtmlFocusTerrain&
         return next;
     }
     if (state.focused < 0) {
+        // The next link already in view takes the focus where the view stands, so that the
+        // first DOWN on a long page focuses its first link instead of scrolling past it.
+        if (state.cursor < count - 1 && visible(state.cursor + 1, state.scrollY)) {
+            next.focused = next.cursor = state.cursor + 1;
+            return next;
+        }
         next.scrollY = nextTop;
         if (state.cursor < count - 1 && visible(state.cursor + 1, nextTop)) {
             next.focused = next.cursor = state.cursor + 1;
@@ -66,6 +72,10 @@ XhtmlFocusState focusUp(const XhtmlFocusState& state, const XhtmlFocusTerrain& t
         return next;
     }
     if (state.focused < 0) {
+        if (state.cursor >= 1 && visible(state.cursor - 1, state.scrollY)) {
+            next.focused = next.cursor = state.cursor - 1;
+            return next;
+        }
         next.scrollY = nextTop;
         if (state.cursor >= 1 && visible(state.cursor - 1, nextTop)) {
             next.focused = next.cursor = state.cursor - 1;

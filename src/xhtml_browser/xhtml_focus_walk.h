@@ -29,6 +29,8 @@ bool isVisibleFrom(const QRect& box, int top, int viewHeight);
 
 // DOWN: the next link when it is visible already, else a scroll step, focusing the next link
 // once the step brings it into view and dropping the focus of a link scrolled out of it.
+// Without a focus, the link after the cursor (the first one at the start) is taken where the
+// view stands when it is in view there.
 XhtmlFocusState focusDown(const XhtmlFocusState& state, const XhtmlFocusTerrain& terrain);
 // UP: the mirror image of DOWN.
 XhtmlFocusState focusUp(const XhtmlFocusState& state, const XhtmlFocusTerrain& terrain);
