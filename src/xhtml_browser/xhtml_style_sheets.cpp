@@ -17,6 +17,8 @@ namespace {
 
 // A device sheet is a few kilobytes; anything far larger is not one.
 constexpr qint64 kMaxDeviceSheetBytes = 4 * 1024 * 1024;
+// Sheets importing sheets importing sheets: deeper chains are cut off here.
+constexpr int kMaxImportDepth = 16;
 
 int messageTag(CssSeverity severity) {
     return severity == CssSeverity::Warning ? kLogTagYellow : kLogTagRed;
@@ -77,14 +79,14 @@ bool XhtmlStyleSheets::collect(const xmlDoc* document, const Url& pageAddress,
     documentSheet_.clear();
     pending_.clear();
     notes_.clear();
-    const auto addPending = [&](const Url& base, const QString& address) {
+    const auto addPending = [&](const QString& address) {
         if (!address.isEmpty())
-            pending_.insert(resolve(base, address).text);
+            pending_.insert(resolve(pageAddress, address).text);
     };
     for (const xmlNode* node = document->children; node != nullptr; node = node->next) {
         if (node->type == XML_PI_NODE && node->name != nullptr &&
             qstrcmp(reinterpret_cast<const char*>(node->name), "xml-stylesheet") == 0) {
-            addPending(pageAddress, styleSheetInstructionAddress(node));
+            addPending(styleSheetInstructionAddress(node));
         }
     }
     const xmlNode* head = findElement(xmlDocGetRootElement(document), "head");
@@ -93,36 +95,47 @@ bool XhtmlStyleSheets::collect(const xmlDoc* document, const Url& pageAddress,
         if (isElement(child, "link") &&
             getAttribute(child, "type").compare(QLatin1String("text/css"), Qt::CaseInsensitive) ==
                 0) {
-            addPending(pageAddress, getAttribute(child, "href"));
+            addPending(getAttribute(child, "href"));
         } else if (isElement(child, "style")) {
             // Lines count from the element so that messages point into the page.
             CssParser& parser = styleElements.emplace_back(
                 textContent(child), CssLocation{0, int(xmlGetLineNo(child)), 1});
             for (const QString& import : parser.imports())
-                addPending(pageAddress, import);
+                addPending(import);
         }
     }
 
-    // A set's iterators survive insertion, and an address inserted ahead of the walk is
-    // visited when the walk gets there.
+    std::set<QString> applied;
     for (const QString& address : pending_) {
-        const LoadedDocument* sheet = resources.getResource(address);
-        if (sheet == nullptr) {
-            if (resources.isPending(address))
-                return false;
-            continue;  // failed: its reason is in the traffic view already
-        }
-        std::optional<CssParser> parser = sheetParser(address, *sheet);
-        if (!parser)
-            continue;
-        for (const QString& import : parser->imports())
-            addPending(sheet->address, import);
-        parseIntoDocument(*parser, address);
+        if (!applySheet(address, resources, applied, 0))
+            return false;
     }
     for (CssParser& parser : styleElements)
         parseIntoDocument(parser, pageAddress.text);
     pending_.clear();
     reportNotes();
+    return true;
+}
+
+bool XhtmlStyleSheets::applySheet(const QString& address, ResourceProvider& resources,
+                                  std::set<QString>& applied, int depth) {
+    if (depth > kMaxImportDepth || !applied.insert(address).second)
+        return true;
+    const LoadedDocument* sheet = resources.getResource(address);
+    if (sheet == nullptr)
+        return !resources.isPending(address);  // a failure is in the traffic view already
+    std::optional<CssParser> parser = sheetParser(address, *sheet);
+    if (!parser)
+        return true;
+    // Imported rules come before the rules of the sheet importing them.
+    const Url base = sheet->address;
+    for (const QString& import : parser->imports()) {
+        if (!import.isEmpty() &&
+            !applySheet(resolve(base, import).text, resources, applied, depth + 1)) {
+            return false;
+        }
+    }
+    parseIntoDocument(*parser, address);
     return true;
 }
 

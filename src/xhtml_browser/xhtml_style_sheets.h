@@ -36,8 +36,9 @@ public:
 
     // Forgets the page's sheets and what was reported about them.
     void clearDocumentSheet();
-    // Fills the document sheet for the page: linked and imported sheets in the order of their
-    // addresses' texts, then the style elements in document order. False while a sheet is
+    // Fills the document sheet for the page: the linked sheets and those the style elements
+    // import in the order of their addresses' texts, each after the sheets it imports, then the
+    // style elements in document order. False while a sheet is
     // still being fetched; the collection is then repeated when resources arrive.
     // Addresses are resolved against the page's, @imports against their sheet's.
     bool collect(const xmlDoc* document, const Url& pageAddress, ResourceProvider& resources);
@@ -56,6 +57,10 @@ public:
 
 private:
     void loadDeviceSheet(CssStyleSheet& sheet, const QString& path);
+    // Applies the sheet at address after the sheets it imports, each sheet once; false while
+    // one of them is being fetched.
+    bool applySheet(const QString& address, ResourceProvider& resources, std::set<QString>& applied,
+                    int depth);
     // A fetched sheet's parser, or none (with the reason noted) when it is no style sheet.
     std::optional<CssParser> sheetParser(const QString& address, const LoadedDocument& sheet);
     // Parses into the document sheet and notes the parser's problems under address.
@@ -67,7 +72,7 @@ private:
     CssStyleSheet mandatorySheet_;
     CssStyleSheet documentSheet_;
     CssCascade cascade_;
-    // Ordered by text, which is the order the sheets apply in.
+    // The page's own sheets, ordered by text, which is the order they apply in.
     std::set<QString> pending_;
     // What a collection found wrong, shown once it has finished: (text, log tag) for the
     // messages view, or tag -1 for the traffic view.

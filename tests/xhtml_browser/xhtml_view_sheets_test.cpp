@@ -63,21 +63,34 @@ TEST_F(XhtmlViewSheetsTest, LinkedSheetsApplyInTheOrderOfTheirAddressesThenStyle
     EXPECT_EQ(colourOf("em"), "green");  // the style element after both
 }
 
-TEST_F(XhtmlViewSheetsTest, ImportsAreFetchedRelativeToTheirSheet) {
+TEST_F(XhtmlViewSheetsTest, ImportedSheetsComeBeforeTheirImporterAndResolveAgainstIt) {
+    // base.css sorts before news.css, yet it is imported, so it applies first.
     server.add("http://h/site/css/news.css", "@import \"base.css\";\nh1 { color: navy }");
-    server.add("http://h/site/css/base.css", "p { color: gray }");
+    server.add("http://h/site/css/base.css", "p { color: gray } h1 { color: red }");
     server.add("http://h/site/pi.css", "em { color: teal }");
+    server.add("http://h/site/style.css", "@import \"news.css\"; b { color: lime }");
     load(
         "<?xml-stylesheet type=\"text/css\" href=\"pi.css\"?>"
         "<html><head><link type=\"text/css\" href=\"css/news.css\"/>"
-        "<style>@import url(css/base.css);</style></head>"
-        "<body><h1>t</h1><p>x<em>y</em></p></body></html>");
+        "<style>@import url(style.css);</style></head>"
+        "<body><h1>t</h1><p>x<em>y</em><b>z</b></p></body></html>");
     ASSERT_TRUE(collect());
     EXPECT_EQ(colourOf("h1"), "navy");
     EXPECT_EQ(colourOf("p"), "gray");
     EXPECT_EQ(colourOf("em"), "teal");
+    EXPECT_EQ(colourOf("b"), "lime");
     EXPECT_TRUE(server.asked.contains("http://h/site/css/base.css"));
+    EXPECT_TRUE(server.asked.contains("http://h/site/news.css"));  // relative to style.css
     EXPECT_FALSE(server.asked.contains("http://h/site/base.css"));
+}
+
+TEST_F(XhtmlViewSheetsTest, SheetsImportingEachOtherAreReadOnce) {
+    server.add("http://h/site/a.css", "@import \"b.css\"; p { color: red }");
+    server.add("http://h/site/b.css", "@import \"a.css\"; p { color: blue }");
+    load("<html><head><link type=\"text/css\" href=\"a.css\"/></head><body><p/></body></html>");
+    ASSERT_TRUE(collect());
+    EXPECT_EQ(colourOf("p"), "red");
+    EXPECT_EQ(server.asked.count("http://h/site/a.css"), 1);
 }
 
 TEST_F(XhtmlViewSheetsTest, APendingSheetKeepsThePageWaitingUntilItArrivesOrFails) {
