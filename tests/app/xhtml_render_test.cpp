@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -54,7 +55,10 @@ TEST(XhtmlRender, TheLinkedAndImportedSheetsShapeTheNewsPage) {
     const RenderRun run = render("1", "news.html", {"--layout", "--log"});
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
     // The masthead's background from news.css, the h3 colour from base.css it imports.
-    EXPECT_TRUE(run.out.contains("1f4e79", Qt::CaseInsensitive)) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QRegularExpression("block div [^\n]* background=#1f4e79")))
+        << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QRegularExpression("block h3 [^\n]* color=#1f4e79")))
+        << qPrintable(run.out);
     EXPECT_FALSE(run.out.contains("Style sheet not used")) << qPrintable(run.out);
 }
 
