@@ -203,6 +203,8 @@ void Session::transferDone(LoadedDocument& document, int redirections) {
             document.state = LoadedDocument::Failed;
             if (&document == &mainDocument_)
                 finishLoad(false);
+            else
+                announceFailedResource();
         } else if (scheme != Url::Http && scheme != Url::Https) {
             failTransfer(document, QString::fromLatin1(httpErrorText(http_error::kInvalidUrl)));
         } else {

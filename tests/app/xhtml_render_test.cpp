@@ -95,6 +95,14 @@ TEST(XhtmlRender, TheRefreshPageMovesOnOnlyWhenRedirectionsAreFollowed) {
     EXPECT_TRUE(stayed.out.contains("Harbour Rovers")) << qPrintable(stayed.out);
 }
 
+TEST(XhtmlRender, TheLayoutOfAWmlCardIsItsRowsAndItems) {
+    const RenderRun run =
+        runRenderer({"--device", "1", "--layout", ZEMBRA_SOURCE_DIR "/examples/wml/links.wml"});
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_TRUE(run.out.startsWith("row 0 top=0")) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains("item 0 kind=0")) << qPrintable(run.out);
+}
+
 TEST(XhtmlRender, APhoneWithoutXhtmlSaysSo) {
     const RenderRun run = render("0", "news.html");
     EXPECT_NE(run.exitCode, 0);

@@ -146,4 +146,30 @@ TEST_F(XhtmlPhoneTest, KeysReachThePageAndANewDeckReplacesIt) {
     EXPECT_EQ(display.browser().currentCardId(), "c");
 }
 
+TEST_F(XhtmlPhoneTest, ADeviceSwitchShowsThePageAgainOnTheNewPhone) {
+    server.add("/p.html", page("<title>T</title>", "<p><a href=\"#x\">link</a></p>"));
+    open("/p.html");
+    ASSERT_TRUE(runUntil([&] { return display.hasContent(); }));
+    QObject::connect(&session, &Session::deviceChanged, [this] {
+        auto next = std::make_unique<ZmPhone>(session);
+        next->resize(next->sizeHint());
+        display.attach(*next);
+        phone = std::move(next);
+    });
+    ASSERT_TRUE(session.switchDevice(2));
+    ASSERT_TRUE(display.showsXhtml());
+    EXPECT_TRUE(display.hasContent());
+    EXPECT_EQ(display.xhtmlView()->frame().width(), 240);
+    ASSERT_NE(phone->topChild(), nullptr);
+    EXPECT_TRUE(phone->topChild()->isPageView());
+    phone->pressKey(keycode::kDown, true);
+    EXPECT_EQ(display.xhtmlView()->focusedLink(), 0);
+
+    // A phone without XHTML has no view; the page is not shown there.
+    ASSERT_TRUE(session.switchDevice(0));
+    EXPECT_EQ(display.xhtmlView(), nullptr);
+    EXPECT_FALSE(display.showsXhtml());
+    EXPECT_EQ(session.statusText(), "This phone does not support XHTML");
+}
+
 }  // namespace

@@ -168,6 +168,17 @@ TEST_F(XhtmlViewTest, ATimedRefreshIsFollowedOnlyWhenAllowedAndNeverAfterZeroSec
     }
 }
 
+TEST_F(XhtmlViewTest, BackGoesBackAndTheWholePageIsOnePicture) {
+    show(longPage());
+    view().onKey(keycode::kBack);
+    EXPECT_EQ(navigator.backs, 1);
+    const QImage page = view().contentPicture();
+    EXPECT_EQ(page.size(), view().layout()->pageSize());
+    EXPECT_GT(page.height(), view().viewRect().height() * 3);
+    // The body of the Colour 176's default sheet is white, the page's bottom-right corner too.
+    EXPECT_EQ(page.pixel(page.width() - 1, page.height() - 1), qRgb(255, 255, 255));
+}
+
 TEST_F(XhtmlViewTest, AMetaCharacterSetAsksForTheDocumentAgainBeforeAnythingIsShown) {
     show(
         "<html><head><meta http-equiv=\"Content-Type\" "
