@@ -5,6 +5,7 @@
 #include "core/key_codes.h"
 #include "core/notice.h"
 #include "loopback_http_server.h"
+#include "net/encodings.h"
 #include "phone/phone_child.h"
 #include "phone/phone_display.h"
 #include "phone/zm_phone.h"
@@ -144,6 +145,20 @@ TEST_F(XhtmlPhoneTest, KeysReachThePageAndANewDeckReplacesIt) {
     EXPECT_FALSE(display.showsXhtml());
     EXPECT_EQ(phone->topChild(), nullptr);
     EXPECT_EQ(display.browser().currentCardId(), "c");
+}
+
+TEST_F(XhtmlPhoneTest, AMetaCharacterSetDecodesThePageAgainOnce) {
+    // "\xC4\xE0" is "Да" in windows-1251; the server names no character set.
+    server.add("/ru.html", httpReply("200 OK", "Content-Type: text/html\r\n",
+                                     "<html><head><meta http-equiv=\"Content-Type\" "
+                                     "content=\"text/html; charset=windows-1251\"/></head>"
+                                     "<body><p>\xC4\xE0</p></body></html>"));
+    open("/ru.html");
+    ASSERT_TRUE(runUntil([&] { return display.hasContent(); }));
+    EXPECT_TRUE(display.contentText().contains(QString::fromUtf8("Да")))
+        << display.contentText().toStdString();
+    EXPECT_EQ(server.requestsFor("/ru.html"), 1);
+    EXPECT_EQ(session.documentEncoding(), indexOfCodePage(codePageOfName("windows-1251")));
 }
 
 TEST_F(XhtmlPhoneTest, ADeviceSwitchShowsThePageAgainOnTheNewPhone) {
