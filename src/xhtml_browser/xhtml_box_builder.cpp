@@ -210,8 +210,8 @@ void XhtmlBoxBuilder::layOutAgain(XBlock& block, std::unique_ptr<XBlock>& root) 
 
 std::unique_ptr<XBlock> XhtmlBoxBuilder::makeBlock(const xmlNode* element, XBlock* parent,
                                                    const Inline& outer,
-                                                   const CssDeclarationBlock& style,
-                                                   int available, int depth) {
+                                                   const CssDeclarationBlock& style, int available,
+                                                   int depth) {
     auto block = std::make_unique<XBlock>();
     block->element = element;
     block->parent = parent;
@@ -284,9 +284,9 @@ void XhtmlBoxBuilder::readBackground(XBlock& block, const CssDeclarationBlock& s
             block.backgroundPosition.store(*declaration);
         }
     }
-    const PagePictures::Result result = registry_.pictures.obtain(
-        env_.resources, block.backgroundAddress,
-        env_.phone.store().getStyledString(":xhtml:img.accept"));
+    const PagePictures::Result result =
+        registry_.pictures.obtain(env_.resources, block.backgroundAddress,
+                                  env_.phone.store().getStyledString(":xhtml:img.accept"));
     if (result.outcome == PagePictures::Outcome::Pending) {
         registry_.pendingBackgrounds.insert(block.element);
     } else {
@@ -335,8 +335,8 @@ void XhtmlBoxBuilder::layoutElement(Flow& flow, const xmlNode* element, const In
     } else if ((isBlockXhtmlElement(element) && display != u"inline") || display == u"block" ||
                display == u"list-item") {
         closeLine(flow);
-        flow.block.children.push_back(makeBlock(element, &flow.block, context, style,
-                                                flow.block.innerWidth(), depth));
+        flow.block.children.push_back(
+            makeBlock(element, &flow.block, context, style, flow.block.innerWidth(), depth));
         flow.newLine = true;
     } else {
         Inline inner = inlineContext(element, style, context);
@@ -589,8 +589,7 @@ void XhtmlBoxBuilder::appendPicture(Flow& flow, XRun run, const Inline& context)
 void XhtmlBoxBuilder::image(Flow& flow, const xmlNode* element, const Inline& context) {
     const QString address = getAttribute(element, "src");
     const int attributeWidth = std::max(0, ConfigStore::parseInt(getAttribute(element, "width")));
-    const int attributeHeight =
-        std::max(0, ConfigStore::parseInt(getAttribute(element, "height")));
+    const int attributeHeight = std::max(0, ConfigStore::parseInt(getAttribute(element, "height")));
     PagePictures::Result result{PagePictures::Outcome::Refused, nullptr};
     if (env_.showImages && !address.isEmpty()) {
         result = registry_.pictures.obtain(env_.resources, address,
@@ -611,8 +610,8 @@ void XhtmlBoxBuilder::image(Flow& flow, const xmlNode* element, const Inline& co
         if (attributeWidth > 0 && attributeHeight > 0) {
             size = QSize(attributeWidth, attributeHeight);
         } else if (attributeWidth > 0) {
-            size = QSize(attributeWidth, int(qint64(size.height()) * attributeWidth /
-                                             std::max(1, size.width())));
+            size = QSize(attributeWidth,
+                         int(qint64(size.height()) * attributeWidth / std::max(1, size.width())));
         } else if (attributeHeight > 0) {
             size = QSize(int(qint64(size.width()) * attributeHeight / std::max(1, size.height())),
                          attributeHeight);
@@ -643,8 +642,8 @@ void XhtmlBoxBuilder::image(Flow& flow, const xmlNode* element, const Inline& co
 
 // ---- Lists, rules, anchors
 
-void XhtmlBoxBuilder::listItem(Flow& flow, const xmlNode* element, const Inline& context,
-                               int depth, int number) {
+void XhtmlBoxBuilder::listItem(Flow& flow, const xmlNode* element, const Inline& context, int depth,
+                               int number) {
     const CssDeclarationBlock style = styleOf(element, context.style);
     const Inline inner = inlineContext(element, style, context);
     if (flow.line == nullptr || flow.newLine || flow.line->holdsContent()) {

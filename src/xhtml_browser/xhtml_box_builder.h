@@ -47,9 +47,8 @@ public:
     struct Flow;
 
 private:
-    std::unique_ptr<XBlock> makeBlock(const xmlNode* element, XBlock* parent,
-                                      const Inline& outer, const CssDeclarationBlock& style,
-                                      int available, int depth);
+    std::unique_ptr<XBlock> makeBlock(const xmlNode* element, XBlock* parent, const Inline& outer,
+                                      const CssDeclarationBlock& style, int available, int depth);
     void readBlockMetrics(XBlock& block, const CssDeclarationBlock& style, int available);
     void readBackground(XBlock& block, const CssDeclarationBlock& style);
     void layoutChildren(Flow& flow, const xmlNode* element, const Inline& context, int depth);
@@ -62,8 +61,7 @@ private:
     void appendPicture(Flow& flow, XRun run, const Inline& context);
     void placeRun(XLine& line, XRun run, const Inline& context);
     void lineBreak(Flow& flow, const Inline& context);
-    void listItem(Flow& flow, const xmlNode* element, const Inline& context, int depth,
-                  int number);
+    void listItem(Flow& flow, const xmlNode* element, const Inline& context, int depth, int number);
     void listMarker(Flow& flow, const xmlNode* element, const Inline& context, int number);
     void rule(Flow& flow, const xmlNode* element, const CssDeclarationBlock& style,
               const Inline& context);

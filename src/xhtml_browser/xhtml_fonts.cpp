@@ -1,7 +1,6 @@
 #include "xhtml_browser/xhtml_fonts.h"
 
-XhtmlFont::XhtmlFont(const FontFields& fields)
-    : record_(fields), metrics_(record_.font()) {
+XhtmlFont::XhtmlFont(const FontFields& fields) : record_(fields), metrics_(record_.font()) {
     height_ = (record_.cellHeight() > 0 ? record_.cellHeight() : metrics_.height()) +
               record_.margin().top + record_.margin().bottom;
     margins_ = record_.margin().left + record_.margin().right;
@@ -52,10 +51,9 @@ qsizetype XhtmlFont::fittingPrefix(QStringView text, int room, int* width) const
 }
 
 const XhtmlFont& XhtmlFontCache::font(const FontFields& fields) {
-    const Key key{fields.face,        fields.color,       fields.bgcolor,
-                  fields.charWidth,   fields.cellHeight,  fields.style,
-                  fields.margin.left, fields.margin.top,  fields.margin.right,
-                  fields.margin.bottom};
+    const Key key{fields.face,         fields.color,        fields.bgcolor,     fields.charWidth,
+                  fields.cellHeight,   fields.style,        fields.margin.left, fields.margin.top,
+                  fields.margin.right, fields.margin.bottom};
     std::unique_ptr<XhtmlFont>& slot = fonts_[key];
     if (!slot) {
         slot = std::make_unique<XhtmlFont>(fields);

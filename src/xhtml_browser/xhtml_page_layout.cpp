@@ -65,8 +65,8 @@ void XhtmlPageLayout::Boxes::placeBlock(const XBlock& block, QPoint origin) {
                 }
             } else if (run.link >= 0) {
                 QRect& box = registry.links[std::size_t(run.link)].box;
-                box = box.united(QRect(lineAt.x() + run.x, lineAt.y(), std::max(1, run.width),
-                                       line.height));
+                box = box.united(
+                    QRect(lineAt.x() + run.x, lineAt.y(), std::max(1, run.width), line.height));
             }
         }
     }
@@ -118,9 +118,9 @@ void XhtmlPageLayout::picturesArrived() {
             continue;
         }
         XBlock& box = *block->second;
-        const PagePictures::Result result = registry.pictures.obtain(
-            boxes.env.resources, box.backgroundAddress,
-            boxes.env.phone.store().getStyledString(":xhtml:img.accept"));
+        const PagePictures::Result result =
+            registry.pictures.obtain(boxes.env.resources, box.backgroundAddress,
+                                     boxes.env.phone.store().getStyledString(":xhtml:img.accept"));
         if (result.outcome != PagePictures::Outcome::Pending) {
             box.backgroundPicture = result.picture;
             registry.pendingBackgrounds.erase(element);
@@ -185,8 +185,7 @@ const std::vector<XhtmlAnchor>& XhtmlPageLayout::anchors() const {
 }
 
 bool XhtmlPageLayout::waitsForPictures() const {
-    return !boxes_->registry.pendingImages.empty() ||
-           !boxes_->registry.pendingBackgrounds.empty();
+    return !boxes_->registry.pendingImages.empty() || !boxes_->registry.pendingBackgrounds.empty();
 }
 
 void XhtmlPageLayout::paint(QPainter& painter, const QRect& pageRect) const {
