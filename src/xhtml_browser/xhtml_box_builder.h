@@ -14,8 +14,28 @@
 
 #include <libxml/tree.h>
 
+class PhoneConfig;
+
+// The device's layout keys, read once per page.
+struct XhtmlLayoutSettings {
+    XhtmlLayoutSettings() = default;
+    explicit XhtmlLayoutSettings(const PhoneConfig& phone);
+
+    int pageColour = -1;  // bgcolor
+    int minimumWidth = 0;
+    int preTab = 0;
+    int listShift = 0;
+    int listStyle = 0;
+    int ruleWidth = 0;
+    QString imageTypes;  // the content types the device shows
+    bool imagesFitLine = false;
+    // The disc, circle and square markers; none when the skin has no such picture.
+    const QImage* markers[3] = {nullptr, nullptr, nullptr};
+};
+
 // What the layout finds and keeps across partial layouts of one page.
 struct XhtmlPageRegistry {
+    XhtmlLayoutSettings settings;
     std::vector<XhtmlLink> links;
     std::unordered_map<const xmlNode*, int> linkByElement;
     // Images still being fetched, by element, with their addresses.
@@ -77,7 +97,6 @@ private:
     Inline inlineContext(const xmlNode* element, const CssDeclarationBlock& style,
                          const Inline& outer);
     const XhtmlFont& fontFor(const CssDeclarationBlock& style, const XhtmlFont* parent);
-    int settingOf(const char* key) const;
 
     const XhtmlLayoutEnvironment& env_;
     XhtmlPageRegistry& registry_;

@@ -1,5 +1,19 @@
 #include "xhtml_browser/xhtml_fonts.h"
 
+#include "css/css_font_mapping.h"
+
+namespace {
+
+// Everything the device font of a style is made of (the readers of cssFontFields).
+const CssProperty kFontProperties[] = {
+    CssProperty::Color,           CssProperty::BackgroundColor, CssProperty::FontFamily,
+    CssProperty::FontSize,        CssProperty::FontWeight,      CssProperty::FontStyle,
+    CssProperty::TextDecoration,  CssProperty::FontMarginLeft,  CssProperty::FontMarginTop,
+    CssProperty::FontMarginRight, CssProperty::FontMarginBottom,
+};
+
+}  // namespace
+
 XhtmlFont::XhtmlFont(const FontFields& fields) : record_(fields), metrics_(record_.font()) {
     height_ = (record_.cellHeight() > 0 ? record_.cellHeight() : metrics_.height()) +
               record_.margin().top + record_.margin().bottom;
@@ -59,4 +73,21 @@ const XhtmlFont& XhtmlFontCache::font(const FontFields& fields) {
         slot = std::make_unique<XhtmlFont>(fields);
     }
     return *slot;
+}
+
+const XhtmlFont& XhtmlFontCache::fontFor(const CssDeclarationBlock& style, const XhtmlFont* parent,
+                                         const ConfigStore& phone) {
+    QString key = QString::number(quintptr(parent), 16);
+    for (const CssProperty property : kFontProperties) {
+        key += u'|';
+        if (const CssDeclaration* declaration = style.find(property)) {
+            key += QString::number(int(declaration->kind)) + u':' +
+                   QString::number(declaration->number) + u':' + declaration->text;
+        }
+    }
+    const XhtmlFont*& known = byStyle_[key];
+    if (known == nullptr) {
+        known = &font(cssFontFields(style, parent ? &parent->record() : nullptr, phone));
+    }
+    return *known;
 }

@@ -11,7 +11,9 @@
 #include <unordered_map>
 
 struct XhtmlPageLayout::Boxes {
-    explicit Boxes(const XhtmlLayoutEnvironment& environment) : env(environment) {}
+    explicit Boxes(const XhtmlLayoutEnvironment& environment) : env(environment) {
+        registry.settings = XhtmlLayoutSettings(env.phone);
+    }
 
     // After any layout: page positions of links and anchors, and the page's size.
     void place();
@@ -120,7 +122,7 @@ void XhtmlPageLayout::picturesArrived() {
         XBlock& box = *block->second;
         const PagePictures::Result result =
             registry.pictures.obtain(boxes.env.resources, box.backgroundAddress,
-                                     boxes.env.phone.store().getStyledString(":xhtml:img.accept"));
+                                     registry.settings.imageTypes);
         if (result.outcome != PagePictures::Outcome::Pending) {
             box.backgroundPicture = result.picture;
             registry.pendingBackgrounds.erase(element);
