@@ -295,9 +295,8 @@ void XhtmlBoxBuilder::readBackground(XBlock& block, const CssDeclarationBlock& s
             block.backgroundPosition.store(*declaration);
         }
     }
-    const PagePictures::Result result =
-        registry_.pictures.obtain(env_.resources, block.backgroundAddress,
-                                  registry_.settings.imageTypes);
+    const PagePictures::Result result = registry_.pictures.obtain(
+        env_.resources, block.backgroundAddress, registry_.settings.imageTypes);
     if (result.outcome == PagePictures::Outcome::Pending) {
         registry_.pendingBackgrounds.insert(block.element);
     } else {
@@ -603,8 +602,7 @@ void XhtmlBoxBuilder::image(Flow& flow, const xmlNode* element, const Inline& co
     const int attributeHeight = std::max(0, ConfigStore::parseInt(getAttribute(element, "height")));
     PagePictures::Result result{PagePictures::Outcome::Refused, nullptr};
     if (env_.showImages && !address.isEmpty()) {
-        result = registry_.pictures.obtain(env_.resources, address,
-                                           registry_.settings.imageTypes);
+        result = registry_.pictures.obtain(env_.resources, address, registry_.settings.imageTypes);
     }
     if (result.outcome == PagePictures::Outcome::Pending) {
         registry_.pendingImages[element] = address;
@@ -647,6 +645,35 @@ void XhtmlBoxBuilder::image(Flow& flow, const xmlNode* element, const Inline& co
     } else if (!alt.isEmpty()) {
         layoutText(flow, alt, context);
     }
+}
+
+bool XhtmlBoxBuilder::showArrivedPicture(XBlock& block, const xmlNode* image) {
+    if (ConfigStore::parseInt(getAttribute(image, "width")) <= 0 ||
+        ConfigStore::parseInt(getAttribute(image, "height")) <= 0) {
+        return false;
+    }
+    const PagePictures::Result result = registry_.pictures.obtain(
+        env_.resources, getAttribute(image, "src"), registry_.settings.imageTypes);
+    if (result.outcome == PagePictures::Outcome::Pending) {
+        return true;
+    }
+    registry_.pendingImages.erase(image);
+    if (result.outcome != PagePictures::Outcome::Shown || result.picture->picture.isNull()) {
+        return true;  // the alt frame stays
+    }
+    for (const std::unique_ptr<XBox>& child : block.children) {
+        if (child->kind != XBox::Kind::Line) {
+            continue;
+        }
+        for (XRun& run : static_cast<XLine&>(*child).runs) {
+            if (run.element == image && run.kind == XRunKind::AltBox) {
+                run.kind = XRunKind::Picture;
+                run.picture = result.picture;
+                run.text.clear();
+            }
+        }
+    }
+    return true;
 }
 
 // ---- Lists, rules, anchors

@@ -63,6 +63,11 @@ public:
     // blocks around it stack again. The root block is replaced in root.
     void layOutAgain(XBlock& block, std::unique_ptr<XBlock>& root);
 
+    // An image with both width and height keeps its size when its picture arrives: the
+    // picture takes the place of its alt frame in block without a layout. False for an image
+    // whose size follows its picture.
+    bool showArrivedPicture(XBlock& block, const xmlNode* image);
+
     struct Inline;
     struct Flow;
 

@@ -6,9 +6,9 @@ namespace {
 
 // Everything the device font of a style is made of (the readers of cssFontFields).
 const CssProperty kFontProperties[] = {
-    CssProperty::Color,           CssProperty::BackgroundColor, CssProperty::FontFamily,
-    CssProperty::FontSize,        CssProperty::FontWeight,      CssProperty::FontStyle,
-    CssProperty::TextDecoration,  CssProperty::FontMarginLeft,  CssProperty::FontMarginTop,
+    CssProperty::Color,           CssProperty::BackgroundColor,  CssProperty::FontFamily,
+    CssProperty::FontSize,        CssProperty::FontWeight,       CssProperty::FontStyle,
+    CssProperty::TextDecoration,  CssProperty::FontMarginLeft,   CssProperty::FontMarginTop,
     CssProperty::FontMarginRight, CssProperty::FontMarginBottom,
 };
 

@@ -120,16 +120,15 @@ void XhtmlPageLayout::picturesArrived() {
             continue;
         }
         XBlock& box = *block->second;
-        const PagePictures::Result result =
-            registry.pictures.obtain(boxes.env.resources, box.backgroundAddress,
-                                     registry.settings.imageTypes);
+        const PagePictures::Result result = registry.pictures.obtain(
+            boxes.env.resources, box.backgroundAddress, registry.settings.imageTypes);
         if (result.outcome != PagePictures::Outcome::Pending) {
             box.backgroundPicture = result.picture;
             registry.pendingBackgrounds.erase(element);
         }
     }
-    // Images change size: the block holding each one that arrived is laid out again, which
-    // takes every picture in it that has arrived since.
+    // Images without a given size change size: the block holding each one that arrived is
+    // laid out again, which takes every picture in it that has arrived since.
     std::unordered_map<QString, bool> arrived;
     std::vector<const xmlNode*> changed;
     for (const auto& [element, address] : registry.pendingImages) {
@@ -141,9 +140,13 @@ void XhtmlPageLayout::picturesArrived() {
             changed.push_back(element);
         }
     }
+    XhtmlBoxBuilder builder(boxes.env, registry);
     for (const xmlNode* element : changed) {
         if (registry.pendingImages.count(element) != 0) {
-            boxes.layOutAgain(*boxes.blockHolding(element));
+            XBlock& block = *boxes.blockHolding(element);
+            if (!builder.showArrivedPicture(block, element)) {
+                boxes.layOutAgain(block);
+            }
         }
     }
     boxes.place();

@@ -201,6 +201,22 @@ TEST(LayoutImages, PendingPicturesShowTheirAltTextUntilTheyArrive) {
     EXPECT_GE(fixture.layout->pageSize().height(), 40 + 15);
 }
 
+TEST(LayoutImages, SizedPicturesTakeTheirFramesPlace) {
+    XhtmlFixture fixture;
+    fixture.show(XhtmlFixture::page(
+        "<p>a <img src=\"sized.png\" width=\"20\" height=\"10\" alt=\"s\"/> b</p>"));
+    const QString waiting = fixture.layout->dump();
+    EXPECT_EQ(linesOf(waiting, "alt").size(), 1);
+    fixture.resources.add("sized.png", "image/png", solidPng(7, 7, qRgb(0, 255, 0)));
+    fixture.layout->picturesArrived();
+    EXPECT_FALSE(fixture.layout->waitsForPictures());
+    QString expected = waiting;
+    expected.replace(QRegularExpression(QStringLiteral("alt img (\\S+ \\S+) \"s\"")),
+                     QStringLiteral("picture img \\1"));
+    EXPECT_EQ(fixture.layout->dump(), expected);
+    EXPECT_EQ(linesOf(expected, "picture").size(), 1);
+}
+
 TEST(LayoutImages, ViewImagesOffShowsAltText) {
     XhtmlFixture fixture;
     fixture.resources.add("a.png", "image/png", solidPng(10, 10, qRgb(0, 0, 0)));
