@@ -62,6 +62,11 @@ TEST(LayoutPaint, FocusedLinkShowsItsSelectedLook) {
     EXPECT_EQ(fixture.paint(area).pixel(probe), qRgb(0, 255, 0));
     fixture.layout->setFocusedLink(-1);
     EXPECT_NE(fixture.paint(area).pixel(probe), qRgb(0, 255, 0));
+
+    // Without a look of the page's own, the device's default sheet gives one.
+    fixture.show(XhtmlFixture::page("<p>go <a href=\"n.html\">next</a></p>"));
+    fixture.layout->setFocusedLink(0);
+    EXPECT_EQ(fixture.paint(area).pixel(probe), qRgb(0x24, 0x5c, 0xc4));
 }
 
 TEST(LayoutPaint, BackgroundPictureRepeatsAcrossTheBlock) {
