@@ -77,13 +77,25 @@ const XhtmlFont& XhtmlFontCache::font(const FontFields& fields) {
 
 const XhtmlFont& XhtmlFontCache::fontFor(const CssDeclarationBlock& style, const XhtmlFont* parent,
                                          const ConfigStore& phone) {
-    QString key = QString::number(quintptr(parent), 16);
-    for (const CssProperty property : kFontProperties) {
-        key += u'|';
-        if (const CssDeclaration* declaration = style.find(property)) {
-            key += QString::number(int(declaration->kind)) + u':' +
-                   QString::number(declaration->number) + u':' + declaration->text;
+    // The key holds numbers as raw code units: formatting them would cost more than the
+    // lookup it spares.
+    QString key;
+    key.reserve(64);
+    const auto addNumber = [&key](quint64 value) {
+        for (int shift = 0; shift < 64; shift += 16) {
+            key += QChar(char16_t((value >> shift) & 0xFFFF));
         }
+    };
+    addNumber(quintptr(parent));
+    for (const CssProperty property : kFontProperties) {
+        const CssDeclaration* declaration = style.find(property);
+        if (declaration == nullptr) {
+            key += QChar(char16_t(0xFFFF));
+            continue;
+        }
+        addNumber(quint64(quint32(declaration->kind)) << 32 | quint32(declaration->number));
+        key += declaration->text;
+        key += QChar(char16_t(0xFFFE));
     }
     const XhtmlFont*& known = byStyle_[key];
     if (known == nullptr) {

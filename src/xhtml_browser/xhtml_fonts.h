@@ -50,7 +50,6 @@ public:
     // device's keys for every element.
     const XhtmlFont& fontFor(const CssDeclarationBlock& style, const XhtmlFont* parent,
                              const ConfigStore& phone);
-    std::size_t size() const { return fonts_.size(); }
 
 private:
     std::unordered_map<QString, const XhtmlFont*> byStyle_;
