@@ -38,8 +38,8 @@ QByteArray generatedPage(qsizetype size) {
         "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>"
         "Bench</title><style type=\"text/css\">.note { color: #804000; font-style: italic }"
         " h2 { background-color: #e0e0ff } li { color: #202020 }</style></head><body>";
-    static const char* const kWords[] = {"handset", "page", "news", "weather", "sport",
-                                         "markets", "today", "phone", "screen", "link"};
+    static const char* const kWords[] = {"handset", "page",  "news",  "weather", "sport",
+                                         "markets", "today", "phone", "screen",  "link"};
     for (int i = 0; page.size() < size; ++i) {
         page += "<h2>Section " + QByteArray::number(i) + "</h2><p>";
         for (int w = 0; w < 60; ++w) {
@@ -80,12 +80,12 @@ struct Device {
     }
 
     XhtmlLayoutEnvironment environment() {
-        return {phone,
-                [this](const xmlNode* element, QStringView state,
-                       const CssDeclarationBlock* parent) {
-                    return cascade.computedStyle(CssXmlElement(element), state, parent);
-                },
-                resources};
+        return {
+            phone,
+            [this](const xmlNode* element, QStringView state, const CssDeclarationBlock* parent) {
+                return cascade.computedStyle(CssXmlElement(element), state, parent);
+            },
+            resources};
     }
 };
 
@@ -99,8 +99,8 @@ Page parsedPage(Device& device, qsizetype size) {
     const QByteArray text = generatedPage(size);
     Page page;
     page.bytes = text.size();
-    page.tree = XmlDocument(xmlReadMemory(text.constData(), int(text.size()), "bench.html",
-                                          "UTF-8", XML_PARSE_NONET | XML_PARSE_HUGE));
+    page.tree = XmlDocument(xmlReadMemory(text.constData(), int(text.size()), "bench.html", "UTF-8",
+                                          XML_PARSE_NONET | XML_PARSE_HUGE));
     const xmlNode* html = xmlDocGetRootElement(page.tree.get());
     device.document.clear();
     CssParser(textContent(findElement(findElement(html, "head"), "style")))

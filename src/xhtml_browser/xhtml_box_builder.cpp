@@ -3,7 +3,6 @@
 #include "browser/card_picture.h"
 #include "config/config_store.h"
 #include "config/phone_config.h"
-#include "css/css_font_mapping.h"
 #include "css/css_keywords.h"
 #include "markup/tree_access.h"
 #include "xhtml_browser/xhtml_elements.h"
@@ -116,8 +115,21 @@ XhtmlBoxBuilder::XhtmlBoxBuilder(const XhtmlLayoutEnvironment& environment,
                                  XhtmlPageRegistry& registry)
     : env_(environment), registry_(registry) {}
 
-int XhtmlBoxBuilder::settingOf(const char* key) const {
-    return env_.phone.store().getInt(key);
+XhtmlLayoutSettings::XhtmlLayoutSettings(const PhoneConfig& phone) {
+    const ConfigStore& store = phone.store();
+    pageColour = store.getInt("bgcolor");
+    minimumWidth = store.getInt("block.min_width");
+    preTab = std::clamp(store.getInt("pre.tab"), 0, 16);
+    listShift = std::max(0, store.getInt("list.shift"));
+    listStyle = store.getInt("css.list.style");
+    ruleWidth = std::clamp(store.getInt("hr.width"), 0, kMaxInset);
+    imageTypes = store.getStyledString(":xhtml:img.accept");
+    imagesFitLine = (store.getStyledInt(":xhtml:img.mode") & kImgScaleToView) != 0;
+    const char* const keys[] = {"list.disc", "list.circle", "list.square"};
+    for (int i = 0; i < 3; ++i) {
+        const QImage* picture = phone.findImage(store.getString(keys[i]));
+        markers[i] = picture != nullptr && !picture->isNull() ? picture : nullptr;
+    }
 }
 
 CssDeclarationBlock XhtmlBoxBuilder::styleOf(const xmlNode* element,
@@ -128,8 +140,7 @@ CssDeclarationBlock XhtmlBoxBuilder::styleOf(const xmlNode* element,
 
 const XhtmlFont& XhtmlBoxBuilder::fontFor(const CssDeclarationBlock& style,
                                           const XhtmlFont* parent) {
-    return registry_.fonts.font(
-        cssFontFields(style, parent ? &parent->record() : nullptr, env_.phone.store()));
+    return registry_.fonts.fontFor(style, parent, env_.phone.store());
 }
 
 XhtmlBoxBuilder::Inline XhtmlBoxBuilder::inlineContext(const xmlNode* element,
@@ -210,8 +221,8 @@ void XhtmlBoxBuilder::layOutAgain(XBlock& block, std::unique_ptr<XBlock>& root) 
 
 std::unique_ptr<XBlock> XhtmlBoxBuilder::makeBlock(const xmlNode* element, XBlock* parent,
                                                    const Inline& outer,
-                                                   const CssDeclarationBlock& style,
-                                                   int available, int depth) {
+                                                   const CssDeclarationBlock& style, int available,
+                                                   int depth) {
     auto block = std::make_unique<XBlock>();
     block->element = element;
     block->parent = parent;
@@ -225,7 +236,7 @@ std::unique_ptr<XBlock> XhtmlBoxBuilder::makeBlock(const xmlNode* element, XBloc
     if (block->display.isEmpty()) {
         block->display = QStringLiteral("block");
     }
-    block->outerColour = settingOf("bgcolor");
+    block->outerColour = registry_.settings.pageColour;
     for (const XBlock* up = parent; up != nullptr; up = up->parent) {
         if (up->background != -1) {
             block->outerColour = up->background;
@@ -269,7 +280,7 @@ void XhtmlBoxBuilder::readBlockMetrics(XBlock& block, const CssDeclarationBlock&
             block.margins.right += rest;
         }
     }
-    fitInsets(block, available, std::max(1, settingOf("block.min_width")));
+    fitInsets(block, available, std::max(1, registry_.settings.minimumWidth));
 }
 
 void XhtmlBoxBuilder::readBackground(XBlock& block, const CssDeclarationBlock& style) {
@@ -285,8 +296,7 @@ void XhtmlBoxBuilder::readBackground(XBlock& block, const CssDeclarationBlock& s
         }
     }
     const PagePictures::Result result = registry_.pictures.obtain(
-        env_.resources, block.backgroundAddress,
-        env_.phone.store().getStyledString(":xhtml:img.accept"));
+        env_.resources, block.backgroundAddress, registry_.settings.imageTypes);
     if (result.outcome == PagePictures::Outcome::Pending) {
         registry_.pendingBackgrounds.insert(block.element);
     } else {
@@ -335,8 +345,8 @@ void XhtmlBoxBuilder::layoutElement(Flow& flow, const xmlNode* element, const In
     } else if ((isBlockXhtmlElement(element) && display != u"inline") || display == u"block" ||
                display == u"list-item") {
         closeLine(flow);
-        flow.block.children.push_back(makeBlock(element, &flow.block, context, style,
-                                                flow.block.innerWidth(), depth));
+        flow.block.children.push_back(
+            makeBlock(element, &flow.block, context, style, flow.block.innerWidth(), depth));
         flow.newLine = true;
     } else {
         Inline inner = inlineContext(element, style, context);
@@ -478,7 +488,7 @@ void XhtmlBoxBuilder::layoutText(Flow& flow, const QString& text, const Inline& 
         }
         return;
     }
-    const int tab = std::clamp(settingOf("pre.tab"), 0, 16);
+    const int tab = registry_.settings.preTab;
     QString expanded = text;
     expanded.remove(u'\r');
     expanded.replace(u'\t', QString(tab, u' '));
@@ -589,21 +599,17 @@ void XhtmlBoxBuilder::appendPicture(Flow& flow, XRun run, const Inline& context)
 void XhtmlBoxBuilder::image(Flow& flow, const xmlNode* element, const Inline& context) {
     const QString address = getAttribute(element, "src");
     const int attributeWidth = std::max(0, ConfigStore::parseInt(getAttribute(element, "width")));
-    const int attributeHeight =
-        std::max(0, ConfigStore::parseInt(getAttribute(element, "height")));
+    const int attributeHeight = std::max(0, ConfigStore::parseInt(getAttribute(element, "height")));
     PagePictures::Result result{PagePictures::Outcome::Refused, nullptr};
     if (env_.showImages && !address.isEmpty()) {
-        result = registry_.pictures.obtain(env_.resources, address,
-                                           env_.phone.store().getStyledString(":xhtml:img.accept"));
+        result = registry_.pictures.obtain(env_.resources, address, registry_.settings.imageTypes);
     }
     if (result.outcome == PagePictures::Outcome::Pending) {
         registry_.pendingImages[element] = address;
     } else {
         registry_.pendingImages.erase(element);
     }
-    const bool fitToLine =
-        (env_.phone.store().getStyledInt(":xhtml:img.mode") & kImgScaleToView) != 0;
-    const int lineWidth = fitToLine ? flow.block.innerWidth() : 0;
+    const int lineWidth = registry_.settings.imagesFitLine ? flow.block.innerWidth() : 0;
     XRun run;
     run.element = element;
     if (result.outcome == PagePictures::Outcome::Shown && !result.picture->picture.isNull()) {
@@ -611,8 +617,8 @@ void XhtmlBoxBuilder::image(Flow& flow, const xmlNode* element, const Inline& co
         if (attributeWidth > 0 && attributeHeight > 0) {
             size = QSize(attributeWidth, attributeHeight);
         } else if (attributeWidth > 0) {
-            size = QSize(attributeWidth, int(qint64(size.height()) * attributeWidth /
-                                             std::max(1, size.width())));
+            size = QSize(attributeWidth,
+                         int(qint64(size.height()) * attributeWidth / std::max(1, size.width())));
         } else if (attributeHeight > 0) {
             size = QSize(int(qint64(size.width()) * attributeHeight / std::max(1, size.height())),
                          attributeHeight);
@@ -641,17 +647,46 @@ void XhtmlBoxBuilder::image(Flow& flow, const xmlNode* element, const Inline& co
     }
 }
 
+bool XhtmlBoxBuilder::showArrivedPicture(XBlock& block, const xmlNode* image) {
+    if (ConfigStore::parseInt(getAttribute(image, "width")) <= 0 ||
+        ConfigStore::parseInt(getAttribute(image, "height")) <= 0) {
+        return false;
+    }
+    const PagePictures::Result result = registry_.pictures.obtain(
+        env_.resources, getAttribute(image, "src"), registry_.settings.imageTypes);
+    if (result.outcome == PagePictures::Outcome::Pending) {
+        return true;
+    }
+    registry_.pendingImages.erase(image);
+    if (result.outcome != PagePictures::Outcome::Shown || result.picture->picture.isNull()) {
+        return true;  // the alt frame stays
+    }
+    for (const std::unique_ptr<XBox>& child : block.children) {
+        if (child->kind != XBox::Kind::Line) {
+            continue;
+        }
+        for (XRun& run : static_cast<XLine&>(*child).runs) {
+            if (run.element == image && run.kind == XRunKind::AltBox) {
+                run.kind = XRunKind::Picture;
+                run.picture = result.picture;
+                run.text.clear();
+            }
+        }
+    }
+    return true;
+}
+
 // ---- Lists, rules, anchors
 
-void XhtmlBoxBuilder::listItem(Flow& flow, const xmlNode* element, const Inline& context,
-                               int depth, int number) {
+void XhtmlBoxBuilder::listItem(Flow& flow, const xmlNode* element, const Inline& context, int depth,
+                               int number) {
     const CssDeclarationBlock style = styleOf(element, context.style);
     const Inline inner = inlineContext(element, style, context);
     if (flow.line == nullptr || flow.newLine || flow.line->holdsContent()) {
         newLine(flow, inner);
     }
     listMarker(flow, element, inner, number);
-    flow.line->continuationIndent = std::clamp(settingOf("list.shift"), 0, flow.line->width);
+    flow.line->continuationIndent = std::min(registry_.settings.listShift, flow.line->width);
     layoutChildren(flow, element, inner, depth);
     flow.newLine = true;
     if (!flow.block.children.empty() && flow.block.children.back()->kind == XBox::Kind::Line) {
@@ -668,7 +703,7 @@ void XhtmlBoxBuilder::listMarker(Flow& flow, const xmlNode* element, const Inlin
         type = declaredListType(&flow.style);
     }
     if (type == 0) {
-        type = settingOf("css.list.style");
+        type = registry_.settings.listStyle;
     }
     if (type == 0) {
         type = isElement(element->parent, "ol") ? 5 : 2;
@@ -678,10 +713,8 @@ void XhtmlBoxBuilder::listMarker(Flow& flow, const xmlNode* element, const Inlin
         case 2:
         case 3:
         case 4: {
-            static const char* const kKeys[] = {"list.disc", "list.circle", "list.square"};
-            const QImage* picture =
-                env_.phone.findImage(env_.phone.store().getString(kKeys[type - 2]));
-            if (picture == nullptr || picture->isNull()) {
+            const QImage* picture = registry_.settings.markers[type - 2];
+            if (picture == nullptr) {
                 return;
             }
             XRun run;
@@ -725,7 +758,7 @@ void XhtmlBoxBuilder::rule(Flow& flow, const xmlNode* element, const CssDeclarat
     clampSides(margins);
     clampSides(paddings);
     const int length = std::clamp(cssWidth(style, line.width), 0, line.width);
-    const int thickness = std::clamp(settingOf("hr.width"), 0, kMaxInset);
+    const int thickness = registry_.settings.ruleWidth;
     const int align = cssTextAlign(style);
     XRun run;
     run.kind = XRunKind::Rule;

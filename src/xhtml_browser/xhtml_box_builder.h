@@ -14,8 +14,28 @@
 
 #include <libxml/tree.h>
 
+class PhoneConfig;
+
+// The device's layout keys, read once per page.
+struct XhtmlLayoutSettings {
+    XhtmlLayoutSettings() = default;
+    explicit XhtmlLayoutSettings(const PhoneConfig& phone);
+
+    int pageColour = -1;  // bgcolor
+    int minimumWidth = 0;
+    int preTab = 0;
+    int listShift = 0;
+    int listStyle = 0;
+    int ruleWidth = 0;
+    QString imageTypes;  // the content types the device shows
+    bool imagesFitLine = false;
+    // The disc, circle and square markers; none when the skin has no such picture.
+    const QImage* markers[3] = {nullptr, nullptr, nullptr};
+};
+
 // What the layout finds and keeps across partial layouts of one page.
 struct XhtmlPageRegistry {
+    XhtmlLayoutSettings settings;
     std::vector<XhtmlLink> links;
     std::unordered_map<const xmlNode*, int> linkByElement;
     // Images still being fetched, by element, with their addresses.
@@ -43,13 +63,17 @@ public:
     // blocks around it stack again. The root block is replaced in root.
     void layOutAgain(XBlock& block, std::unique_ptr<XBlock>& root);
 
+    // An image with both width and height keeps its size when its picture arrives: the
+    // picture takes the place of its alt frame in block without a layout. False for an image
+    // whose size follows its picture.
+    bool showArrivedPicture(XBlock& block, const xmlNode* image);
+
     struct Inline;
     struct Flow;
 
 private:
-    std::unique_ptr<XBlock> makeBlock(const xmlNode* element, XBlock* parent,
-                                      const Inline& outer, const CssDeclarationBlock& style,
-                                      int available, int depth);
+    std::unique_ptr<XBlock> makeBlock(const xmlNode* element, XBlock* parent, const Inline& outer,
+                                      const CssDeclarationBlock& style, int available, int depth);
     void readBlockMetrics(XBlock& block, const CssDeclarationBlock& style, int available);
     void readBackground(XBlock& block, const CssDeclarationBlock& style);
     void layoutChildren(Flow& flow, const xmlNode* element, const Inline& context, int depth);
@@ -62,8 +86,7 @@ private:
     void appendPicture(Flow& flow, XRun run, const Inline& context);
     void placeRun(XLine& line, XRun run, const Inline& context);
     void lineBreak(Flow& flow, const Inline& context);
-    void listItem(Flow& flow, const xmlNode* element, const Inline& context, int depth,
-                  int number);
+    void listItem(Flow& flow, const xmlNode* element, const Inline& context, int depth, int number);
     void listMarker(Flow& flow, const xmlNode* element, const Inline& context, int number);
     void rule(Flow& flow, const xmlNode* element, const CssDeclarationBlock& style,
               const Inline& context);
@@ -79,7 +102,6 @@ private:
     Inline inlineContext(const xmlNode* element, const CssDeclarationBlock& style,
                          const Inline& outer);
     const XhtmlFont& fontFor(const CssDeclarationBlock& style, const XhtmlFont* parent);
-    int settingOf(const char* key) const;
 
     const XhtmlLayoutEnvironment& env_;
     XhtmlPageRegistry& registry_;

@@ -75,8 +75,8 @@ void dumpRun(QString& out, const QString& indent, const XRun& run, QPoint line) 
             out += place("alt", run.element, at, run.width, run.height);
             break;
         case XRunKind::Rule:
-            out += place("rule", run.element, at, run.width, run.height) + " color=" +
-                   colourText(run.colour);
+            out += place("rule", run.element, at, run.width, run.height) +
+                   " color=" + colourText(run.colour);
             break;
         case XRunKind::Anchor:
             out += place("anchor", run.element, at, run.width, run.height);
@@ -96,8 +96,8 @@ void dumpBlock(QString& out, int depth, const XBlock& block, QPoint origin) {
     const QPoint at = origin + QPoint(block.x, block.y);
     out += indent + place("block", block.element, at, block.width, block.height) +
            QStringLiteral(" color=%1 background=%2 font=%3 display=%4\n")
-               .arg(colourText(block.colour), colourText(block.background),
-                    fontText(block.font), block.display);
+               .arg(colourText(block.colour), colourText(block.background), fontText(block.font),
+                    block.display);
     const QPoint content = at + QPoint(block.contentX(), block.contentY());
     const QString inner(2 * depth + 2, u' ');
     for (const auto& child : block.children) {

@@ -11,8 +11,16 @@
 
 namespace {
 
-enum BorderStyle { Dotted = 3, Dashed = 4, Solid = 5, Double = 6, Groove = 7, Ridge = 8,
-                   Inset = 9, Outset = 10 };
+enum BorderStyle {
+    Dotted = 3,
+    Dashed = 4,
+    Solid = 5,
+    Double = 6,
+    Groove = 7,
+    Ridge = 8,
+    Inset = 9,
+    Outset = 10
+};
 
 // Fills the strip with on and off segments along its length.
 void fillPattern(QPainter& painter, const QRect& strip, const QColor& colour, int on, int off) {
@@ -122,7 +130,8 @@ void paintBackgroundPicture(QPainter& painter, const XBlock& block, const QRect&
     if (picture.isNull()) {
         return;
     }
-    const QPoint offset = cssBackgroundPosition(block.backgroundPosition, box.size(), picture.size());
+    const QPoint offset =
+        cssBackgroundPosition(block.backgroundPosition, box.size(), picture.size());
     int startX = offset.x();
     int startY = offset.y();
     const bool repeatX = (block.backgroundRepeat & kCssRepeatX) != 0;
@@ -207,14 +216,13 @@ void paintXBlock(QPainter& painter, const XBlock& block, QPoint origin, const QR
         // Inner blocks' margins lie on their parent's background, already painted.
         const QColor colour = skinColor(block.outerColour);
         painter.fillRect(QRect(outer.x(), outer.y(), outer.width(), block.margins.top), colour);
-        painter.fillRect(QRect(outer.x(), borderBox.bottom() + 1, outer.width(),
-                               block.margins.bottom),
-                         colour);
+        painter.fillRect(
+            QRect(outer.x(), borderBox.bottom() + 1, outer.width(), block.margins.bottom), colour);
         painter.fillRect(QRect(outer.x(), borderBox.y(), block.margins.left, borderBox.height()),
                          colour);
-        painter.fillRect(QRect(borderBox.right() + 1, borderBox.y(), block.margins.right,
-                               borderBox.height()),
-                         colour);
+        painter.fillRect(
+            QRect(borderBox.right() + 1, borderBox.y(), block.margins.right, borderBox.height()),
+            colour);
     }
     const QRect paddingBox = borderBox.adjusted(block.borders[0].width, block.borders[1].width,
                                                 -block.borders[2].width, -block.borders[3].width);

@@ -6,12 +6,12 @@
 
 namespace {
 
-const char* const kHidden[] = {"script", "style",    "head",     "title",  "meta", "link",
-                               "input",  "select",   "option",   "optgroup", "textarea"};
-const char* const kBlocks[] = {"body", "p",   "h1",    "h2",    "h3",    "h4",      "h5",
-                               "h6",   "div", "address", "blockquote", "dl", "dt",  "dd",
-                               "ul",   "ol",  "center", "pre",  "table", "tr",  "td",
-                               "th",   "tbody", "thead", "tfoot", "caption"};
+const char* const kHidden[] = {"script", "style",  "head",   "title",    "meta",    "link",
+                               "input",  "select", "option", "optgroup", "textarea"};
+const char* const kBlocks[] = {"body", "p",     "h1",      "h2",         "h3",     "h4", "h5",
+                               "h6",   "div",   "address", "blockquote", "dl",     "dt", "dd",
+                               "ul",   "ol",    "center",  "pre",        "table",  "tr", "td",
+                               "th",   "tbody", "thead",   "tfoot",      "caption"};
 
 template <std::size_t N>
 bool nameIn(const xmlNode* element, const char* const (&names)[N]) {

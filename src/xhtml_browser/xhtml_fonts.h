@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/font_record.h"
+#include "css/css_style_sheet.h"
 
 #include <QFontMetrics>
 #include <QStringView>
@@ -9,6 +10,9 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
+
+class ConfigStore;
 
 // A device font for page text with its measurements. Advances are summed per character: the
 // skin's fonts are made without kerning and with whole-pixel advances, so sums equal widths.
@@ -41,9 +45,14 @@ private:
 class XhtmlFontCache {
 public:
     const XhtmlFont& font(const FontFields& fields);
-    std::size_t size() const { return fonts_.size(); }
+    // The font a computed style asks for under its parent's font. A page repeats a handful of
+    // font declarations: styles are recognised by those alone, which spares reading the
+    // device's keys for every element.
+    const XhtmlFont& fontFor(const CssDeclarationBlock& style, const XhtmlFont* parent,
+                             const ConfigStore& phone);
 
 private:
+    std::unordered_map<QString, const XhtmlFont*> byStyle_;
     using Key = std::tuple<QString, int, int, int, int, int, int, int, int, int>;
     std::map<Key, std::unique_ptr<XhtmlFont>> fonts_;
 };

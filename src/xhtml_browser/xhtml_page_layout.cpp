@@ -11,7 +11,9 @@
 #include <unordered_map>
 
 struct XhtmlPageLayout::Boxes {
-    explicit Boxes(const XhtmlLayoutEnvironment& environment) : env(environment) {}
+    explicit Boxes(const XhtmlLayoutEnvironment& environment) : env(environment) {
+        registry.settings = XhtmlLayoutSettings(env.phone);
+    }
 
     // After any layout: page positions of links and anchors, and the page's size.
     void place();
@@ -65,8 +67,8 @@ void XhtmlPageLayout::Boxes::placeBlock(const XBlock& block, QPoint origin) {
                 }
             } else if (run.link >= 0) {
                 QRect& box = registry.links[std::size_t(run.link)].box;
-                box = box.united(QRect(lineAt.x() + run.x, lineAt.y(), std::max(1, run.width),
-                                       line.height));
+                box = box.united(
+                    QRect(lineAt.x() + run.x, lineAt.y(), std::max(1, run.width), line.height));
             }
         }
     }
@@ -119,15 +121,14 @@ void XhtmlPageLayout::picturesArrived() {
         }
         XBlock& box = *block->second;
         const PagePictures::Result result = registry.pictures.obtain(
-            boxes.env.resources, box.backgroundAddress,
-            boxes.env.phone.store().getStyledString(":xhtml:img.accept"));
+            boxes.env.resources, box.backgroundAddress, registry.settings.imageTypes);
         if (result.outcome != PagePictures::Outcome::Pending) {
             box.backgroundPicture = result.picture;
             registry.pendingBackgrounds.erase(element);
         }
     }
-    // Images change size: the block holding each one that arrived is laid out again, which
-    // takes every picture in it that has arrived since.
+    // Images without a given size change size: the block holding each one that arrived is
+    // laid out again, which takes every picture in it that has arrived since.
     std::unordered_map<QString, bool> arrived;
     std::vector<const xmlNode*> changed;
     for (const auto& [element, address] : registry.pendingImages) {
@@ -139,9 +140,13 @@ void XhtmlPageLayout::picturesArrived() {
             changed.push_back(element);
         }
     }
+    XhtmlBoxBuilder builder(boxes.env, registry);
     for (const xmlNode* element : changed) {
         if (registry.pendingImages.count(element) != 0) {
-            boxes.layOutAgain(*boxes.blockHolding(element));
+            XBlock& block = *boxes.blockHolding(element);
+            if (!builder.showArrivedPicture(block, element)) {
+                boxes.layOutAgain(block);
+            }
         }
     }
     boxes.place();
@@ -185,8 +190,7 @@ const std::vector<XhtmlAnchor>& XhtmlPageLayout::anchors() const {
 }
 
 bool XhtmlPageLayout::waitsForPictures() const {
-    return !boxes_->registry.pendingImages.empty() ||
-           !boxes_->registry.pendingBackgrounds.empty();
+    return !boxes_->registry.pendingImages.empty() || !boxes_->registry.pendingBackgrounds.empty();
 }
 
 void XhtmlPageLayout::paint(QPainter& painter, const QRect& pageRect) const {

@@ -80,8 +80,7 @@ private:
                     if (isElement(cell, "td") || isElement(cell, "th")) {
                         PlainTextWriter writer;
                         writer.children(cell, depth + 2, false);
-                        cells.append(
-                            writer.take().split(kLineEnd, Qt::SkipEmptyParts).join(u' '));
+                        cells.append(writer.take().split(kLineEnd, Qt::SkipEmptyParts).join(u' '));
                     }
                 }
                 append(cells.join(u'\t'));

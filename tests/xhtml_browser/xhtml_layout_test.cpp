@@ -20,8 +20,7 @@ struct DumpCase {
 };
 
 const DumpCase kDumpCases[] = {
-    {"nested_blocks",
-     "<div class=\"outer\">outer<div class=\"inner\">inner</div>after</div>",
+    {"nested_blocks", "<div class=\"outer\">outer<div class=\"inner\">inner</div>after</div>",
      ".outer { margin-left: 4px; margin-top: 3px; padding-left: 5px; padding-top: 2px;"
      " border-left-width: 2px; border-left-style: solid; border-left-color: red;"
      " border-bottom-width: 3px; border-bottom-style: double; background-color: #ffff00 }"
@@ -135,9 +134,8 @@ TEST(LayoutLists, MarkersFollowTheListStyleType) {
         "<ol class=\"u\"><li>x</li></ol><ol class=\"n\"><li>x</li></ol>",
         ".r { list-style-type: lower-roman } .u { list-style-type: upper-alpha }"
         ".n { list-style-type: none }"));
-    EXPECT_EQ(texts(fixture),
-              QStringList({"1. ", "x", "2. ", "y", "3. ", "z", "a. ", "x", "b. ", "y", "A. ", "x",
-                           "x"}));
+    EXPECT_EQ(texts(fixture), QStringList({"1. ", "x", "2. ", "y", "3. ", "z", "a. ", "x", "b. ",
+                                           "y", "A. ", "x", "x"}));
 }
 
 TEST(LayoutAnchors, IdWinsOverNameAndRepeatedNamesMove) {
@@ -203,6 +201,22 @@ TEST(LayoutImages, PendingPicturesShowTheirAltTextUntilTheyArrive) {
     EXPECT_GE(fixture.layout->pageSize().height(), 40 + 15);
 }
 
+TEST(LayoutImages, SizedPicturesTakeTheirFramesPlace) {
+    XhtmlFixture fixture;
+    fixture.show(XhtmlFixture::page(
+        "<p>a <img src=\"sized.png\" width=\"20\" height=\"10\" alt=\"s\"/> b</p>"));
+    const QString waiting = fixture.layout->dump();
+    EXPECT_EQ(linesOf(waiting, "alt").size(), 1);
+    fixture.resources.add("sized.png", "image/png", solidPng(7, 7, qRgb(0, 255, 0)));
+    fixture.layout->picturesArrived();
+    EXPECT_FALSE(fixture.layout->waitsForPictures());
+    QString expected = waiting;
+    expected.replace(QRegularExpression(QStringLiteral("alt img (\\S+ \\S+) \"s\"")),
+                     QStringLiteral("picture img \\1"));
+    EXPECT_EQ(fixture.layout->dump(), expected);
+    EXPECT_EQ(linesOf(expected, "picture").size(), 1);
+}
+
 TEST(LayoutImages, ViewImagesOffShowsAltText) {
     XhtmlFixture fixture;
     fixture.resources.add("a.png", "image/png", solidPng(10, 10, qRgb(0, 0, 0)));
@@ -231,7 +245,8 @@ TEST(LayoutBounds, HostilePagesStayBounded) {
     fixture.show(XhtmlFixture::page("<div>top</div>"));
     xmlNode* node = xmlFirstElementChild(const_cast<xmlNode*>(fixture.body));
     for (int i = 0; i < 100000; ++i) {
-        node = xmlNewChild(node, nullptr, BAD_CAST "div", i % 1000 == 0 ? BAD_CAST "deep" : nullptr);
+        node =
+            xmlNewChild(node, nullptr, BAD_CAST "div", i % 1000 == 0 ? BAD_CAST "deep" : nullptr);
     }
     fixture.layout->layOut(fixture.body, 176);
     EXPECT_TRUE(fixture.layout->dump().contains("\"deep\""));
@@ -243,8 +258,8 @@ TEST(LayoutBounds, HostilePagesStayBounded) {
     EXPECT_LE(fixture.layout->pageSize().width(), 176);
     EXPECT_GT(fixture.layout->pageSize().height(), 1000);
 
-    fixture.show(XhtmlFixture::page("<p class=\"big\">Big</p><p>small</p>",
-                                    ".big { font-size: 100000px }"));
+    fixture.show(
+        XhtmlFixture::page("<p class=\"big\">Big</p><p>small</p>", ".big { font-size: 100000px }"));
     EXPECT_LE(fixture.layout->pageSize().height(),
               4 * fixture.phone.store().getInt("css.font.max_height"));
 

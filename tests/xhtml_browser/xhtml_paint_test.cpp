@@ -10,9 +10,9 @@ namespace {
 
 // The page rectangle of the first box of kind and element in the dump.
 QRect boxOf(const QString& dump, const QString& kind, const QString& element) {
-    const QRegularExpression pattern(QStringLiteral("^\\s*%1 %2 (\\d+),(\\d+) (\\d+)x(\\d+)")
-                                         .arg(kind, element),
-                                     QRegularExpression::MultilineOption);
+    const QRegularExpression pattern(
+        QStringLiteral("^\\s*%1 %2 (\\d+),(\\d+) (\\d+)x(\\d+)").arg(kind, element),
+        QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = pattern.match(dump);
     if (!match.hasMatch()) {
         return {};
@@ -62,15 +62,20 @@ TEST(LayoutPaint, FocusedLinkShowsItsSelectedLook) {
     EXPECT_EQ(fixture.paint(area).pixel(probe), qRgb(0, 255, 0));
     fixture.layout->setFocusedLink(-1);
     EXPECT_NE(fixture.paint(area).pixel(probe), qRgb(0, 255, 0));
+
+    // Without a look of the page's own, the device's default sheet gives one.
+    fixture.show(XhtmlFixture::page("<p>go <a href=\"n.html\">next</a></p>"));
+    fixture.layout->setFocusedLink(0);
+    EXPECT_EQ(fixture.paint(area).pixel(probe), qRgb(0x24, 0x5c, 0xc4));
 }
 
 TEST(LayoutPaint, BackgroundPictureRepeatsAcrossTheBlock) {
     XhtmlFixture fixture(2);  // the large phone allows background pictures
     fixture.resources.add("tile.png", "image/png", solidPng(4, 4, qRgb(0, 128, 0)));
-    fixture.show(XhtmlFixture::page(
-        "<div class=\"tiled\">tiles</div>",
-        ".tiled { background-image: url(tile.png); background-repeat: repeat-x;"
-        " background-color: #0000ff; padding-top: 12px }"));
+    fixture.show(
+        XhtmlFixture::page("<div class=\"tiled\">tiles</div>",
+                           ".tiled { background-image: url(tile.png); background-repeat: repeat-x;"
+                           " background-color: #0000ff; padding-top: 12px }"));
     const QRect block = boxOf(fixture.layout->dump(), "block", "div");
     ASSERT_FALSE(block.isEmpty());
     const QImage page = fixture.paint(QRect(QPoint(0, 0), fixture.layout->pageSize()));

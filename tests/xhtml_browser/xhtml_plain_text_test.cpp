@@ -50,8 +50,7 @@ TEST(PlainTextBounds, DeepNestingIsWalkedWithoutRecursion) {
         node = xmlNewChild(node, nullptr, BAD_CAST(i % 2 ? "span" : "div"),
                            i == 99999 ? BAD_CAST "bottom" : nullptr);
     }
-    const QString text =
-        xhtmlPlainText(findElement(xmlDocGetRootElement(tree.get()), "body"));
+    const QString text = xhtmlPlainText(findElement(xmlDocGetRootElement(tree.get()), "body"));
     EXPECT_TRUE(text.startsWith("top\r\n"));
     EXPECT_TRUE(text.endsWith("bottom\r\n"));
 }
