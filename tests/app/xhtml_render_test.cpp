@@ -68,8 +68,8 @@ TEST(XhtmlRender, AFocusedLinkShowsTheDevicesFocusColours) {
     const QString focused = dir.filePath("focused.png");
     ASSERT_EQ(render("1", "list.html", {"--out", plain}).exitCode, 0);
     ASSERT_EQ(render("1", "list.html", {"--keys", "DOWN", "--out", focused}).exitCode, 0);
-    // a:selected of the Colour 176's default sheet: white on #0040c0.
-    const QRgb focusBackground = qRgb(0x00, 0x40, 0xc0);
+    // a:selected of the Colour 176's default sheet: white on #245cc4.
+    const QRgb focusBackground = qRgb(0x24, 0x5c, 0xc4);
     const int before = countColour(QImage(plain), focusBackground);
     const int after = countColour(QImage(focused), focusBackground);
     EXPECT_GT(after - before, 200) << before << " " << after;
