@@ -69,17 +69,24 @@ TEST(LayoutPaint, FocusedLinkShowsItsSelectedLook) {
     EXPECT_EQ(fixture.paint(area).pixel(probe), qRgb(0x24, 0x5c, 0xc4));
 }
 
-TEST(LayoutPaint, BackgroundPictureRepeatsAcrossTheBlock) {
+TEST(LayoutPaint, BackgroundPictureRepeatsAcrossTheBlockOnceItArrives) {
     XhtmlFixture fixture(2);  // the large phone allows background pictures
-    fixture.resources.add("tile.png", "image/png", solidPng(4, 4, qRgb(0, 128, 0)));
     fixture.show(
         XhtmlFixture::page("<div class=\"tiled\">tiles</div>",
                            ".tiled { background-image: url(tile.png); background-repeat: repeat-x;"
                            " background-color: #0000ff; padding-top: 12px }"));
+    EXPECT_TRUE(fixture.layout->waitsForPictures());
     const QRect block = boxOf(fixture.layout->dump(), "block", "div");
     ASSERT_FALSE(block.isEmpty());
-    const QImage page = fixture.paint(QRect(QPoint(0, 0), fixture.layout->pageSize()));
+    const QRect area(QPoint(0, 0), fixture.layout->pageSize());
+    EXPECT_EQ(fixture.paint(area).pixel(block.right() - 1, block.top() + 1), qRgb(0, 0, 255));
+
+    fixture.resources.add("tile.png", "image/png", solidPng(4, 4, qRgb(0, 128, 0)));
+    fixture.layout->picturesArrived();
+    EXPECT_FALSE(fixture.layout->waitsForPictures());
+    const QImage page = fixture.paint(area);
     EXPECT_EQ(page.pixel(block.right() - 1, block.top() + 1), qRgb(0, 128, 0));
+    EXPECT_EQ(page.pixel(block.left() + 1, block.top() + 3), qRgb(0, 128, 0));
     EXPECT_EQ(page.pixel(block.right() - 1, block.top() + 8), qRgb(0, 0, 255));
 }
 
