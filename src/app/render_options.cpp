@@ -11,6 +11,7 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
     const QCommandLineOption device(QStringLiteral("device"), QString(), QStringLiteral("N|NAME"));
     const QCommandLineOption out(QStringLiteral("out"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption text(QStringLiteral("text"));
+    const QCommandLineOption layout(QStringLiteral("layout"));
     const QCommandLineOption log(QStringLiteral("log"));
     const QCommandLineOption timings(QStringLiteral("timings"));
     const QCommandLineOption keys(QStringLiteral("keys"), QString(), QStringLiteral("KEYS"));
@@ -19,7 +20,7 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
     const QCommandLineOption stopAfter(QStringLiteral("stop-after"), QString(),
                                        QStringLiteral("MS"));
     parser.addOptions(
-        {config, device, out, pngLevel, text, log, timings, keys, ticks, stopAfter});
+        {config, device, out, pngLevel, text, layout, log, timings, keys, ticks, stopAfter});
     if (!parser.parse(arguments))
         return parser.errorText() + '\n' + kRenderUsage;
     const QStringList positional = parser.positionalArguments();
@@ -40,6 +41,7 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
     options.device = parser.value(device);
     options.outFile = parser.value(out);
     options.printText = parser.isSet(text);
+    options.printLayout = parser.isSet(layout);
     options.printLog = parser.isSet(log);
     options.printTimings = parser.isSet(timings);
     options.keys = parser.value(keys);

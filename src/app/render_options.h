@@ -16,6 +16,7 @@ struct RenderOptions {
     // so a fast level unless asked otherwise.
     int pngLevel = kDefaultPngLevel;
     bool printText = false;
+    bool printLayout = false;
     bool printLog = false;
     bool printTimings = false;
     // Keys pressed once the page is shown: key names or single characters, blank-separated.
@@ -29,8 +30,8 @@ struct RenderOptions {
 
 inline const QString kRenderUsage = QStringLiteral(
     "Usage: zembra-render [--config FILE] [--device N|NAME] [--out FILE.png] [--png-level N] "
-    "[--text] [--log] [--timings] [--keys \"KEY KEY ...\"] [--ticks N] [--stop-after MS] "
-    "ADDRESS");
+    "[--text] [--layout] [--log] [--timings] [--keys \"KEY KEY ...\"] [--ticks N] "
+    "[--stop-after MS] ADDRESS");
 
 // The options, or the text that explains what is wrong with the arguments (program name first).
 std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arguments);

@@ -203,6 +203,8 @@ void Session::transferDone(LoadedDocument& document, int redirections) {
             document.state = LoadedDocument::Failed;
             if (&document == &mainDocument_)
                 finishLoad(false);
+            else
+                announceFailedResource();
         } else if (scheme != Url::Http && scheme != Url::Https) {
             failTransfer(document, QString::fromLatin1(httpErrorText(http_error::kInvalidUrl)));
         } else {
@@ -216,6 +218,7 @@ void Session::transferDone(LoadedDocument& document, int redirections) {
         return;
     if (&document == &mainDocument_) {
         userChoseEncoding_ = false;
+        rereadForMeta_ = false;
         sendFrameEvent(this, FrameEventKind::DocumentLoaded);
     } else {
         // Found again under the address it was redirected to, too.
@@ -250,6 +253,8 @@ void Session::transferFailed(LoadedDocument& document, int code) {
     }
     if (&document == &mainDocument_)
         finishLoad(false);
+    else
+        announceFailedResource();
 }
 
 void Session::failTransfer(LoadedDocument& document, const QString& reason) {
@@ -259,6 +264,13 @@ void Session::failTransfer(LoadedDocument& document, const QString& reason) {
     setStatus(text, true);
     if (&document == &mainDocument_)
         finishLoad(false);
+    else
+        announceFailedResource();
+}
+
+// A page waiting for a resource (a style sheet) goes on without it.
+void Session::announceFailedResource() {
+    postFrameEvent(this, FrameEventKind::ResourceLoaded);
 }
 
 void Session::updateStopCommand() {

@@ -79,6 +79,8 @@ public:
     void back() override;
     void forward();
     void reload() override;
+    void fragmentShown(const NavigationRequest& request) override;
+    bool rereadWithCharset(const QByteArray& charset) override;
     // The shown document's address and code page, and the history, for the browsers.
     Url documentAddress() const override { return mainDocument_.address; }
     int documentCodePage() const override;
@@ -97,6 +99,7 @@ public:
     void openInShell(QWidget* owner);
 
     const LoadedDocument* getResource(const QString& address) override;
+    bool isPending(const QString& address) override;
 
     // Asks for a user name and password for a server's Basic challenge (host, path,
     // challenge); nothing when the user cancels. Without a prompt no challenge is answered.
@@ -150,6 +153,7 @@ private:
     void transferDone(LoadedDocument& document, int redirections);
     void transferFailed(LoadedDocument& document, int code);
     void failTransfer(LoadedDocument& document, const QString& reason);
+    void announceFailedResource();
     bool answerChallenge(LoadedDocument& document);
 
     // Showing what arrived (session_dispatch.cpp).
@@ -189,6 +193,9 @@ private:
     CredentialPrompt credentialPrompt_;
     QByteArray challenge_;  // of the reply being handed over
     bool userChoseEncoding_ = false;
+    // The document's meta element has had its character set applied once; a new document
+    // clears it.
+    bool rereadForMeta_ = false;
     // The content type and character set picked in the Open dialog, for the load it starts.
     std::optional<std::pair<QByteArray, QByteArray>> chosenType_;
     int documentEncoding_ = -1;

@@ -149,13 +149,9 @@ void Session::dispatchTree() {
     } else if (hasHtmlRoot(tree)) {
         if (phone_.store().getInt("xhtml.capable") == 0) {
             setStatus(QStringLiteral("This phone does not support XHTML"), true);
-        } else {
-            shown = display_ && display_->showXhtml(tree, fragment);
-            if (shown) {
-                setStatus(QStringLiteral("Done"), false);
-            } else {
-                setStatus(QStringLiteral("This program can't show XHTML pages yet"), true);
-            }
+        } else if (display_ && display_->showXhtml(tree, fragment)) {
+            setStatus(QStringLiteral("Done"), false);
+            shown = true;
         }
     }
     finishLoad(shown);

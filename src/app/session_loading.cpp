@@ -63,13 +63,30 @@ void Session::navigate(const NavigationRequest& request) {
         postFrameEvent(this, FrameEventKind::StartLoad);
         return;
     }
-    mainDocument_.address.setFragment(target.fragment);
+    fragmentShown(request);
+    postFrameEvent(this, FrameEventKind::DocumentLoaded);
+}
+
+void Session::fragmentShown(const NavigationRequest& request) {
+    mainDocument_.address.setFragment(request.address.fragment);
     history_.add(request);
     emit addressShown(mainDocument_.address.text);
     setCommandEnabled(command::Reload, true);
     setCommandEnabled(command::Forward, false);
     setCommandEnabled(command::Back, history_.position() > 1);
+}
+
+bool Session::rereadWithCharset(const QByteArray& charset) {
+    if (rereadForMeta_ || userChoseEncoding_ || sameCharsetName(charset, mainDocument_.charset))
+        return false;
+    const int index = indexOfCodePage(codePageOfName(charset));
+    if (index < 0)
+        return false;
+    rereadForMeta_ = true;
+    mainDocument_.charset = nameOfIndex(index);
+    userChoseEncoding_ = true;
     postFrameEvent(this, FrameEventKind::DocumentLoaded);
+    return true;
 }
 
 void Session::clearPageMessages() {
@@ -141,6 +158,7 @@ void Session::beginLocalLoad(const Url& address) {
     }
     chosenType_.reset();
     userChoseEncoding_ = false;
+    rereadForMeta_ = false;
     const LocalReadResult read = readLocalDocument(mainDocument_);
     if (read == LocalReadResult::Read) {
         setStatus(QString(), false);
@@ -179,6 +197,7 @@ bool Session::refusesLocalAccess(const Url& origin, const Url& target) {
 void Session::beginWebLoad() {
     chosenType_.reset();
     userChoseEncoding_ = false;
+    rereadForMeta_ = false;
     http_.setSettings(httpSettings());
     setCommandEnabled(command::Stop, true);
     setStatus(QStringLiteral("Loading ") + request_.address.text + QStringLiteral("..."), false);
@@ -269,6 +288,12 @@ void Session::loadHistoryEntry(HistoryStep step) {
 void Session::updateHistoryCommands() {
     setCommandEnabled(command::Back, history_.canGoBack());
     setCommandEnabled(command::Forward, history_.canGoForward());
+}
+
+bool Session::isPending(const QString& address) {
+    const LoadedDocument* known = resourceByAddress_.value(resolve(request_.address, address).text);
+    return known && known->state != LoadedDocument::Loaded &&
+           known->state != LoadedDocument::Failed;
 }
 
 const LoadedDocument* Session::getResource(const QString& address) {

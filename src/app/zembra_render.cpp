@@ -218,7 +218,9 @@ int main(int argc, char** argv) {
     clock.lap("paint");
 
     if (options.printText)
-        printLine(stdout, display.browser().cardAsText());
+        printLine(stdout, display.contentText());
+    if (options.printLayout)
+        printLine(stdout, display.layoutDump());
     if (options.printLog) {
         printViewLines(session.traffic());
         printViewLines(session.messages());

@@ -5,12 +5,7 @@
 #include "config/config_store.h"
 #include "config/phone_config.h"
 #include "config/skin_paint.h"
-#include "core/log_sink.h"
-#include "core/notice.h"
-#include "images/picture_decoder.h"
 #include "markup/tree_access.h"
-#include "net/loaded_document.h"
-#include "net/resource_provider.h"
 
 namespace {
 
@@ -587,49 +582,6 @@ void CardLayout::layoutFocusableImage(const xmlNode* image, int flags) {
     setLastLine(index);
 }
 
-namespace {
-
-std::int64_t animationBytes(const PageImage& animation) {
-    const std::int64_t width = animation.width();
-    const std::int64_t height = animation.height();
-    const std::int64_t maskBytes = (width + 31) / 32 * 4 * height;
-    return animation.count() * (width * height * 4 + maskBytes);
-}
-
-// The resource decoded, or nothing when it gives no picture; noFrames tells a GIF or WBMP
-// without a frame.
-std::shared_ptr<SharedPicture> decodeResource(const LoadedDocument& document, bool* noFrames) {
-    const QByteArray& type = document.contentType;
-    auto decoded = std::make_shared<SharedPicture>();
-    if (type == "image/vnd.wap.wbmp" || type == "image/gif") {
-        PageImage image = type == "image/gif" ? PageImage::fromGif(document.data)
-                                              : PageImage::fromWbmp(document.data);
-        if (image.count() == 0) {
-            *noFrames = true;
-            return nullptr;
-        }
-        decoded->picture = image.currentFrame();
-        if (image.count() > 1) {
-            decoded->bytes = animationBytes(image);
-            decoded->animation = std::make_unique<PageImage>(std::move(image));
-        }
-    } else if (type == "image/jpeg" || type == "image/jpg" || type == "image/bmp" ||
-               type == "image/png") {
-        auto picture = decodePicture(document.data);
-        if (!picture) {
-            return nullptr;
-        }
-        decoded->picture = std::move(picture->picture);
-    } else {
-        return nullptr;
-    }
-    // The picture and its form converted for the device.
-    decoded->bytes += 2 * decoded->picture.sizeInBytes();
-    return decoded;
-}
-
-}  // namespace
-
 CardImage* CardLayout::obtainImage(const xmlNode* element, const QString& address) {
     if (address.isEmpty() || !settings_.viewImages) {
         return nullptr;
@@ -638,50 +590,15 @@ CardImage* CardLayout::obtainImage(const xmlNode* element, const QString& addres
     if (image.state != CardImage::State::Pending) {
         return &image;
     }
-    const LoadedDocument* document = env_.resources.getResource(address);
-    if (document == nullptr) {
-        return &image;  // still loading: the alt text shows until it arrives
-    }
-    const QByteArray type = document->contentType;
-    image.state = CardImage::State::Alt;
-    if (type.isEmpty() || !settings_.imgAccept.contains(QString::fromLatin1(type))) {
-        return &image;
-    }
-    if (const auto known = state_.decodedByAddress.find(address);
-        known != state_.decodedByAddress.end()) {
-        image.decoded = known->second;
+    const PagePictures::Result result =
+        state_.pictures.obtain(env_.resources, address, settings_.imgAccept);
+    if (result.outcome == PagePictures::Outcome::Shown) {
+        image.decoded = result.picture;
         image.state = CardImage::State::Shown;
-        return &image;
-    }
-    if (state_.decodedBytes >= kCardPictureBudget) {
-        reportOverBudget(address);
-        return &image;
-    }
-    bool noFrames = false;
-    std::shared_ptr<SharedPicture> decoded = decodeResource(*document, &noFrames);
-    if (noFrames) {
-        showNotice("Attention", NoticeIcon::Warning,
-                   QString("Image '%1' can't be opened!").arg(address));
-    } else if (decoded == nullptr) {
-        logSink().addMessage(QString("Image '%1' could not be decoded").arg(address),
-                             kLogTagYellow);
-    } else if (state_.decodedBytes + decoded->bytes > kCardPictureBudget) {
-        reportOverBudget(address);
-    } else {
-        state_.decodedBytes += decoded->bytes;
-        state_.decodedByAddress.emplace(address, decoded);
-        image.decoded = std::move(decoded);
-        image.state = CardImage::State::Shown;
+    } else if (result.outcome == PagePictures::Outcome::Refused) {
+        image.state = CardImage::State::Alt;
     }
     return &image;
-}
-
-void CardLayout::reportOverBudget(const QString& address) {
-    logSink().addMessage(
-        QString("Image '%1' is not shown: the card's pictures would take more than %2 MB")
-            .arg(address)
-            .arg(kCardPictureBudget / (1024 * 1024)),
-        kLogTagYellow);
 }
 
 const QImage& CardLayout::convertedPicture(SharedPicture& image, int background) {

@@ -92,7 +92,6 @@ private:
     void placeAltBox(const QString& text, const QByteArray& suffix, const RectRecord& margins,
                      QSize pictureSize, int flags);
     const QImage& convertedPicture(SharedPicture& image, int background);
-    static void reportOverBudget(const QString& address);
 
     int makeItem(ItemKind kind, const xmlNode* node, const QByteArray& prefix = {});
     // The item of node in the redraw modes: in seeking, only the items to redraw are found,

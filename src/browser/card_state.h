@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/card_item.h"
+#include "browser/page_pictures.h"
 #include "browser/wml_task.h"
 #include "images/page_image.h"
 
@@ -18,22 +19,6 @@
 // Which walk the layout makes: the full one on entry, or a partial redraw after a focus move
 // that first seeks the first item concerned and then redraws from it.
 enum class RedrawMode { Full = 0, Seeking = 1, Redrawing = 2 };
-
-// The pictures of a card take at most this much memory once decoded; pictures past it show
-// their alt text. Far beyond what a handset page shows, far below what hurts the desktop.
-inline constexpr std::int64_t kCardPictureBudget = std::int64_t(64) * 1024 * 1024;
-
-// A resource decoded once per card and shared by every element that shows it; animations
-// sharing frames also share their clock, as they would tick together anyway.
-struct SharedPicture {
-    QImage picture;                        // a still, or the current frame of an animation
-    std::unique_ptr<PageImage> animation;  // two or more frames
-    // The picture converted for the device over a row background, kept so that a partial
-    // redraw does not convert again.
-    QImage converted;
-    int convertedBackground = -1;
-    std::int64_t bytes = 0;  // what it holds, counted against the card's budget
-};
 
 // A picture element of the card.
 struct CardImage {
@@ -64,9 +49,7 @@ struct CardState {
     int timerDivisor = 1;
     std::vector<WmlTask> doTasks;
     std::map<const xmlNode*, CardImage> images;
-    // Decoded resources by address; an empty pointer for one that gave no picture.
-    std::unordered_map<QString, std::shared_ptr<SharedPicture>> decodedByAddress;
-    std::int64_t decodedBytes = 0;
+    PagePictures pictures;
 
     // Indexes the item for finding it again by its node; the first item of a node wins.
     void addItem(CardItem item);

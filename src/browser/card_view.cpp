@@ -54,9 +54,7 @@ CardView::CardView(const PhoneConfig& config, QSize screenSize)
     vMaxStep_ = store.getStyledInt(":card:vscroll.maxstep");
     hMaxStep_ = store.getStyledInt(":card:hscroll.maxstep");
     vStyle_ = store.getStyledInt(":card:vscroll.style");
-    // A bar configured in the left or top half of the screen sits on that side.
-    vLeft_ = vScroll_.isDrawn() && vScroll_.area().x() < screen_.width() / 2;
-    hTop_ = hScroll_.isDrawn() && hScroll_.area().y() < screen_.height() / 2;
+    barSides_ = configuredBarSides(vScroll_, hScroll_, screen_);
     vScroll_.setStep(vMaxStep_);
     hScroll_.setStep(hMaxStep_);
     markerVAlign_ = store.getInt("p.nowrap.marker.valign");
@@ -80,21 +78,7 @@ void CardView::repaint(const QRect& area) const {
 void CardView::updateGeometry() {
     const TitleRecord& title = activeTitle();
     const int header = title.type() == TitleRecord::Type::Header ? title.height() : 0;
-    const int vThickness = vScroll_.thickness();
-    const int hThickness = hScroll_.thickness();
-    const bool vLeft = vLeft_;
-    const bool hTop = hTop_;
-    const int top = header + (hTop ? hThickness : 0);
-    const int left = vLeft ? vThickness : 0;
-    const int width = std::max(1, screen_.width() - vThickness);
-    const int height = std::max(1, screen_.height() - hThickness - top);
-    view_ = QRect(left, top, width, height);
-    vScroll_.place(vLeft ? 0 : screen_.width() - vThickness, top);
-    vScroll_.setLength(height);
-    vScroll_.setPage(height);
-    hScroll_.place(left, hTop ? header : screen_.height() - hThickness);
-    hScroll_.setLength(width);
-    hScroll_.setPage(width);
+    view_ = placeScreenBars(screen_, header, barSides_, vScroll_, hScroll_);
 }
 
 CardLine CardView::newRowAfter(const CardLine& previous) const {

@@ -6,7 +6,7 @@
 #include "browser/title_record.h"
 #include "config/font_record.h"
 #include "config/picture_or_text.h"
-#include "config/scroll_bar_record.h"
+#include "config/screen_bars.h"
 #include "config/style_values.h"
 #include "images/display_conversion.h"
 
@@ -144,8 +144,7 @@ private:
     int vMaxStep_ = 0;
     int hMaxStep_ = 0;
     int vStyle_ = 0;
-    bool vLeft_ = false;
-    bool hTop_ = false;
+    ScreenBarSides barSides_;
     PictureOrText marker_;
     int markerVAlign_ = 0;
     FontRecord defaultFont_;

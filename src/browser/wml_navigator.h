@@ -19,4 +19,11 @@ public:
     virtual void back() = 0;
     // Loads the current history entry again.
     virtual void reload() = 0;
+    // The shown page scrolled to a fragment of itself on the user's request: the address
+    // box and the history follow, nothing is loaded or parsed again.
+    virtual void fragmentShown(const NavigationRequest& request) = 0;
+    // The shown document names another character set for itself (a meta element): decodes
+    // and shows it again with that one. False, and nothing happens, when the set is unknown,
+    // is the one in use, or the document was decoded again this way already.
+    virtual bool rereadWithCharset(const QByteArray& charset) = 0;
 };

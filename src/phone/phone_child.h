@@ -34,6 +34,9 @@ public:
     // The skin's commands that reach the child while it is on top; unknown ones are ignored.
     virtual void execute(const ActionCommand&) {}
     virtual void onTick() {}
+    // The page view (an XHTML page) lies at the bottom of the stack: CANCEL and closing the
+    // top leave it, OK is its key only, and only closing the page removes it.
+    virtual bool isPageView() const { return false; }
 
     // Top-left corner relative to the phone picture.
     QPoint position() const { return position_; }

@@ -1,11 +1,15 @@
 #include "phone/phone_display.h"
 
 #include "browser/zm_card_window.h"
+#include "config/config_store.h"
+#include "config/phone_config.h"
 #include "phone/action_runner.h"
 #include "phone/card_page_picture.h"
 #include "phone/phone_host.h"
+#include "phone/xhtml_page_child.h"
 #include "phone/zm_phone.h"
 #include "views/text_view_model.h"
+#include "xhtml_browser/xhtml_view.h"
 
 #include <QElapsedTimer>
 
@@ -64,6 +68,7 @@ PhoneDisplay::PhoneDisplay(PhoneHost& host)
 }
 
 PhoneDisplay::~PhoneDisplay() {
+    closeXhtml();
     if (phone_) {
         phone_->setBrowser(nullptr);
         phone_->setActionRunner(nullptr);
@@ -79,7 +84,10 @@ void PhoneDisplay::attach(ZmPhone& phone) {
         phone_->setBrowser(nullptr);
         phone_->setActionRunner(nullptr);
     }
+    // The page leaves the old phone before its view goes; the session shows it again.
+    closeXhtml();
     phone_ = &phone;
+    makeXhtmlView();
     auto* window = new ZmCardWindow(host_.phone());
     phone.setScreenWidget(window);
     browser_.setCardView(&window->view());
@@ -94,9 +102,37 @@ void PhoneDisplay::attach(ZmPhone& phone) {
         browser_.redisplayCard();
 }
 
+void PhoneDisplay::makeXhtmlView() {
+    xhtmlChild_.reset();
+    xhtml_.reset();
+    if (host_.phone().store().getInt("xhtml.capable") == 0)
+        return;
+    xhtml_ = std::make_unique<XhtmlView>(host_.config(), host_.phone(), host_.resourceProvider());
+    xhtmlChild_ = std::make_unique<XhtmlPageChild>(*xhtml_);
+    XhtmlViewHooks hooks;
+    hooks.runAction = [this](const QString& actions) {
+        if (phone_)
+            phone_->runActions(actions);
+    };
+    hooks.sameKey = [this](int a, int b) { return phone_ ? phone_->sameKey(a, b) : a == b; };
+    hooks.repaint = [this] { xhtmlChild_->update(); };
+    xhtml_->setHooks(std::move(hooks));
+    xhtml_->setNavigator(&host_);
+}
+
+void PhoneDisplay::closeXhtml() {
+    if (!xhtmlShown_)
+        return;
+    xhtmlShown_ = false;
+    if (phone_)
+        phone_->closePage();
+    xhtml_->resetView();
+}
+
 void PhoneDisplay::closeDeck() {
     arrivals_.stop();
     arrivals_.setInterval(kArrivalGatheringMs);
+    closeXhtml();
     browser_.closeDeck();
 }
 
@@ -104,9 +140,14 @@ void PhoneDisplay::showWml(xmlDocPtr tree, const QString& cardId) {
     browser_.showLoadedCard(tree, cardId);
 }
 
-bool PhoneDisplay::showXhtml(xmlDocPtr, const QString&) {
-    // The phone's XHTML view is not part of this program yet.
-    return false;
+bool PhoneDisplay::showXhtml(xmlDocPtr tree, const QString&) {
+    if (!xhtml_ || !phone_)
+        return false;
+    phone_->showPage(*xhtmlChild_);
+    xhtmlShown_ = true;
+    // The address carries the fragment the page scrolls to.
+    xhtml_->showDocument(tree, host_.documentAddress());
+    return true;
 }
 
 void PhoneDisplay::resourceLoaded() {
@@ -124,7 +165,10 @@ void PhoneDisplay::applyArrivedResources() {
 void PhoneDisplay::layOutArrivals() {
     QElapsedTimer clock;
     clock.start();
-    browser_.resourceLoaded();
+    if (xhtmlShown_)
+        xhtml_->resourceArrived();
+    else
+        browser_.resourceLoaded();
     // The next layout waits longer when this one was slow (a page of thousands of pictures),
     // so that laying out takes at most a fifth of the time while pictures keep arriving.
     arrivals_.setInterval(int(std::max<qint64>(kArrivalGatheringMs, 4 * clock.elapsed())));
@@ -147,13 +191,17 @@ void PhoneDisplay::onUserKey() {
 }
 
 bool PhoneDisplay::hasContent() const {
-    return browser_.hasCard();
+    return xhtmlShown_ ? xhtml_->hasContent() : browser_.hasCard();
 }
 
 QString PhoneDisplay::contentText() const {
-    return browser_.cardAsText();
+    return xhtmlShown_ ? xhtml_->contentText() : browser_.cardAsText();
 }
 
 QImage PhoneDisplay::contentPicture() const {
-    return cardPagePicture(browser_.cardView());
+    return xhtmlShown_ ? xhtml_->contentPicture() : cardPagePicture(browser_.cardView());
+}
+
+QString PhoneDisplay::layoutDump() const {
+    return xhtmlShown_ ? xhtml_->layoutDump() : browser_.layoutDump();
 }

@@ -11,19 +11,24 @@
 
 class ActionRunner;
 class PhoneHost;
+class XhtmlPageChild;
+class XhtmlView;
 class ZmPhone;
 class ContextLinesMirror;
 
 // The phone side of the program as the session sees it: WML decks go to the WML browser, which
-// draws into the card window on the phone's screen and takes the phone's keys. Lives as long
-// as the session; the phone window it draws into is replaced on every device switch. The skin's
-// action texts run through it, and the browser's links and tasks navigate through the host.
+// draws into the card window on the phone's screen and takes the phone's keys; XHTML pages go
+// to the XHTML view, which the phone stacks over its screen on a device that shows them. Lives
+// as long as the session; the phone window it draws into is replaced on every device switch.
+// The skin's action texts run through it, and the browsers' links and tasks navigate through
+// the host.
 class PhoneDisplay : public PageDisplay, public PhoneBrowser {
 public:
     explicit PhoneDisplay(PhoneHost& host);
     ~PhoneDisplay() override;
 
-    // Gives the phone a new card window, lets the browser draw into it and take its keys.
+    // Gives the phone a new card window, lets the browser draw into it and take its keys, and
+    // makes the XHTML view of the phone's device (when it shows XHTML).
     void attach(ZmPhone& phone);
 
     void closeDeck() override;
@@ -44,9 +49,18 @@ public:
     QImage contentPicture() const override;
 
     WmlBrowser& browser() { return browser_; }
+    // The device's XHTML view; null on a device that does not show XHTML.
+    XhtmlView* xhtmlView() { return xhtml_.get(); }
+    // Whether the screen shows an XHTML page rather than a WML card.
+    bool showsXhtml() const { return xhtmlShown_; }
+    // The layout of what the screen shows, as text.
+    QString layoutDump() const;
 
 private:
     void layOutArrivals();
+    // Replaces the XHTML view by one for the current device, or none.
+    void makeXhtmlView();
+    void closeXhtml();
 
     PhoneHost& host_;
     WmlBrowser browser_;
@@ -54,6 +68,9 @@ private:
     QPointer<ZmPhone> phone_;
     std::unique_ptr<ActionRunner> actions_;
     QMetaObject::Connection cardWindowGone_;
+    std::unique_ptr<XhtmlView> xhtml_;
+    std::unique_ptr<XhtmlPageChild> xhtmlChild_;
+    bool xhtmlShown_ = false;
     // Runs while arrivals wait for their layout. A page of thousands of pictures would
     // otherwise be laid out thousands of times, each time with all its pictures.
     QTimer arrivals_;

@@ -223,7 +223,9 @@ void ZmPhone::runActions(const QString& actions) {
 }
 
 void ZmPhone::pressKeyOnChild(PhoneChild& top, int code, bool fromKeyboard) {
-    if (code == keycode::kCancel) {
+    if (top.isPageView() && (code == keycode::kCancel || code == keycode::kOk)) {
+        top.onKey(code);
+    } else if (code == keycode::kCancel) {
         closeTop();
     } else if (code == keycode::kOk) {
         top.onKey(code);
@@ -288,8 +290,11 @@ void ZmPhone::hideTop() {
 }
 
 void ZmPhone::closeTop() {
-    if (children_.empty())
-        return;
+    if (!children_.empty() && !children_.back()->isPageView())
+        popTop();
+}
+
+void ZmPhone::popTop() {
     PhoneChild* top = children_.back();
     delete top->surface();
     top->setSurface(nullptr);
@@ -304,8 +309,21 @@ void ZmPhone::closeTop() {
 
 void ZmPhone::closeAll() {
     // Bounded: a close action that opens another child must not keep this going for ever.
-    for (size_t left = children_.size(); left > 0 && !children_.empty(); --left)
+    for (size_t left = children_.size();
+         left > 0 && !children_.empty() && !children_.back()->isPageView(); --left) {
         closeTop();
+    }
+}
+
+void ZmPhone::showPage(PhoneChild& page) {
+    closePage();
+    openChild(page);
+}
+
+void ZmPhone::closePage() {
+    closeAll();
+    if (!children_.empty() && children_.back()->isPageView())
+        popTop();
 }
 
 void ZmPhone::buildMenus() {

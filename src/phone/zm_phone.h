@@ -82,9 +82,15 @@ public:
     void openMenu(const QString& name);
     // Saves the soft keys in the child, runs its open action, shows it and stacks it.
     void openChild(PhoneChild& child);
-    // Hides the top child, runs its close action and gives the soft keys back.
+    // Hides the top child, runs its close action and gives the soft keys back; not the page
+    // view.
     void closeTop();
+    // closeTop down to the page view or an empty stack.
     void closeAll();
+    // Shows a page view at the bottom of the stack, in place of any page shown before.
+    void showPage(PhoneChild& page);
+    // Closes every child, the page view included.
+    void closePage();
     // Makes the menus of menu.%d.name, up to the first empty name, for the card about to show.
     void buildMenus();
     // Before a new card: no soft keys, no open children, no menus.
@@ -125,6 +131,8 @@ private:
     void pressKeyOnChild(PhoneChild& top, int code, bool fromKeyboard);
     // Removes the top child's widget without running any action.
     void hideTop();
+    // Hides the top child, runs its close action and gives the soft keys back.
+    void popTop();
 
     PhoneHost& host_;
     PhoneSettings settings_;

@@ -28,6 +28,8 @@ struct XhtmlLayoutEnvironment {
         computedStyle;
     // Images and background pictures, by address as written in the page.
     ResourceProvider& resources;
+    // The main configuration's phone.view_images: without it images show their alt text.
+    bool showImages = true;
 };
 
 // A link of the page: what focus, access keys and OK work with.

@@ -5,10 +5,10 @@
 namespace {
 
 TEST(RenderOptions, ReadsEveryOption) {
-    const auto parsed = parseRenderArguments(
-        {"zembra-render", "--config", "/tmp/z.cfg", "--device", "Zembra Mono 96", "--out",
-         "shot.png", "--png-level", "7", "--text", "--log", "--ticks", "30", "--stop-after", "500",
-         "deck.wml"});
+    const auto parsed = parseRenderArguments({"zembra-render", "--config", "/tmp/z.cfg", "--device",
+                                              "Zembra Mono 96", "--out", "shot.png", "--png-level",
+                                              "7", "--text", "--layout", "--log", "--ticks", "30",
+                                              "--stop-after", "500", "deck.wml"});
     const RenderOptions* options = std::get_if<RenderOptions>(&parsed);
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->configFile, "/tmp/z.cfg");
@@ -16,6 +16,7 @@ TEST(RenderOptions, ReadsEveryOption) {
     EXPECT_EQ(options->outFile, "shot.png");
     EXPECT_EQ(options->pngLevel, 7);
     EXPECT_TRUE(options->printText);
+    EXPECT_TRUE(options->printLayout);
     EXPECT_TRUE(options->printLog);
     EXPECT_FALSE(options->printTimings);
     EXPECT_EQ(options->ticks, 30);

@@ -79,8 +79,8 @@ TEST(CardMemory, OneResourceIsDecodedOnceForEveryElementShowingIt) {
     for (const auto& [node, image] : state.images) {
         EXPECT_EQ(image.decoded.get(), first);
     }
-    EXPECT_EQ(state.decodedByAddress.size(), 1u);
-    EXPECT_EQ(state.decodedBytes, first->bytes);
+    EXPECT_EQ(state.pictures.count(), 1u);
+    EXPECT_EQ(state.pictures.bytes(), first->bytes);
     // Shared animations still advance one frame per tick.
     f.set("img.animation.time", "1");
     f.setMain("phone.play_animation", "1");
@@ -102,7 +102,7 @@ TEST(CardMemory, PicturesPastTheBudgetShowTheirAltTextWithAMessage) {
     ASSERT_TRUE(f.show(oneCardDeck(body + "</p>")));
     setLogSink(nullptr);
     const CardState& state = f.browser->cardState();
-    EXPECT_LE(state.decodedBytes, kCardPictureBudget);
+    EXPECT_LE(state.pictures.bytes(), kPagePictureBudget);
     int shown = 0;
     for (const auto& [node, image] : state.images) {
         shown += image.state == CardImage::State::Shown;
@@ -111,7 +111,7 @@ TEST(CardMemory, PicturesPastTheBudgetShowTheirAltTextWithAMessage) {
     EXPECT_LT(shown, 12);
     EXPECT_TRUE(f.rowTexts().contains("[alt11]")) << f.rowTexts().toStdString();
     EXPECT_TRUE(
-        log.messages.filter("is not shown: the card's pictures would take more than").size() ==
+        log.messages.filter("is not shown: the page's pictures would take more than").size() ==
         12 - shown)
         << log.messages.join("\n").toStdString();
 }
@@ -154,7 +154,7 @@ TEST(CardMemory, HugeClaimedSizesAndHugeWordsCostOnlyWhatIsShown) {
                 EXPECT_LE(view.rowPictureBytes(), view.rowPictureBudget()) << c.name;
             }
             const CardState& state = f.browser->cardState();
-            EXPECT_LE(state.decodedBytes, 2 * 8 * 8 * 4) << c.name;
+            EXPECT_LE(state.pictures.bytes(), 2 * 8 * 8 * 4) << c.name;
         }
     }
 }

@@ -1,28 +1,10 @@
 // WML tasks as the action commands run them: go requests, assignments, prev, refresh, do.
-#include "browser/wml_navigator.h"
 #include "browser_fixture.h"
+#include "recording_navigator.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Keeps what the browser asks of the pipeline.
-class RecordingNavigator : public WmlNavigator {
-public:
-    Url documentAddress() const override { return address; }
-    int documentCodePage() const override { return codePage; }
-    void navigate(const NavigationRequest& request) override { requests.push_back(request); }
-    bool canGoBack() const override { return backPossible; }
-    void back() override { ++backs; }
-    void reload() override { ++reloads; }
-
-    Url address = Url::parse(QStringLiteral("file:///decks/deck.wml"));
-    int codePage = 65001;
-    bool backPossible = true;
-    std::vector<NavigationRequest> requests;
-    int backs = 0;
-    int reloads = 0;
-};
 
 class WmlTaskTest : public testing::Test {
 protected:

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "browser/page_pictures.h"
+#include "xhtml_browser/xhtml_boxes.h"
+#include "xhtml_browser/xhtml_fonts.h"
+#include "xhtml_browser/xhtml_page_layout.h"
+
+#include <QString>
+
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <libxml/tree.h>
+
+class PhoneConfig;
+
+// The device's layout keys, read once per page.
+struct XhtmlLayoutSettings {
+    XhtmlLayoutSettings() = default;
+    explicit XhtmlLayoutSettings(const PhoneConfig& phone);
+
+    int pageColour = -1;  // bgcolor
+    int minimumWidth = 0;
+    int preTab = 0;
+    int listShift = 0;
+    int listStyle = 0;
+    int ruleWidth = 0;
+    QString imageTypes;  // the content types the device shows
+    bool imagesFitLine = false;
+    // The disc, circle and square markers; none when the skin has no such picture.
+    const QImage* markers[3] = {nullptr, nullptr, nullptr};
+};
+
+// What the layout finds and keeps across partial layouts of one page.
+struct XhtmlPageRegistry {
+    XhtmlLayoutSettings settings;
+    std::vector<XhtmlLink> links;
+    std::unordered_map<const xmlNode*, int> linkByElement;
+    // Images still being fetched, by element, with their addresses.
+    std::unordered_map<const xmlNode*, QString> pendingImages;
+    // Elements of blocks whose background picture is still being fetched.
+    std::unordered_set<const xmlNode*> pendingBackgrounds;
+    std::unordered_map<const xmlNode*, XBlock*> blocks;
+    PagePictures pictures;
+    XhtmlFontCache fonts;
+    const xmlNode* focused = nullptr;  // the link shown in the state "selected"
+};
+
+// Deeper elements are laid out as the plain text of their 200th ancestor: a page of 100 000
+// nested elements must neither exhaust the stack nor make boxes no wider than a pixel.
+inline constexpr int kMaxXhtmlNesting = 200;
+
+// Builds the boxes of body, or of one block again, reading styles through the environment and
+// registering links, pictures and blocks.
+class XhtmlBoxBuilder {
+public:
+    XhtmlBoxBuilder(const XhtmlLayoutEnvironment& environment, XhtmlPageRegistry& registry);
+
+    std::unique_ptr<XBlock> layOutBody(const xmlNode* body, int width);
+    // Lays the block out again where it stands, in the styles its ancestors have now; the
+    // blocks around it stack again. The root block is replaced in root.
+    void layOutAgain(XBlock& block, std::unique_ptr<XBlock>& root);
+
+    // An image with both width and height keeps its size when its picture arrives: the
+    // picture takes the place of its alt frame in block without a layout. False for an image
+    // whose size follows its picture.
+    bool showArrivedPicture(XBlock& block, const xmlNode* image);
+
+    struct Inline;
+    struct Flow;
+
+private:
+    std::unique_ptr<XBlock> makeBlock(const xmlNode* element, XBlock* parent, const Inline& outer,
+                                      const CssDeclarationBlock& style, int available, int depth);
+    void readBlockMetrics(XBlock& block, const CssDeclarationBlock& style, int available);
+    void readBackground(XBlock& block, const CssDeclarationBlock& style);
+    void layoutChildren(Flow& flow, const xmlNode* element, const Inline& context, int depth);
+    void layoutElement(Flow& flow, const xmlNode* element, const Inline& context, int depth,
+                       int listNumber);
+    void layoutFlatText(Flow& flow, const xmlNode* element, const Inline& context);
+    void layoutText(Flow& flow, const QString& text, const Inline& context);
+    void placeText(Flow& flow, QStringView text, const Inline& context);
+    qsizetype appendText(XLine& line, QStringView text, const Inline& context);
+    void appendPicture(Flow& flow, XRun run, const Inline& context);
+    void placeRun(XLine& line, XRun run, const Inline& context);
+    void lineBreak(Flow& flow, const Inline& context);
+    void listItem(Flow& flow, const xmlNode* element, const Inline& context, int depth, int number);
+    void listMarker(Flow& flow, const xmlNode* element, const Inline& context, int number);
+    void rule(Flow& flow, const xmlNode* element, const CssDeclarationBlock& style,
+              const Inline& context);
+    void image(Flow& flow, const xmlNode* element, const Inline& context);
+    void anchor(Flow& flow, const xmlNode* element, const Inline& context);
+    int linkIndex(const xmlNode* element, const CssDeclarationBlock& style);
+
+    XLine& ensureLine(Flow& flow, const Inline& context);
+    XLine& newLine(Flow& flow, const Inline& context);
+    void closeLine(Flow& flow);
+
+    CssDeclarationBlock styleOf(const xmlNode* element, const CssDeclarationBlock* parent) const;
+    Inline inlineContext(const xmlNode* element, const CssDeclarationBlock& style,
+                         const Inline& outer);
+    const XhtmlFont& fontFor(const CssDeclarationBlock& style, const XhtmlFont* parent);
+
+    const XhtmlLayoutEnvironment& env_;
+    XhtmlPageRegistry& registry_;
+};

@@ -1,0 +1,123 @@
+#include "xhtml_browser/xhtml_box_dump.h"
+
+#include "config/font_record.h"
+#include "xhtml_browser/xhtml_boxes.h"
+#include "xhtml_browser/xhtml_fonts.h"
+
+#include <QPoint>
+
+namespace {
+
+QString colourText(int colour) {
+    if (colour == -1) {
+        return QStringLiteral("none");
+    }
+    const int red = colour & 0xFF;
+    const int green = (colour >> 8) & 0xFF;
+    const int blue = (colour >> 16) & 0xFF;
+    return QStringLiteral("#%1").arg(red << 16 | green << 8 | blue, 6, 16, QLatin1Char('0'));
+}
+
+QString fontText(const XhtmlFont* font) {
+    if (font == nullptr) {
+        return QStringLiteral("none");
+    }
+    const FontRecord& record = font->record();
+    QString bits;
+    if (record.style() & kFontBold)
+        bits += u'b';
+    if (record.style() & kFontItalic)
+        bits += u'i';
+    if (record.style() & kFontUnderline)
+        bits += u'u';
+    return QStringLiteral("\"%1\",%2,%3")
+        .arg(record.face())
+        .arg(record.cellHeight())
+        .arg(bits.isEmpty() ? QStringLiteral("-") : bits);
+}
+
+QString elementName(const xmlNode* element) {
+    return element ? QString::fromUtf8(reinterpret_cast<const char*>(element->name))
+                   : QStringLiteral("-");
+}
+
+QString place(const char* kind, const xmlNode* element, QPoint at, int width, int height) {
+    return QStringLiteral("%1 %2 %3,%4 %5x%6")
+        .arg(QString::fromLatin1(kind), elementName(element))
+        .arg(at.x())
+        .arg(at.y())
+        .arg(width)
+        .arg(height);
+}
+
+QString quoted(const QString& text) {
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+void dumpRun(QString& out, const QString& indent, const XRun& run, QPoint line) {
+    const QPoint at = line + QPoint(run.x, run.y);
+    out += indent;
+    switch (run.kind) {
+        case XRunKind::Text:
+            out += place("text", run.element, at, run.width, run.height) +
+                   QStringLiteral(" color=%1 background=%2 font=%3")
+                       .arg(colourText(run.colour), colourText(run.background), fontText(run.font));
+            break;
+        case XRunKind::Picture:
+            out += place("picture", run.element, at, run.width, run.height);
+            if (run.skinPicture) {
+                out += QStringLiteral(" marker");
+            }
+            break;
+        case XRunKind::AltBox:
+            out += place("alt", run.element, at, run.width, run.height);
+            break;
+        case XRunKind::Rule:
+            out += place("rule", run.element, at, run.width, run.height) +
+                   " color=" + colourText(run.colour);
+            break;
+        case XRunKind::Anchor:
+            out += place("anchor", run.element, at, run.width, run.height);
+            break;
+    }
+    if (run.link >= 0) {
+        out += QStringLiteral(" link=%1").arg(run.link);
+    }
+    if (run.kind != XRunKind::Picture && run.kind != XRunKind::Rule) {
+        out += QLatin1Char(' ') + quoted(run.text);
+    }
+    out += u'\n';
+}
+
+void dumpBlock(QString& out, int depth, const XBlock& block, QPoint origin) {
+    const QString indent(2 * depth, u' ');
+    const QPoint at = origin + QPoint(block.x, block.y);
+    out += indent + place("block", block.element, at, block.width, block.height) +
+           QStringLiteral(" color=%1 background=%2 font=%3 display=%4\n")
+               .arg(colourText(block.colour), colourText(block.background), fontText(block.font),
+                    block.display);
+    const QPoint content = at + QPoint(block.contentX(), block.contentY());
+    const QString inner(2 * depth + 2, u' ');
+    for (const auto& child : block.children) {
+        if (child->kind == XBox::Kind::Block) {
+            dumpBlock(out, depth + 1, static_cast<const XBlock&>(*child), content);
+            continue;
+        }
+        const auto& line = static_cast<const XLine&>(*child);
+        const QPoint lineAt = content + QPoint(line.x, line.y);
+        out += inner + place("line", line.element, lineAt, line.width, line.height) + u'\n';
+        for (const XRun& run : line.runs) {
+            dumpRun(out, inner + QStringLiteral("  "), run, lineAt);
+        }
+    }
+}
+
+}  // namespace
+
+QString dumpXBlock(const XBlock& root) {
+    QString out;
+    dumpBlock(out, 0, root, QPoint(0, 0));
+    return out;
+}

@@ -1,0 +1,38 @@
+#include "xhtml_browser/xhtml_elements.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+const char* const kHidden[] = {"script", "style",  "head",   "title",    "meta",    "link",
+                               "input",  "select", "option", "optgroup", "textarea"};
+const char* const kBlocks[] = {"body", "p",     "h1",      "h2",         "h3",     "h4", "h5",
+                               "h6",   "div",   "address", "blockquote", "dl",     "dt", "dd",
+                               "ul",   "ol",    "center",  "pre",        "table",  "tr", "td",
+                               "th",   "tbody", "thead",   "tfoot",      "caption"};
+
+template <std::size_t N>
+bool nameIn(const xmlNode* element, const char* const (&names)[N]) {
+    if (element == nullptr || element->type != XML_ELEMENT_NODE) {
+        return false;
+    }
+    const char* name = reinterpret_cast<const char*>(element->name);
+    return std::any_of(std::begin(names), std::end(names),
+                       [name](const char* candidate) { return std::strcmp(name, candidate) == 0; });
+}
+
+}  // namespace
+
+bool isHiddenXhtmlElement(const xmlNode* element) {
+    return nameIn(element, kHidden);
+}
+
+bool isBlockXhtmlElement(const xmlNode* element) {
+    return nameIn(element, kBlocks);
+}
+
+bool isTextXhtmlNode(const xmlNode* node) {
+    return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE;
+}

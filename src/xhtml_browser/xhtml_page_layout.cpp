@@ -1,0 +1,209 @@
+#include "xhtml_browser/xhtml_page_layout.h"
+
+#include "config/phone_config.h"
+#include "net/resource_provider.h"
+#include "xhtml_browser/xhtml_box_builder.h"
+#include "xhtml_browser/xhtml_box_dump.h"
+#include "xhtml_browser/xhtml_box_paint.h"
+
+#include <QPainter>
+
+#include <unordered_map>
+
+struct XhtmlPageLayout::Boxes {
+    explicit Boxes(const XhtmlLayoutEnvironment& environment) : env(environment) {
+        registry.settings = XhtmlLayoutSettings(env.phone);
+    }
+
+    // After any layout: page positions of links and anchors, and the page's size.
+    void place();
+    void placeBlock(const XBlock& block, QPoint origin);
+    // The innermost block box holding element.
+    XBlock* blockHolding(const xmlNode* element) const;
+    void layOutAgain(XBlock& block);
+
+    XhtmlLayoutEnvironment env;
+    XhtmlPageRegistry registry;
+    std::unique_ptr<XBlock> root;
+    std::vector<XhtmlAnchor> anchors;
+    std::unordered_map<QString, std::size_t> anchorByName;
+    QSize size;
+    int focused = -1;
+};
+
+void XhtmlPageLayout::Boxes::place() {
+    for (XhtmlLink& link : registry.links) {
+        link.box = QRect();
+    }
+    anchors.clear();
+    anchorByName.clear();
+    size = QSize();
+    if (root) {
+        placeBlock(*root, QPoint(0, 0));
+        size = size.expandedTo(QSize(root->width, root->height));
+    }
+}
+
+void XhtmlPageLayout::Boxes::placeBlock(const XBlock& block, QPoint origin) {
+    const QPoint at = origin + QPoint(block.x, block.y);
+    const QPoint content = at + QPoint(block.contentX(), block.contentY());
+    for (const auto& child : block.children) {
+        if (child->kind == XBox::Kind::Block) {
+            placeBlock(static_cast<const XBlock&>(*child), content);
+            continue;
+        }
+        const auto& line = static_cast<const XLine&>(*child);
+        const QPoint lineAt = content + QPoint(line.x, line.y);
+        size = size.expandedTo(QSize(lineAt.x() + line.width, lineAt.y() + line.height));
+        for (const XRun& run : line.runs) {
+            if (run.kind == XRunKind::Anchor) {
+                // A name given twice moves the place it names.
+                const auto known = anchorByName.find(run.text);
+                if (known != anchorByName.end()) {
+                    anchors[known->second].y = lineAt.y();
+                } else {
+                    anchorByName.emplace(run.text, anchors.size());
+                    anchors.push_back({run.text, lineAt.y()});
+                }
+            } else if (run.link >= 0) {
+                QRect& box = registry.links[std::size_t(run.link)].box;
+                box = box.united(
+                    QRect(lineAt.x() + run.x, lineAt.y(), std::max(1, run.width), line.height));
+            }
+        }
+    }
+}
+
+XBlock* XhtmlPageLayout::Boxes::blockHolding(const xmlNode* element) const {
+    for (const xmlNode* node = element; node != nullptr; node = node->parent) {
+        const auto found = registry.blocks.find(node);
+        if (found != registry.blocks.end()) {
+            return found->second;
+        }
+    }
+    return root.get();
+}
+
+void XhtmlPageLayout::Boxes::layOutAgain(XBlock& block) {
+    XhtmlBoxBuilder builder(env, registry);
+    builder.layOutAgain(block, root);
+}
+
+XhtmlPageLayout::XhtmlPageLayout(const XhtmlLayoutEnvironment& environment)
+    : boxes_(std::make_unique<Boxes>(environment)) {}
+
+XhtmlPageLayout::~XhtmlPageLayout() = default;
+
+void XhtmlPageLayout::layOut(const xmlNode* body, int width) {
+    boxes_ = std::make_unique<Boxes>(boxes_->env);
+    if (body == nullptr) {
+        return;
+    }
+    XhtmlBoxBuilder builder(boxes_->env, boxes_->registry);
+    boxes_->root = builder.layOutBody(body, width);
+    boxes_->place();
+}
+
+void XhtmlPageLayout::picturesArrived() {
+    Boxes& boxes = *boxes_;
+    XhtmlPageRegistry& registry = boxes.registry;
+    if (!boxes.root) {
+        return;
+    }
+    // A background picture does not change the size of its block.
+    const std::vector<const xmlNode*> backgrounds(registry.pendingBackgrounds.begin(),
+                                                  registry.pendingBackgrounds.end());
+    for (const xmlNode* element : backgrounds) {
+        const auto block = registry.blocks.find(element);
+        if (block == registry.blocks.end()) {
+            registry.pendingBackgrounds.erase(element);
+            continue;
+        }
+        XBlock& box = *block->second;
+        const PagePictures::Result result = registry.pictures.obtain(
+            boxes.env.resources, box.backgroundAddress, registry.settings.imageTypes);
+        if (result.outcome != PagePictures::Outcome::Pending) {
+            box.backgroundPicture = result.picture;
+            registry.pendingBackgrounds.erase(element);
+        }
+    }
+    // Images without a given size change size: the block holding each one that arrived is
+    // laid out again, which takes every picture in it that has arrived since.
+    std::unordered_map<QString, bool> arrived;
+    std::vector<const xmlNode*> changed;
+    for (const auto& [element, address] : registry.pendingImages) {
+        auto [known, fresh] = arrived.try_emplace(address, false);
+        if (fresh) {
+            known->second = boxes.env.resources.getResource(address) != nullptr;
+        }
+        if (known->second) {
+            changed.push_back(element);
+        }
+    }
+    XhtmlBoxBuilder builder(boxes.env, registry);
+    for (const xmlNode* element : changed) {
+        if (registry.pendingImages.count(element) != 0) {
+            XBlock& block = *boxes.blockHolding(element);
+            if (!builder.showArrivedPicture(block, element)) {
+                boxes.layOutAgain(block);
+            }
+        }
+    }
+    boxes.place();
+}
+
+void XhtmlPageLayout::setFocusedLink(int index) {
+    Boxes& boxes = *boxes_;
+    XhtmlPageRegistry& registry = boxes.registry;
+    if (index < 0 || index >= int(registry.links.size())) {
+        index = -1;
+    }
+    if (index == boxes.focused || !boxes.root) {
+        boxes.focused = index;
+        return;
+    }
+    const xmlNode* previous = registry.focused;
+    boxes.focused = index;
+    registry.focused = index >= 0 ? registry.links[std::size_t(index)].element : nullptr;
+    for (const xmlNode* link : {previous, registry.focused}) {
+        if (link != nullptr) {
+            boxes.layOutAgain(*boxes.blockHolding(link->parent));
+        }
+    }
+    boxes.place();
+}
+
+bool XhtmlPageLayout::isEmpty() const {
+    return !boxes_->root;
+}
+
+QSize XhtmlPageLayout::pageSize() const {
+    return boxes_->size;
+}
+
+const std::vector<XhtmlLink>& XhtmlPageLayout::links() const {
+    return boxes_->registry.links;
+}
+
+const std::vector<XhtmlAnchor>& XhtmlPageLayout::anchors() const {
+    return boxes_->anchors;
+}
+
+bool XhtmlPageLayout::waitsForPictures() const {
+    return !boxes_->registry.pendingImages.empty() || !boxes_->registry.pendingBackgrounds.empty();
+}
+
+void XhtmlPageLayout::paint(QPainter& painter, const QRect& pageRect) const {
+    if (!boxes_->root) {
+        return;
+    }
+    painter.save();
+    painter.translate(-pageRect.topLeft());
+    painter.setClipRect(pageRect, Qt::IntersectClip);
+    paintXBlock(painter, *boxes_->root, QPoint(0, 0), pageRect);
+    painter.restore();
+}
+
+QString XhtmlPageLayout::dump() const {
+    return boxes_->root ? dumpXBlock(*boxes_->root) : QString();
+}

@@ -1,0 +1,205 @@
+#include "xhtml_browser/xhtml_style_sheets.h"
+
+#include "config/config_store.h"
+#include "config/phone_config.h"
+#include "core/log_sink.h"
+#include "core/notice.h"
+#include "css/css_xml_element.h"
+#include "markup/tree_access.h"
+#include "net/encodings.h"
+#include "net/loaded_document.h"
+#include "net/resource_provider.h"
+#include "net/url.h"
+
+#include <QFile>
+
+namespace {
+
+// A device sheet is a few kilobytes; anything far larger is not one.
+constexpr qint64 kMaxDeviceSheetBytes = 4 * 1024 * 1024;
+// Sheets importing sheets importing sheets: deeper chains are cut off here.
+constexpr int kMaxImportDepth = 16;
+
+int messageTag(CssSeverity severity) {
+    return severity == CssSeverity::Warning ? kLogTagYellow : kLogTagRed;
+}
+
+// The href of an xml-stylesheet instruction naming text/css: after the first href=" up to the
+// next quotation mark.
+QString styleSheetInstructionAddress(const xmlNode* node) {
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(node->content));
+    if (!text.contains(QLatin1String("text/css")))
+        return {};
+    const QLatin1String marker("href=\"");
+    const qsizetype start = text.indexOf(marker);
+    if (start < 0)
+        return {};
+    const qsizetype from = start + marker.size();
+    const qsizetype end = text.indexOf(u'"', from);
+    return end < 0 ? QString() : text.mid(from, end - from);
+}
+
+}  // namespace
+
+XhtmlStyleSheets::XhtmlStyleSheets() : cascade_(defaultSheet_, documentSheet_, mandatorySheet_) {}
+
+void XhtmlStyleSheets::loadDeviceSheets(const PhoneConfig& phone) {
+    const ConfigStore& store = phone.store();
+    // The device's own sheets are never filtered by its mask.
+    cascade_.setFeatureMask(CssFeatureMask::all());
+    for (const auto& [sheet, key] :
+         {std::pair{&defaultSheet_, "css.default"}, std::pair{&mandatorySheet_, "css.mandatory"}}) {
+        const QString name = store.getString(key);
+        if (!name.isEmpty())
+            loadDeviceSheet(*sheet, phone.programPath(name));
+    }
+    if (const int flags = store.getInt("css.flags"); flags != 0)
+        cascade_.setFeatureMask(CssFeatureMask(flags));
+}
+
+void XhtmlStyleSheets::loadDeviceSheet(CssStyleSheet& sheet, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxDeviceSheetBytes) {
+        showNotice(QStringLiteral("Attention"), NoticeIcon::Warning,
+                   QStringLiteral("Can't load default CSS!\nPlease re-install Zembra!"));
+        return;
+    }
+    CssParser(QString::fromUtf8(file.readAll())).replaceSheet(sheet);
+}
+
+void XhtmlStyleSheets::clearDocumentSheet() {
+    documentSheet_.clear();
+    pending_.clear();
+    notes_.clear();
+    reportedElements_.clear();
+}
+
+bool XhtmlStyleSheets::collect(const xmlDoc* document, const Url& pageAddress,
+                               ResourceProvider& resources) {
+    documentSheet_.clear();
+    pending_.clear();
+    notes_.clear();
+    const auto addPending = [&](const QString& address) {
+        if (!address.isEmpty())
+            pending_.insert(resolve(pageAddress, address).text);
+    };
+    for (const xmlNode* node = document->children; node != nullptr; node = node->next) {
+        if (node->type == XML_PI_NODE && node->name != nullptr &&
+            qstrcmp(reinterpret_cast<const char*>(node->name), "xml-stylesheet") == 0) {
+            addPending(styleSheetInstructionAddress(node));
+        }
+    }
+    const xmlNode* head = findElement(xmlDocGetRootElement(document), "head");
+    std::vector<CssParser> styleElements;
+    for (const xmlNode* child = head ? head->children : nullptr; child; child = child->next) {
+        if (isElement(child, "link") &&
+            getAttribute(child, "type").compare(QLatin1String("text/css"), Qt::CaseInsensitive) ==
+                0) {
+            addPending(getAttribute(child, "href"));
+        } else if (isElement(child, "style")) {
+            // Lines count from the element so that messages point into the page.
+            CssParser& parser = styleElements.emplace_back(
+                textContent(child), CssLocation{0, int(xmlGetLineNo(child)), 1});
+            for (const QString& import : parser.imports())
+                addPending(import);
+        }
+    }
+
+    std::set<QString> applied;
+    for (const QString& address : pending_) {
+        if (!applySheet(address, resources, applied, 0))
+            return false;
+    }
+    for (CssParser& parser : styleElements)
+        parseIntoDocument(parser, pageAddress.text);
+    pending_.clear();
+    reportNotes();
+    return true;
+}
+
+bool XhtmlStyleSheets::applySheet(const QString& address, ResourceProvider& resources,
+                                  std::set<QString>& applied, int depth) {
+    if (depth > kMaxImportDepth || !applied.insert(address).second)
+        return true;
+    const LoadedDocument* sheet = resources.getResource(address);
+    if (sheet == nullptr)
+        return !resources.isPending(address);  // a failure is in the traffic view already
+    std::optional<CssParser> parser = sheetParser(address, *sheet);
+    if (!parser)
+        return true;
+    // Imported rules come before the rules of the sheet importing them.
+    const Url base = sheet->address;
+    for (const QString& import : parser->imports()) {
+        if (!import.isEmpty() &&
+            !applySheet(resolve(base, import).text, resources, applied, depth + 1)) {
+            return false;
+        }
+    }
+    parseIntoDocument(*parser, address);
+    return true;
+}
+
+std::optional<CssParser> XhtmlStyleSheets::sheetParser(const QString& address,
+                                                       const LoadedDocument& sheet) {
+    // An error page is not the sheet, even when the server calls it text/css.
+    if (sheet.status >= 400) {
+        notes_.emplace_back(QStringLiteral("Style sheet not used, the server answered %1: %2")
+                                .arg(sheet.status)
+                                .arg(address),
+                            -1);
+        return std::nullopt;
+    }
+    if (sheet.contentType != "text/css") {
+        notes_.emplace_back(QStringLiteral("Style sheet not used, its content type is '%1': %2")
+                                .arg(QString::fromLatin1(sheet.contentType), address),
+                            -1);
+        return std::nullopt;
+    }
+    const int codePage = codePageOfName(sheet.charset);
+    std::optional<QString> text;
+    if (indexOfCodePage(codePage) >= 0)
+        text = toUnicode(sheet.data, codePage);
+    return CssParser(text.value_or(QString::fromUtf8(sheet.data)));
+}
+
+void XhtmlStyleSheets::parseIntoDocument(CssParser& parser, const QString& address) {
+    std::vector<CssDroppedDeclaration> dropped;
+    parser.parseInto(documentSheet_, CssFilter{cascade_.featureMask(), &dropped});
+    for (const CssDiagnostic& diagnostic : parser.diagnostics())
+        notes_.emplace_back(formatCssMessage(diagnostic, address), messageTag(diagnostic.severity));
+    for (const CssDroppedDeclaration& declaration : dropped)
+        notes_.emplace_back(formatCssMessage(declaration, address), kLogTagYellow);
+}
+
+void XhtmlStyleSheets::reportNotes() {
+    if (notes_.empty())
+        return;
+    for (const auto& [text, tag] : notes_) {
+        if (tag < 0)
+            logSink().logTraffic(2, text);
+        else
+            logSink().addMessage(text, tag);
+    }
+    notes_.clear();
+    logSink().refresh();
+}
+
+CssDeclarationBlock XhtmlStyleSheets::computedStyle(const xmlNode* element, QStringView state,
+                                                    const CssDeclarationBlock* parentStyle) {
+    const CssXmlElement wrapped(element);
+    if (hasAttribute(element, "style") && reportedElements_.insert(element).second) {
+        CssAttributeReport report;
+        report.styleStart = CssLocation{0, int(xmlGetLineNo(element)), 1};
+        cascade_.attributeStyle(wrapped, &report);
+        const QString where =
+            QStringLiteral("style attribute of <%1>")
+                .arg(QString::fromUtf8(reinterpret_cast<const char*>(element->name)));
+        for (const CssDiagnostic& diagnostic : report.diagnostics)
+            notes_.emplace_back(formatCssMessage(diagnostic, where),
+                                messageTag(diagnostic.severity));
+        for (const CssDroppedDeclaration& declaration : report.dropped)
+            notes_.emplace_back(formatCssMessage(declaration, where), kLogTagYellow);
+        reportNotes();
+    }
+    return cascade_.computedStyle(wrapped, state, parentStyle);
+}

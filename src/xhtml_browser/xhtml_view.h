@@ -1,0 +1,150 @@
+#pragma once
+
+#include "browser/title_record.h"
+#include "config/action_command.h"
+#include "config/screen_bars.h"
+#include "net/url.h"
+#include "xhtml_browser/xhtml_focus_walk.h"
+#include "xhtml_browser/xhtml_meta.h"
+#include "xhtml_browser/xhtml_page_layout.h"
+#include "xhtml_browser/xhtml_style_sheets.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <libxml/tree.h>
+
+class ConfigStore;
+class PhoneConfig;
+class QPainter;
+class ResourceProvider;
+class WmlNavigator;
+
+// What the view asks of the phone window it is shown in; every entry may be left empty.
+struct XhtmlViewHooks {
+    // Runs an action text of the skin's action language.
+    std::function<void(const QString&)> runAction;
+    // Whether two characters come from the same phone key (access keys match by key).
+    std::function<bool(int, int)> sameKey;
+    // The view's picture changed.
+    std::function<void()> repaint;
+};
+
+// The XHTML page on the phone's screen (the window the phone stacks at :wnd.frame): collects
+// the page's style sheets and shows the page once they are there, reacts to its meta headers,
+// lays it out, and then owns its scrolling, link focus, access keys, timed refresh and
+// painting. No widgets: a thin window paints it and hands it the phone's keys.
+class XhtmlView {
+public:
+    XhtmlView(const ConfigStore& mainConfig, const PhoneConfig& phone, ResourceProvider& resources);
+    ~XhtmlView();
+    XhtmlView(const XhtmlView&) = delete;
+    XhtmlView& operator=(const XhtmlView&) = delete;
+
+    void setHooks(XhtmlViewHooks hooks) { hooks_ = std::move(hooks); }
+    // Where links, refreshes, reload and prev lead (not owned); without one they do nothing.
+    void setNavigator(WmlNavigator* navigator) { navigator_ = navigator; }
+
+    // Shows the page of document (its root is html) at address; the page appears once its
+    // style sheets have arrived.
+    void showDocument(xmlDocPtr document, const Url& address);
+    // Forgets the page.
+    void resetView();
+    // An image or style sheet arrived (or failed): a page waiting for its sheets is shown,
+    // a shown one takes its pictures.
+    void resourceArrived();
+    // Scrolls to the anchor the address's fragment names; the top without one.
+    void goToFragment(const Url& address);
+
+    // Named keys: UP and DOWN move the focus, LEFT and RIGHT scroll, OK runs the focused
+    // link's click action, BACK goes back.
+    void onKey(int code);
+    // Access keys.
+    void onChar(int code, bool fromKeyboard);
+    // The phone's 100 ms tick: the timed refresh.
+    void onTick();
+    // The skin's commands for the page: reload, openurl and prev; the others do nothing.
+    void execute(const ActionCommand& command);
+
+    // Draws the window (title, scroll bars, the page in the view) at the painter's origin.
+    void paint(QPainter& painter) const;
+
+    // The window's place on the phone picture and its size (:wnd.frame).
+    QRect frame() const { return frame_; }
+    QRect viewRect() const { return view_; }
+    QPoint scrollOffset() const { return scroll_; }
+    int focusedLink() const { return focused_; }
+    QString openAction() const { return openAction_; }
+    QString closeAction() const { return closeAction_; }
+    bool isWaitingForSheets() const { return sheets_.hasPendingSheets(); }
+    const std::optional<XhtmlRefresh>& refresh() const { return refresh_; }
+    const XhtmlPageLayout* layout() const { return layout_.get(); }
+
+    bool hasContent() const;
+    // The page as plain text.
+    QString contentText() const;
+    // The whole page (not just the view) as one picture.
+    QImage contentPicture() const;
+    // The layout tree as text; empty without a page.
+    QString layoutDump() const;
+
+private:
+    void updateGeometry();
+    void updateBars();
+    int maxScrollY() const;
+    int maxScrollX() const;
+    void scrollTo(QPoint offset);
+    // Applies a focus walk's outcome: unfocus, scroll, focus, with their actions.
+    void moveFocus(const XhtmlFocusState& next);
+    void focusLink(int index);
+    void unfocusLink();
+    void runFocusedClick();
+    void openFocusedLink();
+    void followRefresh();
+    void repaint() const;
+    void runAction(const QString& action) const;
+    const TitleRecord& activeTitle() const { return hasTitle_ ? title_ : defaultTitle_; }
+
+    const ConfigStore& mainConfig_;
+    const PhoneConfig& phone_;
+    ResourceProvider& resources_;
+    XhtmlViewHooks hooks_;
+    WmlNavigator* navigator_ = nullptr;
+
+    XhtmlStyleSheets sheets_;
+    XhtmlLayoutEnvironment environment_;
+    std::unique_ptr<XhtmlPageLayout> layout_;
+
+    QRect frame_;
+    QRect view_;
+    TitleRecord title_;
+    TitleRecord defaultTitle_;
+    bool hasTitle_ = false;
+    ScrollBarRecord vScroll_;
+    ScrollBarRecord hScroll_;
+    ScreenBarSides barSides_;
+    int background_ = 0;
+    int vMaxStep_ = 0;
+    int hMaxStep_ = 0;
+    QString openAction_;
+    QString closeAction_;
+    QString linkSelectAction_;
+    QString linkUnselectAction_;
+    QString linkClickAction_;
+
+    xmlDocPtr document_ = nullptr;
+    const xmlNode* body_ = nullptr;
+    Url address_;
+    QPoint scroll_;
+    int focused_ = -1;
+    // The link the focus last moved to; survives losing the focus.
+    int cursor_ = -1;
+    std::optional<XhtmlRefresh> refresh_;
+    int tickCount_ = 0;
+};

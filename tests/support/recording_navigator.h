@@ -1,0 +1,33 @@
+#pragma once
+
+#include "browser/wml_navigator.h"
+
+#include <vector>
+
+// Keeps what a browser asks of the navigation pipeline.
+class RecordingNavigator : public WmlNavigator {
+public:
+    Url documentAddress() const override { return address; }
+    int documentCodePage() const override { return codePage; }
+    void navigate(const NavigationRequest& request) override { requests.push_back(request); }
+    bool canGoBack() const override { return backPossible; }
+    void back() override { ++backs; }
+    void reload() override { ++reloads; }
+    void fragmentShown(const NavigationRequest& request) override {
+        address.setFragment(request.address.fragment);
+        fragments.push_back(request);
+    }
+    bool rereadWithCharset(const QByteArray& charset) override {
+        rereads.push_back(charset);
+        return true;
+    }
+
+    Url address = Url::parse(QStringLiteral("file:///decks/deck.wml"));
+    int codePage = 65001;
+    bool backPossible = true;
+    std::vector<NavigationRequest> requests;
+    std::vector<NavigationRequest> fragments;
+    std::vector<QByteArray> rereads;
+    int backs = 0;
+    int reloads = 0;
+};

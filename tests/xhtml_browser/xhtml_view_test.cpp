@@ -1,0 +1,190 @@
+// The XHTML view on a shipped colour device: showing a page once its sheets are there,
+// fragments, links, access keys and the timed refresh.
+#include "xhtml_browser/xhtml_view.h"
+#include "config/config_store.h"
+#include "config/device_catalogue.h"
+#include "config/phone_config.h"
+#include "core/key_codes.h"
+#include "core/notice.h"
+#include "markup/libxml_types.h"
+#include "recording_navigator.h"
+#include "xhtml_view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <libxml/parser.h>
+
+#include <memory>
+
+namespace {
+
+class XhtmlViewTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(main.loadFile(QStringLiteral(ZEMBRA_DATA_DIR "/zembra.cfg")));
+        ASSERT_TRUE(catalogue.loadCatalogue(main));
+        ASSERT_TRUE(phone.loadDevice(catalogue, 1));
+        navigator.address = kPageAddress;
+    }
+    XhtmlView& view() {
+        if (!view_) {
+            view_ = std::make_unique<XhtmlView>(main, phone, resources);
+            view_->setNavigator(&navigator);
+            XhtmlViewHooks hooks;
+            hooks.runAction = [this](const QString& action) { actions << action; };
+            view_->setHooks(hooks);
+        }
+        return *view_;
+    }
+    void show(const QByteArray& page, const QString& fragment = QString()) {
+        document.reset(
+            xmlReadMemory(page.constData(), int(page.size()), nullptr, nullptr, XML_PARSE_NONET));
+        ASSERT_TRUE(document);
+        Url address = kPageAddress;
+        address.setFragment(fragment);
+        view().showDocument(document.get(), address);
+    }
+    void tick(int count) {
+        for (int i = 0; i < count; ++i)
+            view().onTick();
+    }
+    // A page of paragraphs long enough to scroll, with links and a named place far down.
+    static QByteArray longPage() {
+        QByteArray page =
+            "<html><head><title>Long</title></head><body>"
+            "<p><a href=\"#part\">to the part</a></p>"
+            "<p><a href=\"other.html\" accesskey=\"2\">other</a></p>";
+        for (int i = 0; i < 40; ++i)
+            page += "<p>Paragraph " + QByteArray::number(i) + "</p>";
+        page += "<p><a name=\"part\" id=\"part\">The part</a></p>";
+        for (int i = 0; i < 40; ++i)
+            page += "<p>More " + QByteArray::number(i) + "</p>";
+        return page + "<p><a href=\"page.html?q=1\">query</a></p></body></html>";
+    }
+    int anchorY(const QString& name) {
+        for (const XhtmlAnchor& anchor : view().layout()->anchors()) {
+            if (anchor.name == name)
+                return anchor.y;
+        }
+        ADD_FAILURE() << "no anchor " << name.toStdString();
+        return -1;
+    }
+
+    RecordingLog log;
+    RecordingNotifier notices;
+    ScopedNotifier scope{&notices};
+    ConfigStore main;
+    DeviceCatalogue catalogue;
+    PhoneConfig phone{QStringLiteral(ZEMBRA_DATA_DIR)};
+    PageResources resources;
+    RecordingNavigator navigator;
+    QStringList actions;
+    XmlDocument document;
+    std::unique_ptr<XhtmlView> view_;
+};
+
+TEST_F(XhtmlViewTest, ThePageShowsOnceItsStyleSheetHasArrived) {
+    resources.add("http://h/site/s.css", "p { color: red }");
+    resources.pending.insert("http://h/site/s.css");
+    show(
+        "<html><head><link type=\"text/css\" href=\"s.css\"/></head><body><p>Hi</p></body>"
+        "</html>");
+    EXPECT_FALSE(view().hasContent());
+    EXPECT_TRUE(view().isWaitingForSheets());
+    view().resourceArrived();
+    EXPECT_FALSE(view().hasContent());
+    resources.pending.clear();
+    view().resourceArrived();
+    EXPECT_TRUE(view().hasContent());
+    EXPECT_TRUE(view().contentText().contains("Hi"));
+    EXPECT_TRUE(notices.notices.empty());
+}
+
+TEST_F(XhtmlViewTest, AFragmentScrollsToItsAnchorAndAnUnknownOneToTheTop) {
+    show(longPage(), "part");
+    const int part = anchorY("part");
+    ASSERT_GT(part, view().viewRect().height());
+    EXPECT_EQ(view().scrollOffset().y(), part);
+    show(longPage(), "nowhere");
+    EXPECT_EQ(view().scrollOffset().y(), 0);
+}
+
+TEST_F(XhtmlViewTest, ALinkToAPlaceOfThePageScrollsWithoutARequest) {
+    show(longPage());
+    view().onKey(keycode::kDown);
+    EXPECT_EQ(view().focusedLink(), 0);
+    EXPECT_EQ(actions, QStringList{"setmwidget go"});
+    view().onKey(keycode::kOk);
+    EXPECT_EQ(actions.last(), "openurl");
+    view().execute(ActionCommand{action::kOpenUrl, {}});
+    EXPECT_TRUE(navigator.requests.empty());
+    ASSERT_EQ(navigator.fragments.size(), 1u);
+    EXPECT_EQ(navigator.fragments[0].address.text, "http://h/site/page.html#part");
+    EXPECT_EQ(view().scrollOffset().y(), anchorY("part"));
+    EXPECT_EQ(view().focusedLink(), -1);
+}
+
+TEST_F(XhtmlViewTest, LinksElsewhereAndToTheSamePageWithAQueryAreRequested) {
+    show(longPage());
+    view().onChar('2', true);  // the access key focuses and follows
+    EXPECT_EQ(view().focusedLink(), 1);
+    EXPECT_EQ(actions.last(), "openurl");
+    view().execute(ActionCommand{action::kOpenUrl, {}});
+    ASSERT_EQ(navigator.requests.size(), 1u);
+    EXPECT_EQ(navigator.requests[0].address.text, "http://h/site/other.html");
+
+    const int last = int(view().layout()->links().size()) - 1;
+    for (int press = 0; press < 200 && view().focusedLink() != last; ++press)
+        view().onKey(keycode::kDown);
+    ASSERT_EQ(view().focusedLink(), last);
+    view().execute(ActionCommand{action::kOpenUrl, {}});
+    ASSERT_EQ(navigator.requests.size(), 2u);
+    EXPECT_EQ(navigator.requests[1].address.text, "http://h/site/page.html?q=1");
+}
+
+TEST_F(XhtmlViewTest, ATimedRefreshIsFollowedOnlyWhenAllowedAndNeverAfterZeroSeconds) {
+    const struct {
+        const char* content;
+        int follow;
+        bool followed;
+    } cases[] = {
+        {"3; url=next.html", 1, true},
+        {"3; url=next.html", 0, false},
+        {"0; url=next.html", 1, false},
+    };
+    for (const auto& c : cases) {
+        navigator.requests.clear();
+        main.setInt("phone.follow_redirects", c.follow);
+        view_.reset();
+        show(QByteArray("<html><head><meta http-equiv=\"Refresh\" content=\"") + c.content +
+             "\"/></head><body><p>x</p></body></html>");
+        tick(29);
+        EXPECT_TRUE(navigator.requests.empty()) << c.content;
+        tick(71);
+        ASSERT_EQ(navigator.requests.size(), c.followed ? 1u : 0u) << c.content;
+        if (c.followed) {
+            EXPECT_EQ(navigator.requests[0].address.text, "http://h/site/next.html");
+        }
+    }
+}
+
+TEST_F(XhtmlViewTest, BackGoesBackAndTheWholePageIsOnePicture) {
+    show(longPage());
+    view().onKey(keycode::kBack);
+    EXPECT_EQ(navigator.backs, 1);
+    const QImage page = view().contentPicture();
+    EXPECT_EQ(page.size(), view().layout()->pageSize());
+    EXPECT_GT(page.height(), view().viewRect().height() * 3);
+    // The body of the Colour 176's default sheet is white, the page's bottom-right corner too.
+    EXPECT_EQ(page.pixel(page.width() - 1, page.height() - 1), qRgb(255, 255, 255));
+}
+
+TEST_F(XhtmlViewTest, AMetaCharacterSetAsksForTheDocumentAgainBeforeAnythingIsShown) {
+    show(
+        "<html><head><meta http-equiv=\"Content-Type\" "
+        "content=\"text/html; charset=windows-1251\"/></head><body><p>x</p></body></html>");
+    EXPECT_EQ(navigator.rereads, std::vector<QByteArray>{"windows-1251"});
+    EXPECT_FALSE(view().hasContent());
+}
+
+}  // namespace
