@@ -143,7 +143,7 @@ struct DisposalCase {
     const char* name;
     GifSpec gif;
     std::vector<PixelCheck> pixels;  // in frame order
-    std::optional<QRgb> background;
+    std::optional<QRgb> background = {};
 };
 
 GifSpec disposalGif(int width, int height, std::vector<GifFrameSpec> frames,

@@ -138,8 +138,8 @@ struct ReplyCase {
     int requests;           // how often the final path is asked for
     std::optional<int> status;
     QString statusText;  // how the status bar ends
-    QString traffic;     // a fragment the traffic view shows
-    QString notice;      // the one notice raised, if any
+    QString traffic = {};  // a fragment the traffic view shows
+    QString notice = {};   // the one notice raised, if any
 };
 
 void PrintTo(const ReplyCase& c, std::ostream* out) {
@@ -199,8 +199,9 @@ TEST_P(HttpReplyTest, LoadEndsAsTheReplySays) {
         EXPECT_EQ(document.state, LoadedDocument::Failed);
         EXPECT_TRUE(document.data.isEmpty());
     }
-    if (c.status)
+    if (c.status) {
         EXPECT_EQ(document.status, *c.status);
+    }
     EXPECT_EQ(session.statusIsError(), !c.shown);
     EXPECT_TRUE(session.statusText().endsWith(c.statusText)) << session.statusText().toStdString();
     EXPECT_TRUE(trafficText().contains(c.traffic));
@@ -265,8 +266,9 @@ TEST_P(BasicAuthenticationTest, AnswerDecidesWhatIsShownAndIsAskedForOnce) {
     EXPECT_EQ(server.requestsFor("/private/deck.wml"), c.requests);
     EXPECT_EQ(session.mainDocument().status, c.status);
     EXPECT_EQ(display.decks.size(), 1u);
-    if (c.answer)
+    if (c.answer) {
         EXPECT_FALSE(trafficText().contains(c.answer->second));
+    }
 
     if (c.remembered) {
         finished.clear();
