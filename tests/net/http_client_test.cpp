@@ -137,7 +137,7 @@ struct ReplyCase {
     const char* finalPath;  // where the document comes from after redirections
     int requests;           // how often the final path is asked for
     std::optional<int> status;
-    QString statusText;  // how the status bar ends
+    QString statusText;    // how the status bar ends
     QString traffic = {};  // a fragment the traffic view shows
     QString notice = {};   // the one notice raised, if any
 };
