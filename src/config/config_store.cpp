@@ -73,11 +73,20 @@ QByteArray escapeStoreText(const QByteArray& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '=': out += "\\e"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '=':
+                out += "\\e";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -206,11 +215,17 @@ QString ConfigStore::getString(const QByteArray& key) const {
     return found == values_.end() ? QString() : found->second;
 }
 
-QString ConfigStore::getString(const QString& key) const { return getString(narrowKey(key)); }
+QString ConfigStore::getString(const QString& key) const {
+    return getString(narrowKey(key));
+}
 
-int ConfigStore::getInt(const QByteArray& key) const { return parseInt(getString(key)); }
+int ConfigStore::getInt(const QByteArray& key) const {
+    return parseInt(getString(key));
+}
 
-int ConfigStore::getInt(const QString& key) const { return getInt(narrowKey(key)); }
+int ConfigStore::getInt(const QString& key) const {
+    return getInt(narrowKey(key));
+}
 
 QString ConfigStore::getStringAt(const char* format, int index) const {
     return getString(formatKey(format, index));
@@ -220,7 +235,9 @@ int ConfigStore::getIntAt(const char* format, int index) const {
     return getInt(formatKey(format, index));
 }
 
-void ConfigStore::setString(const QByteArray& key, const QString& value) { values_[key] = value; }
+void ConfigStore::setString(const QByteArray& key, const QString& value) {
+    values_[key] = value;
+}
 
 void ConfigStore::setString(const QString& key, const QString& value) {
     setString(narrowKey(key), value);
@@ -230,7 +247,9 @@ void ConfigStore::setInt(const QByteArray& key, int value) {
     setString(key, QString::number(value));
 }
 
-void ConfigStore::setInt(const QString& key, int value) { setInt(narrowKey(key), value); }
+void ConfigStore::setInt(const QString& key, int value) {
+    setInt(narrowKey(key), value);
+}
 
 void ConfigStore::setStringAt(const char* format, int index, const QString& value) {
     setString(formatKey(format, index), value);

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 namespace {
 
@@ -45,7 +45,8 @@ TEST_F(ConfigStoreTest, LineEndingsGiveTheSameKeys) {
 
 TEST_F(ConfigStoreTest, LineRulesForKeysAndValues) {
     ConfigStore store;
-    ASSERT_TRUE(store.loadFile(write("# comment=1\n=orphan\nno equals\na=b=c\n key = v \nempty=\n")));
+    ASSERT_TRUE(
+        store.loadFile(write("# comment=1\n=orphan\nno equals\na=b=c\n key = v \nempty=\n")));
     EXPECT_EQ(store.values().size(), 3u);
     EXPECT_EQ(store.getString("a"), "b=c");
     EXPECT_EQ(store.getString(" key "), " v ");
@@ -91,8 +92,14 @@ TEST_F(ConfigStoreTest, GetIntReadsLeadingDigits) {
         const char* value;
         int expected;
     } cases[] = {
-        {"12abc", 12},      {" -3", -3}, {"abc", 0}, {"+42", 42}, {"\t7 8", 7}, {"-", 0},
-        {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+        {"12abc", 12},
+        {" -3", -3},
+        {"abc", 0},
+        {"+42", 42},
+        {"\t7 8", 7},
+        {"-", 0},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
     };
     ConfigStore store;
     for (const auto& c : cases) {

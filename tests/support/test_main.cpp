@@ -20,9 +20,8 @@ void forgetProxies() {
 
 int main(int argc, char** argv) {
     forgetProxies();
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty()
-                                   ? QByteArray("offscreen")
-                                   : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
     // Keeps tests away from the user's real settings.
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
