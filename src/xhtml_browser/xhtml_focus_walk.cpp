@@ -18,13 +18,18 @@ bool isVisibleFrom(const QRect& box, int top, int viewHeight) {
                                           (box.top() < bottom && bottom <= boxBottom(box)));
 }
 
-XhtmlFocusState focusDown(const XhtmlFocusState& state, const XhtmlFocusTerrain& terrain) {
-    const int step =
-        std::min(terrain.maxStep, terrain.pageHeight - terrain.viewHeight - state.scrollY);
-    const int nextTop = step > 0 ? state.scrollY + step : state.scrollY;
+namespace {
+
+// One step of the walk in a direction (+1 down, -1 up); the scroll step is the same for both.
+XhtmlFocusState focusStep(const XhtmlFocusState& state, const XhtmlFocusTerrain& terrain,
+                          int direction) {
+    const int room =
+        direction > 0 ? terrain.pageHeight - terrain.viewHeight - state.scrollY : state.scrollY;
+    const int step = std::min(terrain.maxStep, room);
+    const int nextTop = step > 0 ? state.scrollY + direction * step : state.scrollY;
     const int count = int(terrain.boxes.size());
     const auto visible = [&](int index, int top) {
-        return index < count &&
+        return index >= 0 && index < count &&
                isVisibleFrom(terrain.boxes[std::size_t(index)], top, terrain.viewHeight);
     };
     XhtmlFocusState next = state;
@@ -35,21 +40,22 @@ XhtmlFocusState focusDown(const XhtmlFocusState& state, const XhtmlFocusTerrain&
     if (state.focused < 0) {
         // The next link already in view takes the focus where the view stands, so that the
         // first DOWN on a long page focuses its first link instead of scrolling past it.
-        if (state.cursor < count - 1 && visible(state.cursor + 1, state.scrollY)) {
-            next.focused = next.cursor = state.cursor + 1;
+        const int following = state.cursor + direction;
+        if (visible(following, state.scrollY)) {
+            next.focused = next.cursor = following;
             return next;
         }
         next.scrollY = nextTop;
-        if (state.cursor < count - 1 && visible(state.cursor + 1, nextTop)) {
-            next.focused = next.cursor = state.cursor + 1;
-        } else if (state.cursor >= 0 && visible(state.cursor, nextTop)) {
+        if (visible(following, nextTop)) {
+            next.focused = next.cursor = following;
+        } else if (visible(state.cursor, nextTop)) {
             next.focused = state.cursor;
         }
         return next;
     }
     const int n = state.focused;
-    if (n < count - 1 && visible(n + 1, state.scrollY)) {
-        next.focused = next.cursor = n + 1;
+    if (visible(n + direction, state.scrollY)) {
+        next.focused = next.cursor = n + direction;
         return next;
     }
     if (!visible(n, nextTop))
@@ -58,39 +64,12 @@ XhtmlFocusState focusDown(const XhtmlFocusState& state, const XhtmlFocusTerrain&
     return next;
 }
 
+}  // namespace
+
+XhtmlFocusState focusDown(const XhtmlFocusState& state, const XhtmlFocusTerrain& terrain) {
+    return focusStep(state, terrain, 1);
+}
+
 XhtmlFocusState focusUp(const XhtmlFocusState& state, const XhtmlFocusTerrain& terrain) {
-    const int step = std::min(terrain.maxStep, state.scrollY);
-    const int nextTop = step > 0 ? state.scrollY - step : state.scrollY;
-    const int count = int(terrain.boxes.size());
-    const auto visible = [&](int index, int top) {
-        return index < count &&
-               isVisibleFrom(terrain.boxes[std::size_t(index)], top, terrain.viewHeight);
-    };
-    XhtmlFocusState next = state;
-    if (count == 0) {
-        next.scrollY = nextTop;
-        return next;
-    }
-    if (state.focused < 0) {
-        if (state.cursor >= 1 && visible(state.cursor - 1, state.scrollY)) {
-            next.focused = next.cursor = state.cursor - 1;
-            return next;
-        }
-        next.scrollY = nextTop;
-        if (state.cursor >= 1 && visible(state.cursor - 1, nextTop)) {
-            next.focused = next.cursor = state.cursor - 1;
-        } else if (state.cursor >= 0 && visible(state.cursor, nextTop)) {
-            next.focused = state.cursor;
-        }
-        return next;
-    }
-    const int n = state.focused;
-    if (n >= 1 && visible(n - 1, state.scrollY)) {
-        next.focused = next.cursor = n - 1;
-        return next;
-    }
-    if (!visible(n, nextTop))
-        next.focused = -1;
-    next.scrollY = nextTop;
-    return next;
+    return focusStep(state, terrain, -1);
 }
