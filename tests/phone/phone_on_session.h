@@ -18,8 +18,8 @@
 template <class TestBase>
 class PhoneOnSession : public TestBase {
 protected:
-    // Starts the session on the device and opens the document at path on its phone.
-    void openOnPhone(int device, const QString& path) {
+    // Starts the session on the device with its phone window.
+    void startOnPhone(int device) {
         ASSERT_TRUE(config.loadFile(QStringLiteral(ZEMBRA_DATA_DIR "/zembra.cfg")));
         config.setInt("device.cur", device);
         ASSERT_TRUE(session.start());
@@ -27,6 +27,10 @@ protected:
         phone->resize(phone->sizeHint());
         display.attach(*phone);
         session.setPageDisplay(&display);
+    }
+    // Starts the session on the device and opens the document at path on its phone.
+    void openOnPhone(int device, const QString& path) {
+        startOnPhone(device);
         session.openStartupAddress(Url::fromLocalPath(path));
         settle();
     }

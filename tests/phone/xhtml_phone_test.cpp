@@ -9,6 +9,7 @@
 #include "phone/phone_child.h"
 #include "phone/phone_display.h"
 #include "phone/zm_phone.h"
+#include "phone_on_session.h"
 #include "xhtml_browser/xhtml_view.h"
 
 #include <QCoreApplication>
@@ -31,18 +32,9 @@ QByteArray sheet(const QByteArray& css) {
     return httpReply("200 OK", "Content-Type: text/css\r\n", css);
 }
 
-class XhtmlPhoneTest : public testing::Test {
+class XhtmlPhoneTest : public PhoneOnSession<testing::Test> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(config.loadFile(QStringLiteral(ZEMBRA_DATA_DIR "/zembra.cfg")));
-        config.setInt("device.cur", 1);
-        ASSERT_TRUE(session.start());
-        phone = std::make_unique<ZmPhone>(session);
-        phone->resize(phone->sizeHint());
-        display.attach(*phone);
-        session.setPageDisplay(&display);
-    }
-    void TearDown() override { session.setPageDisplay(nullptr); }
+    void SetUp() override { startOnPhone(1); }
 
     void open(const QByteArray& path) {
         QSignalSpy finished(&session, &Session::loadFinished);
@@ -68,12 +60,6 @@ protected:
     }
 
     LoopbackHttpServer server;
-    ConfigStore config;
-    RecordingNotifier notices;
-    ScopedNotifier scope{&notices};
-    Session session{config, QStringLiteral(ZEMBRA_DATA_DIR)};
-    PhoneDisplay display{session};
-    std::unique_ptr<ZmPhone> phone;
 };
 
 TEST_F(XhtmlPhoneTest, LinkedAndImportedSheetsAreFetchedAndTheirRulesApply) {
