@@ -3,6 +3,7 @@
 // table should stay near 10), and the computed styles of 10 000 elements against 1 000
 // selectors, with the parts that make it up measured apart: matching every selector, matching
 // through the rule index, and the whole cascade with its merges and attribute parsing.
+#include "cpu_times_reporter.h"
 #include "css/css_cascade.h"
 #include "css/css_parser.h"
 #include "css/css_rule_index.h"
@@ -11,9 +12,6 @@
 
 #include <QCoreApplication>
 
-#include <iomanip>
-#include <iostream>
-#include <map>
 #include <string>
 
 namespace {
@@ -305,34 +303,15 @@ void BM_ComputedStyles(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputedStyles)->Unit(benchmark::kMillisecond);
 
-class TimesReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred) {
-                // Processor time: the machine is shared, so wall time measures the neighbours too.
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    TimesReporter reporter;
+    CpuTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto small = reporter.times.find("BM_ParseSheet/102400");
-    const auto large = reporter.times.find("BM_ParseSheet/1048576");
-    if (small != reporter.times.end() && large != reporter.times.end()) {
-        std::cout << std::fixed << std::setprecision(2)
-                  << "parse 1 MB / 100 KB (processor time): " << large->second / small->second
-                  << " (10.24 when linear; goal <= 11)\n";
-    }
+    reporter.printRatio("parse 1 MB / 100 KB (processor time)", "BM_ParseSheet/1048576",
+                        "BM_ParseSheet/102400", " (10.24 when linear; goal <= 11)");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Our decoders against Qt's on the same bytes: a 100-frame 176 x 208 animated GIF and a
 // 1024 x 768 PNG. The ratios printed at the end are ours / Qt's (at most 1.0 is the goal).
 
+#include "cpu_times_reporter.h"
 #include "gif_writer.h"
 #include "images/page_image.h"
 #include "images/png_decoder.h"
@@ -12,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -125,35 +125,15 @@ void PngQt(benchmark::State& state) {
 }
 BENCHMARK(PngQt)->Unit(benchmark::kMillisecond);
 
-// Keeps the CPU time of every run (the machine may be shared, so wall time is noisy) so the
-// ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        }
-    }
-    void printRatio(const char* label, const std::string& ours, const std::string& theirs) {
-        if (times_.count(ours) && times_.count(theirs) && times_[theirs] > 0) {
-            std::printf("%s: ours / Qt = %.2f\n", label, times_[ours] / times_[theirs]);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    CpuTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("GIF, 100 frames of 176 x 208", "GifOurs", "GifQt");
-    reporter.printRatio("PNG, 1024 x 768", "PngOurs", "PngQt");
+    reporter.printRatio("GIF, 100 frames of 176 x 208: ours / Qt", "GifOurs", "GifQt");
+    reporter.printRatio("PNG, 1024 x 768: ours / Qt", "PngOurs", "PngQt");
     benchmark::Shutdown();
     return 0;
 }

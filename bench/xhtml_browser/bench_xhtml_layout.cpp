@@ -5,6 +5,7 @@
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
 #include "config/phone_config.h"
+#include "cpu_times_reporter.h"
 #include "css/css_cascade.h"
 #include "css/css_parser.h"
 #include "css/css_xml_element.h"
@@ -20,9 +21,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <iomanip>
-#include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -141,20 +139,6 @@ void BM_PaintFirstScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintFirstScreen)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 
-class TimesReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred) {
-                // Processor time: the machine is shared, so wall time measures the neighbours too.
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,15 +147,10 @@ int main(int argc, char** argv) {
     }
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    TimesReporter reporter;
+    CpuTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto small = reporter.times.find("BM_LayOut/102400");
-    const auto large = reporter.times.find("BM_LayOut/1048576");
-    if (small != reporter.times.end() && large != reporter.times.end()) {
-        std::cout << std::fixed << std::setprecision(2)
-                  << "layout 1 MB / 100 KB (processor time): " << large->second / small->second
-                  << " (10.24 when linear; goal <= 11)\n";
-    }
+    reporter.printRatio("layout 1 MB / 100 KB (processor time)", "BM_LayOut/1048576",
+                        "BM_LayOut/102400", " (10.24 when linear; goal <= 11)");
     benchmark::Shutdown();
     return 0;
 }
