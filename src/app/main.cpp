@@ -12,7 +12,15 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char** argv) {
+    // Answered before anything needs a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("zembra %s\n", ZEMBRA_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Zembra");
     QApplication::setApplicationName("Zembra");
@@ -45,6 +53,7 @@ int main(int argc, char** argv) {
     });
     if (frame.phoneWindow())
         display.attach(*frame.phoneWindow());
+    frame.setPageTitleSource([&display] { return display.pageTitle(); });
     if (pieces.size() > 1) {
         session.openStartupAddress(startupAddress(pieces[1]));
     }

@@ -66,6 +66,16 @@ MainFrame::~MainFrame() {
     clientArea_->disconnect(this);
 }
 
+void MainFrame::updateWindowTitle() {
+    QStringList parts;
+    if (const QString title = pageTitle_ ? pageTitle_().simplified() : QString(); !title.isEmpty())
+        parts << title;
+    if (const QString& address = session_.mainDocument().address.text; !address.isEmpty())
+        parts << address;
+    parts << QStringLiteral("Zembra");
+    setWindowTitle(parts.join(QStringLiteral(" - ")));
+}
+
 void MainFrame::createActions() {
     using namespace command;
     const std::vector<std::pair<int, QList<QKeySequence>>> commands = {
@@ -166,6 +176,7 @@ void MainFrame::connectSession() {
     connect(&session_, &Session::addressShown, addressBar_, &AddressBar::showAddress);
     connect(&session_, &Session::commandStatesChanged, this, &MainFrame::scheduleCommandStates);
     connect(&session_, &Session::loadFinished, this, &MainFrame::scheduleCommandStates);
+    connect(&session_, &Session::loadFinished, this, &MainFrame::updateWindowTitle);
     connect(&session_, &Session::documentEncodingChanged, this,
             [this](int index) { checkEncodingInMenu(*encodingMenu_, index); });
     connect(&session_, &Session::deviceChanged, this, &MainFrame::rebuildPhoneWindow);

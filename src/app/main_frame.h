@@ -62,6 +62,10 @@ public:
     QString statusText() const;
     bool statusShowsError() const;
     const MainWindowLayout& startupLayout() const { return startup_; }
+    // Where the window title takes the shown page's title from (the phone side knows it).
+    void setPageTitleSource(std::function<QString()> source) { pageTitle_ = std::move(source); }
+    // "Page title - address - Zembra", without the parts not known.
+    void updateWindowTitle();
 
 signals:
     // A new phone window exists (at start-up and after every device switch).
@@ -114,6 +118,7 @@ private:
     void showAbout();
     bool runViewerCommand(int command);
     void scheduleCommandStates();
+    std::function<QString()> pageTitle_;
 
     void setStatus(const QString& text, bool error);
     FrameState frameState() const;

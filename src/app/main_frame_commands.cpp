@@ -169,7 +169,9 @@ void MainFrame::switchDevice(int index) {
 
 void MainFrame::showAbout() {
     showNotice(tr("About Zembra"), NoticeIcon::Information,
-               tr("Zembra\nShows mobile web pages as a chosen handset does."), this);
+               tr("Zembra %1\nShows mobile web pages as a chosen handset does.")
+                   .arg(QStringLiteral(ZEMBRA_VERSION)),
+               this);
 }
 
 void MainFrame::scheduleCommandStates() {

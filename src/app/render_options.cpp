@@ -19,17 +19,22 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
     const QCommandLineOption ticks(QStringLiteral("ticks"), QString(), QStringLiteral("N"));
     const QCommandLineOption stopAfter(QStringLiteral("stop-after"), QString(),
                                        QStringLiteral("MS"));
-    parser.addOptions(
-        {config, device, out, pngLevel, text, layout, log, timings, keys, ticks, stopAfter});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({config, device, out, pngLevel, text, layout, log, timings, keys, ticks,
+                       stopAfter, version});
     if (!parser.parse(arguments))
         return parser.errorText() + '\n' + kRenderUsage;
+    RenderOptions options;
+    if (parser.isSet(version)) {
+        options.printVersion = true;
+        return options;
+    }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1) {
         return (positional.isEmpty() ? QStringLiteral("No address given.")
                                      : QStringLiteral("Only one address can be rendered.")) +
                '\n' + kRenderUsage;
     }
-    RenderOptions options;
     if (parser.isSet(pngLevel)) {
         bool number = false;
         options.pngLevel = parser.value(pngLevel).toInt(&number);

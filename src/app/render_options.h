@@ -26,12 +26,14 @@ struct RenderOptions {
     // Stop is pressed when the load has not ended after this many milliseconds; 0: never.
     int stopAfterMs = 0;
     QString address;
+    // Only print the program's version.
+    bool printVersion = false;
 };
 
 inline const QString kRenderUsage = QStringLiteral(
     "Usage: zembra-render [--config FILE] [--device N|NAME] [--out FILE.png] [--png-level N] "
     "[--text] [--layout] [--log] [--timings] [--keys \"KEY KEY ...\"] [--ticks N] "
-    "[--stop-after MS] ADDRESS");
+    "[--stop-after MS] ADDRESS\n       zembra-render --version");
 
 // The options, or the text that explains what is wrong with the arguments (program name first).
 std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arguments);

@@ -141,6 +141,10 @@ int main(int argc, char** argv) {
     if (const QString* error = std::get_if<QString>(&parsed))
         return fail(*error);
     const RenderOptions& options = std::get<RenderOptions>(parsed);
+    if (options.printVersion) {
+        printLine(stdout, QString("zembra-render ") + QStringLiteral(ZEMBRA_VERSION));
+        return 0;
+    }
     std::vector<int> keys;
     QString badKey;
     if (!parseKeyList(options.keys, &keys, &badKey)) {

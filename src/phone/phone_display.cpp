@@ -194,6 +194,13 @@ bool PhoneDisplay::hasContent() const {
     return xhtmlShown_ ? xhtml_->hasContent() : browser_.hasCard();
 }
 
+QString PhoneDisplay::pageTitle() const {
+    if (xhtmlShown_)
+        return xhtml_->pageTitle();
+    const CardView& view = browser_.cardView();
+    return browser_.hasCard() && view.titled() ? view.activeTitle().titleText() : QString();
+}
+
 QString PhoneDisplay::contentText() const {
     return xhtmlShown_ ? xhtml_->contentText() : browser_.cardAsText();
 }

@@ -46,6 +46,8 @@ public:
     void onUserKey() override;
     bool hasContent() const override;
     QString contentText() const override;
+    // The title of the page or card shown; empty when it has none.
+    QString pageTitle() const;
     QImage contentPicture() const override;
 
     WmlBrowser& browser() { return browser_; }

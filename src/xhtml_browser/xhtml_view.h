@@ -89,6 +89,8 @@ public:
     bool hasContent() const;
     // The page as plain text.
     QString contentText() const;
+    // The page's own title; empty when it has none.
+    QString pageTitle() const { return hasTitle_ ? title_.titleText() : QString(); }
     // The whole page (not just the view) as one picture.
     QImage contentPicture() const;
     // The layout tree as text; empty without a page.

@@ -307,6 +307,22 @@ TEST_F(MainFrameTest, EnterInTheAddressBoxLoadsTheTypedAddress) {
     EXPECT_EQ(session.history().size(), 1);
 }
 
+TEST_F(MainFrameTest, WindowTitleNamesThePageAndItsAddress) {
+    makeFrame();
+    QString pageTitle;
+    frame->setPageTitleSource([&pageTitle] { return pageTitle; });
+    showFrame();
+    const QString address = "file://" + writeDeck();
+    typeAddressAndPressEnter(address);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->windowTitle() != "Zembra"; }));
+    EXPECT_EQ(frame->windowTitle(), address + " - Zembra");
+
+    pageTitle = " Harbour\n  news ";
+    typeAddressAndPressEnter(address);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->windowTitle().startsWith("Harbour"); }));
+    EXPECT_EQ(frame->windowTitle(), "Harbour news - " + address + " - Zembra");
+}
+
 TEST_F(MainFrameTest, DesktopShortcutsGoBackAndForwardFocusTheAddressAndQuit) {
     makeFrame();
     showFrame();

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include "render_run.h"
@@ -52,6 +54,13 @@ TEST_F(RenderTest, EveryExampleDeckRendersOnEveryDevice) {
             EXPECT_FALSE(QImage(shot).isNull()) << qPrintable(name);
         }
     }
+}
+
+TEST_F(RenderTest, VersionNeedsNoAddress) {
+    const RenderRun run = runRenderer({"--version"});
+    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_TRUE(QRegularExpression("^zembra-render \\d+\\.\\d+\\s*$").match(run.out).hasMatch())
+        << qPrintable(run.out);
 }
 
 TEST_F(RenderTest, FailuresExitNonZeroWithAClearMessage) {
