@@ -13,7 +13,7 @@
 
 class QPainter;
 
-// A window the phone stacks over its screen (a menu and, later, lists and editors). The phone
+// A window the phone stacks over its screen (a menu, a select's list, the input window). The phone
 // window opens and closes it, hands it keys, characters, ticks and commands while it is on
 // top, and runs its open, close and click actions. Painting is the child's own; a widget only
 // hosts it while it is shown.
@@ -34,6 +34,9 @@ public:
     // The skin's commands that reach the child while it is on top; unknown ones are ignored.
     virtual void execute(const ActionCommand&) {}
     virtual void onTick() {}
+    // The phone took the child off the stack (CANCEL, close, closeall), before its close
+    // action runs: lists and editors settle what was chosen or typed.
+    virtual void onClosed() {}
 
     // Top-left corner relative to the phone picture.
     QPoint position() const { return position_; }
