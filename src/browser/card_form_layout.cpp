@@ -149,14 +149,16 @@ void CardLayout::layoutSelect(const xmlNode* select, int flags) {
     bool made = false;
     const int id = obtainGroup(select, -1, &made);
     SelectGroups& groups = *state_.selects;
+    // The options are collected before anything is drawn, so that the first drawing shows
+    // what is chosen.
+    if (made) {
+        collectEntries(select, id);
+        initialiseSelection(id);
+    }
     if (settings_.selectType == QLatin1String("menu")) {
-        // The options are not drawn: they are collected first, so that the button shows them.
-        layoutGroupChildren(select, id, flags);
-        if (made) {
-            initialiseSelection(id);
-            if (env_.addSelectList) {
-                env_.addSelectList(state_.selects, id);
-            }
+        // The options stay in the list menu; the card shows a button.
+        if (made && env_.addSelectList) {
+            env_.addSelectList(state_.selects, id);
         }
         standaloneBreak(settings_.selectStandalone, flags);
         const int index = itemFor(ItemKind::Select, select);
@@ -194,14 +196,12 @@ void CardLayout::layoutSelect(const xmlNode* select, int flags) {
     if (drawing()) {
         TitleRecord title(env_.phone, ":select");
         title.setTitleText(groups[id].title);
+        title.setWidth(view_.viewWidth());
         if (!groups[id].title.isEmpty() || title.type() != TitleRecord::Type::String) {
             track(view_.placeTitleRow(title));
         }
     }
     layoutGroupChildren(select, id, flags);
-    if (made) {
-        initialiseSelection(id);
-    }
     const bool list = settings_.selectType == QLatin1String("list");
     const int rowBefore = view_.currentRow();
     if (list) {
@@ -227,8 +227,36 @@ void CardLayout::layoutGroupChildren(const xmlNode* element, int group, int flag
             layoutOptgroup(child, group, flags);
         }
     }
-    if (full()) {
-        groups[group].built = true;
+}
+
+void CardLayout::collectEntries(const xmlNode* element, int group) {
+    SelectGroups& groups = *state_.selects;
+    const bool onCard = settings_.selectType != QLatin1String("menu");
+    const bool asMenu = settings_.optgroupType == QLatin1String("menu");
+    for (const xmlNode* child = element->children; child != nullptr; child = child->next) {
+        if (isElement(child, "option")) {
+            OptionEntry option;
+            option.value = env_.context.readWmlAttribute(child, "value", Substitution::Variables);
+            option.label = optionLabel(child, env_.context);
+            option.action = registerPickTask(child);
+            groups[group].entries.push_back(std::move(option));
+        } else if (isElement(child, "optgroup")) {
+            bool made = false;
+            const int id = obtainGroup(child, group, &made);
+            if (!made) {
+                continue;
+            }
+            OptionEntry nested;
+            nested.label = groups[id].title;
+            nested.group = id;
+            groups[group].entries.push_back(std::move(nested));
+            // Behind a select's menu button the group's options are reached only through a
+            // list of their own, whatever the groups look like on a card.
+            if ((asMenu || !onCard) && env_.addSelectList) {
+                env_.addSelectList(state_.selects, id);
+            }
+            collectEntries(child, id);
+        }
     }
 }
 
@@ -268,14 +296,7 @@ QString CardLayout::registerPickTask(const xmlNode* option) {
 void CardLayout::layoutOption(const xmlNode* option, int group, int flags) {
     SelectGroups& groups = *state_.selects;
     const int entry = groups[group].optionCounter++;
-    if (!groups[group].built) {
-        OptionEntry made;
-        made.value = env_.context.readWmlAttribute(option, "value", Substitution::Variables);
-        made.label = optionLabel(option, env_.context);
-        made.action = registerPickTask(option);
-        groups[group].entries.push_back(std::move(made));
-    }
-    if (entry >= int(groups[group].entries.size())) {
+    if (entry >= int(groups[group].entries.size()) || groups[group].entries[entry].group >= 0) {
         return;
     }
     const bool inSelect = groups[group].root == group;
@@ -319,29 +340,17 @@ void CardLayout::layoutOption(const xmlNode* option, int group, int flags) {
 void CardLayout::layoutOptgroup(const xmlNode* optgroup, int parent, int flags) {
     SelectGroups& groups = *state_.selects;
     const int entry = groups[parent].optionCounter++;
-    const bool parentBuilt = groups[parent].built;
-    bool made = false;
-    const int id = obtainGroup(optgroup, parent, &made);
-    const bool asMenu = settings_.optgroupType == QLatin1String("menu");
-    if (!parentBuilt) {
-        OptionEntry nested;
-        nested.label = groups[id].title;
-        nested.group = id;
-        groups[parent].entries.push_back(std::move(nested));
-    }
-    // Behind a select's menu button the group's options are reached only through a list of
-    // their own, whatever the groups look like on a card.
-    const bool onCard = settings_.selectType != QLatin1String("menu");
-    if (made && (asMenu || !onCard) && env_.addSelectList) {
-        env_.addSelectList(state_.selects, id);
-    }
-    if (entry >= int(groups[parent].entries.size())) {
+    if (entry >= int(groups[parent].entries.size()) || groups[parent].entries[entry].group < 0) {
         return;
     }
+    const int id = groups[parent].entries[entry].group;
+    const bool asMenu = settings_.optgroupType == QLatin1String("menu");
+    const bool onCard = settings_.selectType != QLatin1String("menu");
     // On a card whose selects are menu buttons no option is drawn, so neither are groups.
     if (onCard && !asMenu && drawing()) {
         TitleRecord title(env_.phone, ":select:optgroup");
         title.setTitleText(groups[id].title);
+        title.setWidth(view_.viewWidth());
         track(view_.placeTitleRow(title));
     } else if (onCard && asMenu && settings_.selectType == QLatin1String("list") &&
                groups[parent].root == parent) {

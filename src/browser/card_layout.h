@@ -95,6 +95,8 @@ private:
     void layoutSelect(const xmlNode* select, int flags);
     // The group of element, made on first sight; made tells whether it is new.
     int obtainGroup(const xmlNode* element, int parent, bool* made);
+    // Makes the entries of a select's options and groups, with the groups' lists.
+    void collectEntries(const xmlNode* element, int group);
     void initialiseSelection(int select);
     void layoutGroupChildren(const xmlNode* element, int group, int flags);
     void layoutOption(const xmlNode* option, int group, int flags);

@@ -31,10 +31,8 @@ struct SelectGroup {
     QString value;  // the selected options' values joined by ";"
     bool multiple = false;
     std::vector<OptionEntry> entries;
-    // The option being laid out during a walk.
+    // The entry being laid out during a walk.
     int optionCounter = 0;
-    // The options were collected by a full layout; later walks only find them again.
-    bool built = false;
 };
 
 // WML 1.1 joins and splits the values of a multiple select with ";", as servers expect.

@@ -245,7 +245,10 @@ void WmlBrowser::readCardEvents(const xmlNode* element) {
 
 void WmlBrowser::resetCard() {
     if (hooks_.clearCardWidgets) {
+        // Children closed here leave nothing to the card: it is going.
+        resetting_ = true;
         hooks_.clearCardWidgets();
+        resetting_ = false;
     }
     cardView().resetRows();
     cardView().setLiveRanges(RowRange{}, RowRange{});

@@ -200,4 +200,5 @@ private:
     int focusToRestore_ = -1;
     // A full layout of the shown card again: the skin's scripts of the card already ran.
     bool relayingOut_ = false;
+    bool resetting_ = false;
 };

@@ -147,7 +147,7 @@ void WmlBrowser::updateFocused() {
 }
 
 void WmlBrowser::selectListClosed(int group, bool confirmed) {
-    if (!confirmed || !state_.selects->contains(group)) {
+    if (resetting_ || !confirmed || !state_.selects->contains(group)) {
         return;
     }
     storeSelectVariables((*state_.selects)[group].root);
@@ -155,6 +155,9 @@ void WmlBrowser::selectListClosed(int group, bool confirmed) {
 }
 
 void WmlBrowser::inputWindowClosed(const InputField& field) {
+    if (resetting_) {
+        return;
+    }
     storeFieldVariable(field);
     relayoutCard();
 }
