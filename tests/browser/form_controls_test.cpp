@@ -48,8 +48,8 @@ TEST(FormSelects, InitialChoiceFollowsVariablesAndAttributes) {
     } cases[] = {
         // A multiple value from the variable shows both labels on the button.
         {"name=\"s\" multiple=\"true\"", "s", "b;c", "B,C", "b;c"},
-        // The later of two matching options wins in a single select.
-        {"name=\"s\" value=\"a;c\"", "", "", "C", "c"},
+        // A single select's value is one value, never split.
+        {"name=\"s\" value=\"a;c\"", "", "", "A", "a"},
         {"name=\"s\" value=\"c\"", "", "", "C", "c"},
         // Nothing matches: a single select takes its first option into the variable.
         {"name=\"s\"", "", "", "A", "a"},
@@ -75,6 +75,16 @@ TEST(FormSelects, InitialChoiceFollowsVariablesAndAttributes) {
         EXPECT_EQ(variable(f, "s"), c.value);
         EXPECT_TRUE(f.rowTexts().contains(QString("[%1]").arg(c.labels))) << qPrintable(f.dump());
     }
+}
+
+TEST(FormSelects, TheLaterOfTwoMatchingOptionsIsChosen) {
+    BrowserFixture f(1);
+    ASSERT_TRUE(
+        f.show(oneCardDeck("<p><select name=\"s\" value=\"x\">"
+                           "<option value=\"x\">First</option><option value=\"y\">Y</option>"
+                           "<option value=\"x\">Second</option></select></p>")));
+    EXPECT_EQ(selects(f).selectLabels(0), "Second");
+    EXPECT_EQ(variable(f, "s"), "x");
 }
 
 TEST(FormSelects, IndexVariableFollowsTheChoice) {
@@ -290,7 +300,8 @@ TEST(FormInputs, AValueOutsideItsFormatIsReported) {
     EXPECT_TRUE(matchesFormat("A\\-3N", "B-12"));
     EXPECT_FALSE(matchesFormat("A\\-3N", "b-12"));
     EXPECT_FALSE(matchesFormat("2a", "abc"));
-    EXPECT_TRUE(matchesFormat("XXm", "AB"));
+    EXPECT_TRUE(matchesFormat("XXm", "AB?"));
+    EXPECT_FALSE(matchesFormat("XXm", "AB"));
     MessageLines messages;
     BrowserFixture f(1);
     ASSERT_TRUE(f.show(oneCardDeck("<p><input name=\"pin\" format=\"4N\"/></p>")));

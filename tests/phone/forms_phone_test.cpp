@@ -36,12 +36,14 @@ protected:
     QString variable(const char* name) {
         return display.browser().context().getVariable(QString::fromLatin1(name));
     }
-    // A click on the phone screen, at a point of the card's row.
-    void clickRow(int row) {
+    // A click on the phone screen, just inside where the item starts.
+    void clickItem(int index) {
         const CardView& view = display.browser().cardView();
+        const CardItem& item = display.browser().cardState().items[size_t(index)];
         const PositionRecord& screen = phone->settings().screen;
-        const QPoint onScreen(view.viewRect().left() + 3,
-                              view.viewRect().top() + view.row(row).top - view.vScrollPos() + 2);
+        const QPoint onScreen(
+            view.viewRect().left() + item.startSnapshot.penX + 2,
+            view.viewRect().top() + view.row(item.firstLine).top - view.vScrollPos() + 2);
         phone->pressAt(phone->pictureOffset() + QPoint(screen.x, screen.y) + onScreen,
                        Qt::LeftButton);
         settle();
@@ -121,11 +123,12 @@ TEST_F(FormsPhoneTest, AClickFocusesAnItemAndASecondClickActivatesIt) {
     open(1);
     const auto& state = display.browser().cardState();
     ASSERT_EQ(state.items.size(), 3u);
-    const int linkRow = state.items[2].firstLine;
-    clickRow(linkRow);
+    clickItem(1);
+    EXPECT_EQ(state.focusedItem, 1);
+    clickItem(2);
     EXPECT_EQ(state.focusedItem, 2);
     EXPECT_EQ(cardId(), "f");
-    clickRow(linkRow);
+    clickItem(2);
     EXPECT_EQ(cardId(), "two");
     EXPECT_TRUE(display.browser().cardAsText().contains("T=ched N=x"))
         << qPrintable(display.browser().cardAsText());
