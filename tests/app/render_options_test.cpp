@@ -5,10 +5,10 @@
 namespace {
 
 TEST(RenderOptions, ReadsEveryOption) {
-    const auto parsed = parseRenderArguments(
-        {"zembra-render", "--config", "/tmp/z.cfg", "--device", "Zembra Mono 96", "--out",
-         "shot.png", "--png-level", "7", "--text", "--log", "--ticks", "30", "--stop-after", "500",
-         "deck.wml"});
+    const auto parsed =
+        parseRenderArguments({"zembra-render", "--config", "/tmp/z.cfg", "--device",
+                              "Zembra Mono 96", "--out", "shot.png", "--png-level", "7", "--text",
+                              "--log", "--ticks", "30", "--stop-after", "500", "deck.wml"});
     const RenderOptions* options = std::get_if<RenderOptions>(&parsed);
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->configFile, "/tmp/z.cfg");
@@ -43,6 +43,29 @@ TEST(RenderOptions, WrongArgumentsExplainThemselves) {
         ASSERT_NE(error, nullptr) << qPrintable(c.arguments.join(' '));
         EXPECT_TRUE(error->contains(c.message)) << qPrintable(*error);
         EXPECT_TRUE(error->endsWith(kRenderUsage)) << qPrintable(*error);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RenderOptions, KeysAreNamesCharactersOrKeypadClicks) {
+    const auto parsed = parseRenderKeys(" DOWN @2  @ x @@ SPACE");
+    const auto* keys = std::get_if<std::vector<RenderKey>>(&parsed);
+    ASSERT_NE(keys, nullptr);
+    const std::vector<std::pair<int, bool>> expected = {{2, false},   {'2', true}, {'@', false},
+                                                        {'x', false}, {'@', true}, {15, false}};
+    ASSERT_EQ(keys->size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ((*keys)[i].code, expected[i].first) << i;
+        EXPECT_EQ((*keys)[i].onKeypad, expected[i].second) << i;
+    }
+    for (const char* bad : {"@ab", "Down", "xy"}) {
+        const auto refused = parseRenderKeys(QString("OK ") + bad);
+        const QString* word = std::get_if<QString>(&refused);
+        ASSERT_NE(word, nullptr) << bad;
+        EXPECT_EQ(*word, bad);
     }
 }
 
