@@ -169,7 +169,6 @@ void CardLayout::layoutSelect(const xmlNode* select, int flags) {
                 item.group = id;
                 groups[id].firstLine = item.firstLine;
                 groups[id].firstItem = index;
-                groups[id].lastItem = index;
             }
             const bool focused = decideDrawnFocused(index);
             if (drawing()) {
@@ -322,7 +321,6 @@ void CardLayout::layoutOption(const xmlNode* option, int group, int flags) {
                 groups[owner].firstItem = index;
                 groups[owner].firstLine = item.firstLine;
             }
-            groups[owner].lastItem = index;
         }
     }
     const bool focused = decideDrawnFocused(index);
@@ -366,7 +364,6 @@ void CardLayout::layoutOptgroup(const xmlNode* optgroup, int parent, int flags) 
                         groups[owner].firstItem = index;
                         groups[owner].firstLine = item.firstLine;
                     }
-                    groups[owner].lastItem = index;
                 }
             }
             const bool focused = decideDrawnFocused(index);

@@ -24,7 +24,6 @@ struct SelectGroup {
     int firstLine = -1;
     int lastLine = -1;
     int firstItem = -1;
-    int lastItem = -1;
     QString title;
     QString name;   // the variable of the values; empty for an option group
     QString iname;  // the variable of the 1-based indexes

@@ -261,7 +261,10 @@ void WmlBrowser::resetCard() {
 
 void WmlBrowser::closeDeck() {
     if (hooks_.closeChildren) {
+        // The deck may already be gone: children closed here leave nothing to the card.
+        resetting_ = true;
         hooks_.closeChildren();
+        resetting_ = false;
     }
     resetCard();
     cardShown_ = false;

@@ -254,7 +254,6 @@ void WmlBrowser::relayoutCard() {
     SelectGroups& groups = *state_.selects;
     for (int id = 0; id < groups.count(); ++id) {
         groups[id].firstItem = -1;
-        groups[id].lastItem = -1;
     }
     view.resetRows();
     state_.redrawMode = RedrawMode::Full;
