@@ -312,6 +312,14 @@ void CardLayout::layoutOption(const xmlNode* option, int group, int flags) {
     if (index < 0) {
         return;
     }
+    if (!full()) {
+        // Picking changes the option's look, and with it the actions of its style.
+        const ItemActions& actions = env_.styles.actions(prefix);
+        CardItem& item = state_.items[index];
+        item.onSelect = actions.onSelect;
+        item.onClick = actions.onClick;
+        item.onUnselect = actions.onUnselect;
+    }
     if (full()) {
         CardItem& item = state_.items[index];
         item.group = group;

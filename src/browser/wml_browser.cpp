@@ -506,8 +506,9 @@ void WmlBrowser::onTick() {
     if (state_.keyDelayTicks >= 0 && --state_.keyDelayTicks == 0) {
         // The multi-tap delay ran out: the next key press starts a new character.
         if (InputField* field = editedField()) {
+            const QSize before = field->boxSize();
             field->commitPending();
-            relayoutCard();
+            redrawEditedField(before);
         }
     }
     CardView& view = cardView();

@@ -9,10 +9,12 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <libxml/tree.h>
 
@@ -163,6 +165,10 @@ private:
     void storeFieldVariable(const InputField& field);
     // Lays the card out again in full, keeping its form state, focus and scroll position.
     void relayoutCard();
+    // Draws the edited field again, in place when it kept the size it had before.
+    void redrawEditedField(QSize before);
+    // Whether the options of those items keep their size between the chosen and plain looks.
+    bool optionLooksKeepTheirSize(const std::vector<int>& items);
     void moveFocusTo(int index);
     int itemAt(QPoint point) const;
     bool accessKey(int code);

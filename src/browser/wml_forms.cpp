@@ -117,6 +117,19 @@ void WmlBrowser::pickOption(int index) {
     const int select = groups[item.group].root;
     // The picked option's own onpick task, not that of another option still selected.
     const QString pickAction = groups[item.group].entries[size_t(item.option)].action;
+    // The options whose look changes: the picked one and, in a single select, the one that
+    // was chosen before.
+    std::vector<int> changed{index};
+    if (!groups[select].multiple) {
+        for (int i = 0; i < int(state_.items.size()); ++i) {
+            const CardItem& other = state_.items[size_t(i)];
+            if (i != index && other.kind == ItemKind::Option && groups.contains(other.group) &&
+                groups[other.group].root == select &&
+                groups[other.group].entries[size_t(other.option)].selected) {
+                changed.push_back(i);
+            }
+        }
+    }
     groups.chooseOption(item.group, item.option);
     storeSelectVariables(select);
     if (!pickAction.isEmpty()) {
@@ -125,9 +138,46 @@ void WmlBrowser::pickOption(int index) {
     }
     const QString onUnselect = item.onUnselect;
     runAction(onUnselect);
-    relayoutCard();
+    if (changed.size() <= 2 && optionLooksKeepTheirSize(changed)) {
+        std::sort(changed.begin(), changed.end());
+        redrawItems(changed.front(), changed.back());
+    } else {
+        relayoutCard();
+    }
     if (state_.focusedItem < int(state_.items.size())) {
         runAction(QString(state_.items[size_t(state_.focusedItem)].onSelect));
+    }
+}
+
+bool WmlBrowser::optionLooksKeepTheirSize(const std::vector<int>& items) {
+    const SelectGroups& groups = *state_.selects;
+    const auto size = [this](const QByteArray& prefix, const QString& label, bool focused) {
+        FrameRecord frame = styles_.frame(prefix);
+        frame.text().setContents(label);
+        frame.setSelected(focused);
+        frame.layout();
+        return QSize(frame.outerWidth(), frame.outerHeight());
+    };
+    for (const int index : items) {
+        const CardItem& item = state_.items[size_t(index)];
+        const QByteArray prefix =
+            groups[groups[item.group].root].multiple ? ":select:check" : ":select:radio";
+        const QString& label = groups[item.group].entries[size_t(item.option)].label;
+        const bool focused = index == state_.focusedItem;
+        if (size(prefix, label, focused) != size(prefix + "_set", label, focused)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void WmlBrowser::redrawEditedField(QSize before) {
+    const InputField* field = editedField();
+    // A field that keeps its size is drawn again in place; one that grew moves what follows.
+    if (field != nullptr && field->boxSize() == before) {
+        redrawItems(state_.editingItem, -1);
+    } else {
+        relayoutCard();
     }
 }
 
@@ -191,6 +241,7 @@ void WmlBrowser::editKey(int code) {
         state_.editingItem = -1;
         return;
     }
+    const QSize before = field->boxSize();
     field->fieldKey(code);
     field->commitPending();
     state_.keyDelayTicks = -1;
@@ -198,7 +249,7 @@ void WmlBrowser::editKey(int code) {
         endInlineEdit();
         return;
     }
-    relayoutCard();
+    redrawEditedField(before);
 }
 
 void WmlBrowser::endInlineEdit() {
@@ -225,6 +276,7 @@ void WmlBrowser::typeIntoField(int code, bool fromKeyboard) {
     // character at once, as on a handset.
     const bool sameKey = hooks_.sameKey ? hooks_.sameKey(field->pendingCharacter(), code)
                                         : field->pendingCharacter() == code;
+    const QSize before = field->boxSize();
     if (field->hasPending() && (fromKeyboard || !sameKey)) {
         field->commitPending();
     }
@@ -236,7 +288,7 @@ void WmlBrowser::typeIntoField(int code, bool fromKeyboard) {
     } else {
         state_.keyDelayTicks = delay;
     }
-    relayoutCard();
+    redrawEditedField(before);
 }
 
 // ---- Redrawing
