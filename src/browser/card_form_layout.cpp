@@ -1,6 +1,7 @@
 // The card layout of form controls: inputs, selects, options and option groups.
 #include "browser/card_layout.h"
 #include "browser/card_picture.h"
+#include "browser/card_text.h"
 #include "browser/wml_context.h"
 #include "config/config_store.h"
 #include "config/phone_config.h"
@@ -8,20 +9,6 @@
 #include "markup/tree_access.h"
 
 #include <QPainter>
-
-namespace {
-
-QString optionLabel(const xmlNode* option, const WmlContext& context) {
-    QString label;
-    for (const xmlNode* child = option->children; child != nullptr; child = child->next) {
-        if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) {
-            label += context.readWmlText(child, Substitution::Variables);
-        }
-    }
-    return label.simplified();
-}
-
-}  // namespace
 
 // ---- Inputs
 

@@ -85,6 +85,7 @@ TEST(FormSelects, TheLaterOfTwoMatchingOptionsIsChosen) {
                            "<option value=\"x\">Second</option></select></p>")));
     EXPECT_EQ(selects(f).selectLabels(0), "Second");
     EXPECT_EQ(variable(f, "s"), "x");
+    EXPECT_EQ(f.browser->cardAsText().trimmed(), "[Second]");
 }
 
 TEST(FormSelects, IndexVariableFollowsTheChoice) {
@@ -174,6 +175,9 @@ TEST(FormInputs, ValueComesFromTheVariableFirst) {
     EXPECT_TRUE(rows.contains("[given]")) << qPrintable(rows);
     EXPECT_TRUE(rows.contains("[***]")) << qPrintable(rows);
     EXPECT_FALSE(rows.contains("ignored"));
+    // Copied text shows the fields as they are.
+    EXPECT_TRUE(f.browser->cardAsText().contains("[kept][given][***]"))
+        << qPrintable(f.browser->cardAsText());
 }
 
 InputField editedField(const QString& value, int mode = 0) {
