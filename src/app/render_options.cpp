@@ -1,8 +1,26 @@
 #include "app/render_options.h"
 
+#include "core/key_codes.h"
+
 #include <QCommandLineParser>
 
 #include <utility>
+
+std::variant<std::vector<RenderKey>, QString> parseRenderKeys(const QString& text) {
+    std::vector<RenderKey> keys;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (word.size() == 2 && word.startsWith(QLatin1Char('@'))) {
+            keys.push_back(RenderKey{word.at(1).unicode(), true});
+            continue;
+        }
+        std::vector<int> codes;
+        QString bad;
+        if (!parseKeyList(word, &codes, &bad))
+            return bad;
+        keys.push_back(RenderKey{codes.front(), false});
+    }
+    return keys;
+}
 
 std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arguments) {
     QCommandLineParser parser;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <variant>
+#include <vector>
 
 inline constexpr int kDefaultPngLevel = 1;
 
@@ -19,7 +20,8 @@ struct RenderOptions {
     bool printLayout = false;
     bool printLog = false;
     bool printTimings = false;
-    // Keys pressed once the page is shown: key names or single characters, blank-separated.
+    // Keys pressed once the page is shown: key names or single characters, blank-separated;
+    // "@c" clicks the phone keypad's key that types c (multi-tap).
     QString keys;
     // Ticks of the phone's 100 ms timer run after the keys (timers, animations).
     int ticks = 0;
@@ -32,8 +34,19 @@ struct RenderOptions {
 
 inline const QString kRenderUsage = QStringLiteral(
     "Usage: zembra-render [--config FILE] [--device N|NAME] [--out FILE.png] [--png-level N] "
-    "[--text] [--layout] [--log] [--timings] [--keys \"KEY KEY ...\"] [--ticks N] "
+    "[--text] [--layout] [--log] [--timings] [--keys \"KEY KEY @c ...\"] [--ticks N] "
     "[--stop-after MS] ADDRESS\n       zembra-render --version");
+
+// One key of --keys: a code typed on the keyboard, or a click on the keypad's key that types
+// the code.
+struct RenderKey {
+    int code = 0;
+    bool onKeypad = false;
+};
+
+// The keys of a --keys text, or the first word that is neither a key name, a single character
+// nor "@" followed by one character.
+std::variant<std::vector<RenderKey>, QString> parseRenderKeys(const QString& text);
 
 // The options, or the text that explains what is wrong with the arguments (program name first).
 std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arguments);

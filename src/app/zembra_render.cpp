@@ -5,7 +5,6 @@
 #include "app/session.h"
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
-#include "core/key_codes.h"
 #include "phone/phone_display.h"
 #include "phone/zm_phone.h"
 
@@ -15,6 +14,7 @@
 #include <QImageWriter>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -89,6 +89,19 @@ void settle(Session& session, PhoneDisplay& display) {
     display.applyArrivedResources();
 }
 
+// The middle of the first keypad key that types code, on the phone picture.
+std::optional<QPoint> keyCentre(const ZmPhone& phone, int code) {
+    for (const PhoneKey& key : phone.keypad().keys()) {
+        if (std::find(key.codes.begin(), key.codes.end(), code) == key.codes.end())
+            continue;
+        QPoint sum;
+        for (const QPoint& corner : key.corners)
+            sum += corner;
+        return sum / 4;
+    }
+    return std::nullopt;
+}
+
 void printViewLines(const TextViewModel& view) {
     for (int i = 0; i < view.lineCount(); ++i)
         printLine(stdout, view.line(i));
@@ -145,12 +158,13 @@ int main(int argc, char** argv) {
         printLine(stdout, QString("zembra-render ") + QStringLiteral(ZEMBRA_VERSION));
         return 0;
     }
-    std::vector<int> keys;
-    QString badKey;
-    if (!parseKeyList(options.keys, &keys, &badKey)) {
-        return fail(QStringLiteral("Unknown key '") + badKey +
-                    QStringLiteral("': give key names (UP, DOWN, OK, ...) or single characters"));
+    const auto parsedKeys = parseRenderKeys(options.keys);
+    if (const QString* badKey = std::get_if<QString>(&parsedKeys)) {
+        return fail(QStringLiteral("Unknown key '") + *badKey +
+                    QStringLiteral("': give key names (UP, DOWN, OK, ...), single characters or "
+                                   "@ and a character for the keypad"));
     }
+    const std::vector<RenderKey>& keys = std::get<std::vector<RenderKey>>(parsedKeys);
 
     const QString programDir = QCoreApplication::applicationDirPath();
     const QString configFile = options.configFile.isEmpty()
@@ -200,9 +214,16 @@ int main(int argc, char** argv) {
     settle(session, display);
     clock.lap("load and layout");
 
-    // As typed on the keyboard, each followed by one tick of the phone's timer.
-    for (int code : keys) {
-        phone.pressKey(code, true);
+    // As typed on the keyboard or clicked on the keypad, each followed by one tick of the
+    // phone's timer.
+    for (const RenderKey& key : keys) {
+        if (!key.onKeypad) {
+            phone.pressKey(key.code, true);
+        } else if (const auto centre = keyCentre(phone, key.code)) {
+            phone.pressAt(phone.pictureOffset() + *centre, Qt::LeftButton);
+        } else {
+            return fail(QStringLiteral("No key of this phone types '%1'").arg(QChar(key.code)));
+        }
         phone.tick();
         settle(session, display);
     }

@@ -36,4 +36,9 @@ struct CardItem {
     QString onClick;
     QString onUnselect;
     QChar accessKey;
+    // A select or option group item (kind 2) and an option (kind 3): the group's id; an option
+    // also its index in the group. An input item (kind 1): the field's index.
+    int group = -1;
+    int option = -1;
+    int field = -1;
 };

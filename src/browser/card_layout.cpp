@@ -70,6 +70,11 @@ LayoutSettings::LayoutSettings(const ConfigStore& mainConfig, const ConfigStore&
     templateDoLast = phone.getString("do.template.placement") == QLatin1String("end");
     noWrapTrailer = phone.getInt("p.nowrap.trailer");
     noWrapTrailerColour = phone.getStyledInt(":p:nowrap/selected:font.bgcolor");
+    inputInline = phone.getString("input.type") == QLatin1String("inline");
+    inputStandalone = phone.getInt("input.standalone");
+    selectType = phone.getString("select.type");
+    selectStandalone = phone.getInt("select.standalone");
+    optgroupType = phone.getStyledString(":select:optgroup.type");
 }
 
 WmlTask linkTask(const xmlNode* link, const WmlContext& context) {
@@ -297,12 +302,26 @@ bool CardLayout::layoutNode(const xmlNode* node, const FontRecord* font, int fla
         layoutDo(node, flags | kInlineDo);
         return true;
     }
+    if (isElement(node, "input")) {
+        if ((flags & kAllowInputs) == 0) {
+            return false;
+        }
+        layoutInput(node, flags);
+        return true;
+    }
+    if (isElement(node, "select")) {
+        if ((flags & kAllowSelects) == 0) {
+            return false;
+        }
+        layoutSelect(node, flags);
+        return true;
+    }
     if (isElement(node, "fieldset") || isElement(node, "p") || isElement(node, "nobr")) {
         layoutChildren(node->children, font, flags);
         return true;
     }
-    // select, input and table are form controls and tables, laid out by their own walks once
-    // those exist; setvar, onevent, timer, postfield, go, noop and unknown names show nothing.
+    // Tables are laid out by their own walk once it exists; setvar, onevent, timer,
+    // postfield, go, noop and unknown names show nothing.
     return false;
 }
 

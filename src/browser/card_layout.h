@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include <libxml/tree.h>
 
@@ -44,17 +45,25 @@ struct LayoutSettings {
     bool templateDoLast = false;
     int noWrapTrailer = 0;
     int noWrapTrailerColour = 0;
+    bool inputInline = false;
+    int inputStandalone = 0;
+    QString selectType;
+    int selectStandalone = 0;
+    QString optgroupType;
 };
 
 // What the layout works with besides the card state and the screen.
 struct LayoutEnvironment {
     const ConfigStore& mainConfig;
     const PhoneConfig& phone;
-    const WmlContext& context;
+    // Form controls store their initial values as variables.
+    WmlContext& context;
     ResourceProvider& resources;
     StyleCache& styles;
     // Runs an action string of the skin (do elements of type script).
     std::function<void(const QString&)> runAction;
+    // Asks the phone for a list menu of a select or option group, once per group.
+    std::function<void(const std::shared_ptr<SelectGroups>&, int)> addSelectList;
     const xmlNode* card = nullptr;
     const xmlNode* templateNode = nullptr;
 };
@@ -79,6 +88,21 @@ private:
     void layoutFocusableImage(const xmlNode* image, int flags);
     void layoutImage(const xmlNode* image, int flags);
     void layoutDo(const xmlNode* element, int flags);
+
+    // Form controls (card_form_layout.cpp).
+    void layoutInput(const xmlNode* input, int flags);
+    InputField& obtainField(const xmlNode* input);
+    void layoutSelect(const xmlNode* select, int flags);
+    // The group of element, made on first sight; made tells whether it is new.
+    int obtainGroup(const xmlNode* element, int parent, bool* made);
+    // Makes the entries of a select's options and groups, with the groups' lists.
+    void collectEntries(const xmlNode* element, int group);
+    void initialiseSelection(int select);
+    void layoutGroupChildren(const xmlNode* element, int group, int flags);
+    void layoutOption(const xmlNode* option, int group, int flags);
+    void layoutOptgroup(const xmlNode* optgroup, int parent, int flags);
+    QString registerPickTask(const xmlNode* option);
+    void placeTrailer(const QString& name);
     void layoutTemplateDos();
     void cleanUpMarquees();
 
@@ -120,6 +144,8 @@ private:
     bool toDone_ = true;
     bool finished_ = false;
     bool marqueeFocused_ = false;
+    // Numbers the options' onpick tasks in document order.
+    int pickCounter_ = 0;
 };
 
 // The link's address (substituted) and, for anchors, their task.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "browser/card_item.h"
+#include "browser/input_field.h"
 #include "browser/page_pictures.h"
+#include "browser/select_group.h"
 #include "browser/wml_task.h"
 #include "images/page_image.h"
 
@@ -50,6 +52,16 @@ struct CardState {
     std::vector<WmlTask> doTasks;
     std::map<const xmlNode*, CardImage> images;
     PagePictures pictures;
+    // Form controls, made once per element and kept across partial and full redraws; shared
+    // with the phone's list menus and input window, which may outlive a card for a moment.
+    std::shared_ptr<SelectGroups> selects = std::make_shared<SelectGroups>();
+    std::unordered_map<const xmlNode*, int> groupByNode;
+    std::vector<std::shared_ptr<InputField>> fields;
+    std::unordered_map<const xmlNode*, int> fieldByNode;
+    // The input item being edited in place, or -1.
+    int editingItem = -1;
+    // Ticks left before a keypad character typed into the edited field is committed; -1 idle.
+    int keyDelayTicks = -1;
 
     // Indexes the item for finding it again by its node; the first item of a node wins.
     void addItem(CardItem item);

@@ -4,6 +4,8 @@
 #include "config/config_store.h"
 #include "markup/tree_access.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
@@ -40,6 +42,44 @@ private:
                 children(node, preformatted);
             } else if (isElement(node, "table")) {
                 table(node);
+            } else if (isElement(node, "input")) {
+                append("[" + inputText(node) + "]");
+            } else if (isElement(node, "select")) {
+                append("[" + selectText(node) + "]");
+            }
+        }
+    }
+
+    // What the field holds, as its variable has it; stars for a password.
+    QString inputText(const xmlNode* input) const {
+        const QString name = context_.readWmlAttribute(input, "name", Substitution::None);
+        const QString value = context_.getVariable(name);
+        return context_.readWmlAttribute(input, "type", Substitution::Variables) == "password"
+                   ? QString(value.size(), u'*')
+                   : value;
+    }
+
+    // The labels of the options the select's variable chooses.
+    QString selectText(const xmlNode* select) const {
+        const QString name = context_.readWmlAttribute(select, "name", Substitution::None);
+        const QStringList values = context_.getVariable(name).split(u';', Qt::SkipEmptyParts);
+        QStringList labels;
+        collectLabels(select, values, &labels);
+        // A single choice keeps the last option of its value, as the card does.
+        if (context_.readWmlAttribute(select, "multiple", Substitution::Variables) != "true" &&
+            labels.size() > 1) {
+            return labels.last();
+        }
+        return labels.join(u',');
+    }
+
+    void collectLabels(const xmlNode* group, const QStringList& values, QStringList* out) const {
+        for (const xmlNode* node = group->children; node != nullptr; node = node->next) {
+            if (isElement(node, "optgroup")) {
+                collectLabels(node, values, out);
+            } else if (isElement(node, "option") && values.contains(context_.readWmlAttribute(
+                                                        node, "value", Substitution::Variables))) {
+                *out << optionLabel(node, context_);
             }
         }
     }
@@ -142,6 +182,16 @@ private:
 };
 
 }  // namespace
+
+QString optionLabel(const xmlNode* option, const WmlContext& context) {
+    QString label;
+    for (const xmlNode* child = option->children; child != nullptr; child = child->next) {
+        if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) {
+            label += context.readWmlText(child, Substitution::Variables);
+        }
+    }
+    return label.simplified();
+}
 
 QString cardPlainText(const xmlNode* card, const WmlContext& context, int width) {
     if (card == nullptr) {

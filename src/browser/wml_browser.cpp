@@ -245,7 +245,10 @@ void WmlBrowser::readCardEvents(const xmlNode* element) {
 
 void WmlBrowser::resetCard() {
     if (hooks_.clearCardWidgets) {
+        // Children closed here leave nothing to the card: it is going.
+        resetting_ = true;
         hooks_.clearCardWidgets();
+        resetting_ = false;
     }
     cardView().resetRows();
     cardView().setLiveRanges(RowRange{}, RowRange{});
@@ -258,7 +261,10 @@ void WmlBrowser::resetCard() {
 
 void WmlBrowser::closeDeck() {
     if (hooks_.closeChildren) {
+        // The deck may already be gone: children closed here leave nothing to the card.
+        resetting_ = true;
         hooks_.closeChildren();
+        resetting_ = false;
     }
     resetCard();
     cardShown_ = false;
@@ -279,8 +285,15 @@ void WmlBrowser::layout() {
         return;
     }
     const bool full = state_.redrawMode == RedrawMode::Full;
-    LayoutEnvironment environment{mainConfig_, phone_,           context_,     resources_,
-                                  styles_,     hooks_.runAction, currentCard_, templateNode_};
+    LayoutEnvironment environment{mainConfig_,
+                                  phone_,
+                                  context_,
+                                  resources_,
+                                  styles_,
+                                  relayingOut_ ? nullptr : hooks_.runAction,
+                                  relayingOut_ ? nullptr : hooks_.addSelectList,
+                                  currentCard_,
+                                  templateNode_};
     CardView& view = cardView();
     CardLayout(environment, state_, view).layoutCard();
     if (full) {
@@ -377,6 +390,10 @@ void WmlBrowser::activateFocused() {
 }
 
 void WmlBrowser::onKey(int code) {
+    if (state_.editingItem >= 0) {
+        editKey(code);
+        return;
+    }
     switch (code) {
         case keycode::kUp:
             focusPrevious();
@@ -401,35 +418,29 @@ void WmlBrowser::onKey(int code) {
     }
 }
 
-void WmlBrowser::onChar(int code, bool) {
-    const auto& items = state_.items;
-    const auto matches = [&](const CardItem& item) {
-        if (item.kind != ItemKind::Link || item.accessKey.isNull()) {
-            return false;
-        }
-        const int key = item.accessKey.unicode();
-        return hooks_.sameKey ? hooks_.sameKey(key, code) : key == code;
-    };
-    const auto match = std::find_if(items.begin(), items.end(), matches);
-    if (match == items.end()) {
+void WmlBrowser::onChar(int code, bool fromKeyboard) {
+    if (state_.editingItem >= 0) {
+        typeIntoField(code, fromKeyboard);
         return;
     }
-    // Nothing is laid out again here: the click normally leaves the card. The actions are
-    // copied before they run, since one may replace the card's items.
-    const int matched = int(match - items.begin());
-    const QString onSelect = match->onSelect;
-    const QString onClick = match->onClick;
+    if (accessKey(code)) {
+        return;
+    }
+    // A field whose mode asks for it starts editing with the first character typed on it.
     const int focused = state_.focusedItem;
-    if (focused < int(items.size()) && state_.items[focused].drawnFocused) {
-        state_.items[focused].drawnFocused = false;
-        runAction(QString(state_.items[focused].onUnselect));
+    if (focused >= int(state_.items.size()) || !state_.items[focused].drawnFocused ||
+        state_.items[focused].kind != ItemKind::Input) {
+        return;
     }
-    if (matched < int(state_.items.size())) {
-        state_.focusedItem = matched;
-        state_.items[matched].drawnFocused = true;
+    const int field = state_.items[focused].field;
+    if (field < 0 ||
+        !(state_.fields[size_t(field)]->style.mode & InputFieldStyle::kActivateOnCharacter)) {
+        return;
     }
-    runAction(onSelect);
-    runAction(onClick);
+    runAction(QString(state_.items[focused].onClick));
+    if (state_.editingItem >= 0) {
+        typeIntoField(code, fromKeyboard);
+    }
 }
 
 void WmlBrowser::redisplayCard() {
@@ -491,6 +502,14 @@ void WmlBrowser::onTick() {
     }
     if (currentCard_ == nullptr) {
         return;
+    }
+    if (state_.keyDelayTicks >= 0 && --state_.keyDelayTicks == 0) {
+        // The multi-tap delay ran out: the next key press starts a new character.
+        if (InputField* field = editedField()) {
+            const QSize before = field->boxSize();
+            field->commitPending();
+            redrawEditedField(before);
+        }
     }
     CardView& view = cardView();
     const ConfigStore& store = phone_.store();

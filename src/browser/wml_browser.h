@@ -8,10 +8,13 @@
 #include "config/action_command.h"
 
 #include <QImage>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <libxml/tree.h>
 
@@ -39,6 +42,12 @@ struct WmlPhoneHooks {
     // Whether two characters come from the same phone key (access keys match by key, so that
     // any letter of the key triggers a digit access key).
     std::function<bool(int, int)> sameKey;
+    // Makes the list menu of a select or option group of the card (before the card shows).
+    std::function<void(const std::shared_ptr<SelectGroups>&, int)> addSelectList;
+    // Opens the list menu of a group; at is the point on the screen it opens from.
+    std::function<void(int, QPoint)> openList;
+    // Opens the input window on a field of the card.
+    std::function<void(const std::shared_ptr<InputField>&)> openInput;
 };
 
 // The WML engine: finds the card of a deck, enters it and lays it out on the card screen, and
@@ -90,8 +99,20 @@ public:
     void activateFocused();
     // A named key of the phone (UP, DOWN, LEFT, RIGHT, OK, BACK; others are ignored).
     void onKey(int code);
-    // A character: a link whose access key matches takes the focus and is activated.
+    // A character: a link whose access key matches takes the focus and is activated; while a
+    // field is edited in place, the character is typed into it.
     void onChar(int code, bool fromKeyboard);
+    // A click on the screen at point (screen coordinates): the item there takes the focus, or
+    // is activated when it has it already. False when no item is there.
+    bool clickAt(QPoint point);
+
+    // A list menu of the select's group closed: with confirmed, the choice is the select's
+    // new value, stored in its variables and shown on the card.
+    void selectListClosed(int group, bool confirmed);
+    // The input window closed on field: its value goes to its variable and shows on the card.
+    void inputWindowClosed(const InputField& field);
+    // The item being edited in place, or -1.
+    int editingItem() const { return state_.editingItem; }
 
     // The shown card as plain text, 80 columns, lines ended by CR LF.
     QString cardAsText() const;
@@ -130,7 +151,27 @@ private:
     void stepBack();
     void refresh();
     void runDo(const QString& name);
+    // Form controls (wml_forms.cpp).
     void runFormCommand(const ActionCommand& command);
+    void pickOption(int item);
+    void updateFocused();
+    void startInlineEdit(int item);
+    void editKey(int code);
+    void typeIntoField(int code, bool fromKeyboard);
+    void endInlineEdit();
+    InputField* editedField();
+    // The select's variables take its value and indexes.
+    void storeSelectVariables(int select);
+    void storeFieldVariable(const InputField& field);
+    // Lays the card out again in full, keeping its form state, focus and scroll position.
+    void relayoutCard();
+    // Draws the edited field again, in place when it kept the size it had before.
+    void redrawEditedField(QSize before);
+    // Whether the options of those items keep their size between the chosen and plain looks.
+    bool optionLooksKeepTheirSize(const std::vector<int>& items);
+    void moveFocusTo(int index);
+    int itemAt(QPoint point) const;
+    bool accessKey(int code);
     RowRange itemRows(int index) const;
     void redrawItems(int from, int to);
     bool followEvents() const;
@@ -163,4 +204,7 @@ private:
     bool automaticStepPending_ = false;
     // The focused item of a card whose screen was replaced, until the card is shown again.
     int focusToRestore_ = -1;
+    // A full layout of the shown card again: the skin's scripts of the card already ran.
+    bool relayingOut_ = false;
+    bool resetting_ = false;
 };

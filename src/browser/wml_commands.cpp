@@ -1,7 +1,6 @@
 // The WML browser's tasks and the action commands it takes for the card shown.
 #include "browser/wml_browser.h"
 #include "browser/wml_navigator.h"
-#include "core/log_sink.h"
 #include "core/notice.h"
 #include "net/encodings.h"
 #include "net/url.h"
@@ -174,41 +173,5 @@ void WmlBrowser::runDo(const QString& name) {
             handOverTask(task);
             return;
         }
-    }
-}
-
-void WmlBrowser::runFormCommand(const ActionCommand& command) {
-    const auto& items = state_.items;
-    const int focused = state_.focusedItem;
-    if (focused < 0 || focused >= int(items.size())) {
-        return;
-    }
-    const ItemKind kind = items[focused].kind;
-    bool applies = false;
-    switch (command.id) {
-        case action::kListPick:
-            applies = kind == ItemKind::Option;
-            break;
-        case action::kUpdate:
-            applies = kind == ItemKind::Select || kind == ItemKind::Input;
-            break;
-        case action::kOpenList:
-            applies = kind == ItemKind::Select;
-            break;
-        case action::kEdit:
-        case action::kOpenEdit:
-            applies = kind == ItemKind::Input;
-            break;
-        case action::kOpenRow:
-            applies = kind == ItemKind::TableRow;
-            break;
-        default:
-            break;
-    }
-    if (applies) {
-        logSink().logTraffic(2, QStringLiteral("The command '%1' is not available on this phone "
-                                               "yet: it needs form controls and list, input "
-                                               "and row windows")
-                                    .arg(actionName(command.id)));
     }
 }

@@ -16,7 +16,10 @@ QImage namedPicture(const PhoneConfig& config, const QByteArray& key) {
 
 }  // namespace
 
-MenuWindow::MenuWindow(const PhoneConfig& config, const QByteArray& prefix) {
+MenuWindow::MenuWindow(const PhoneConfig& config, const QByteArray& prefix)
+    : MenuWindow(config, prefix, Items::FromConfiguration) {}
+
+MenuWindow::MenuWindow(const PhoneConfig& config, const QByteArray& prefix, Items items) {
     const ConfigStore& store = config.store();
     name_ = store.getStyledString(prefix + ".name");
     frame_ = store.readPosition(prefix + ".frame");
@@ -40,7 +43,7 @@ MenuWindow::MenuWindow(const PhoneConfig& config, const QByteArray& prefix) {
     separator_ = namedPicture(config, prefix + ".separator");
     openAction_ = store.getStyledString(prefix + ".onopen");
     closeAction_ = store.getStyledString(prefix + ".onclose");
-    for (int index = 0;; ++index) {
+    for (int index = 0; items == Items::FromConfiguration; ++index) {
         const QByteArray number = QByteArray::number(index);
         MenuItem item;
         item.text = store.getStyledString(prefix + ".item." + number + ".text");
@@ -100,6 +103,41 @@ void MenuWindow::selectItem(int index) {
     }
     layout();
     invalidate();
+}
+
+void MenuWindow::setItems(std::vector<MenuItem> items) {
+    items_ = std::move(items);
+    contentWidth_ = 0;
+    for (const MenuItem& item : items_)
+        contentWidth_ = std::max(contentWidth_, widthOf(item));
+    if (selected_ >= itemCount())
+        selected_ = 0;
+    if (first_ >= itemCount())
+        first_ = 0;
+    layout();
+    invalidate();
+}
+
+void MenuWindow::setItemIcons(int index, const QImage& icon, const QImage& selectedIcon) {
+    if (index < 0 || index >= itemCount())
+        return;
+    items_[size_t(index)].icon = icon;
+    items_[size_t(index)].selectedIcon = selectedIcon;
+    invalidate();
+}
+
+void MenuWindow::setTitleText(const QString& text) {
+    title_.setTitleText(text);
+    ownTitle_ = !text.isEmpty();
+    layout();
+}
+
+void MenuWindow::place(const QRect& area, QPoint at) {
+    if (!(mode_ & kPlaceAtPoint))
+        return;
+    origin_ = QPoint(std::max(0, std::min(at.x(), area.width() - size_.width())),
+                     std::max(0, std::min(at.y(), area.height() - size_.height())));
+    position_ = area.topLeft() + QPoint(frame_.x, frame_.y) + origin_;
 }
 
 void MenuWindow::layout() {

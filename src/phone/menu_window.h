@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <vector>
@@ -31,6 +33,7 @@ public:
     static constexpr int kCircular = 4;
     static constexpr int kFitWidth = 8;
     static constexpr int kFitHeight = 16;
+    static constexpr int kPlaceAtPoint = 32;
 
     // Reads the menu under prefix (":menu/0") with its items.
     MenuWindow(const PhoneConfig& config, const QByteArray& prefix);
@@ -51,11 +54,25 @@ public:
     // Selects index unchecked (an index past the items selects nothing) and scrolls it into
     // view when it is an item.
     void selectItem(int index);
+    // With mode bit 32, moves the menu to at inside area (both relative to the phone picture,
+    // at relative to area), as far as it fits; otherwise nothing changes.
+    void place(const QRect& area, QPoint at);
+    // Where place put the menu inside its area.
+    QPoint origin() const { return origin_; }
 
     void paint(QPainter& painter) const override;
     QString clickAction() const override;
     // UP and DOWN move the selection; other keys are ignored.
     void onKey(int code) override;
+
+protected:
+    enum class Items { FromConfiguration, None };
+    MenuWindow(const PhoneConfig& config, const QByteArray& prefix, Items items);
+    // Replaces the items, keeping the selection where it is when it still is an item.
+    void setItems(std::vector<MenuItem> items);
+    void setItemIcons(int index, const QImage& icon, const QImage& selectedIcon);
+    // A title of the menu's own replaces the default one.
+    void setTitleText(const QString& text);
 
 private:
     void layout();
@@ -94,4 +111,5 @@ private:
     int innerWidth_ = 0;
     int innerHeight_ = 0;
     int rowHeight_ = 0;
+    QPoint origin_;
 };

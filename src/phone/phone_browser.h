@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
+
+class InputField;
 
 // What the phone window hands keys and ticks to when no phone child window is open, and asks
 // for what the screen shows: the browser of the document shown.
@@ -17,6 +20,12 @@ public:
     // The user pressed a key (before it is routed, so also soft keys and keys for a child
     // window): what the page does on its own may start again.
     virtual void onUserKey() {}
+    // A click on the screen at point (screen coordinates); false when nothing was there.
+    virtual bool onScreenClick(QPoint) { return false; }
+    // A select's list menu closed; confirmed when its choice stays.
+    virtual void selectListClosed(int, bool) {}
+    // The input window closed on a field of the page.
+    virtual void inputWindowClosed(const InputField&) {}
     // Whether the screen shows something to copy.
     virtual bool hasContent() const = 0;
     // The shown page as plain text.

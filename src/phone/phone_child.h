@@ -13,7 +13,7 @@
 
 class QPainter;
 
-// A window the phone stacks over its screen (a menu and, later, lists and editors). The phone
+// A window the phone stacks over its screen (a menu, a select's list, the input window). The phone
 // window opens and closes it, hands it keys, characters, ticks and commands while it is on
 // top, and runs its open, close and click actions. Painting is the child's own; a widget only
 // hosts it while it is shown.
@@ -37,6 +37,9 @@ public:
     // The page view (an XHTML page) lies at the bottom of the stack: CANCEL and closing the
     // top leave it, OK is its key only, and only closing the page removes it.
     virtual bool isPageView() const { return false; }
+    // The phone took the child off the stack (CANCEL, close, closeall), before its close
+    // action runs: lists and editors settle what was chosen or typed.
+    virtual void onClosed() {}
 
     // Top-left corner relative to the phone picture.
     QPoint position() const { return position_; }

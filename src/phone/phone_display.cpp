@@ -60,6 +60,18 @@ PhoneDisplay::PhoneDisplay(PhoneHost& host)
             phone_->closeAll();
     };
     hooks.sameKey = [this](int a, int b) { return phone_ ? phone_->sameKey(a, b) : a == b; };
+    hooks.addSelectList = [this](const std::shared_ptr<SelectGroups>& groups, int group) {
+        if (phone_)
+            phone_->addSelectList(groups, group);
+    };
+    hooks.openList = [this](int group, QPoint at) {
+        if (phone_)
+            phone_->openList(group, at);
+    };
+    hooks.openInput = [this](const std::shared_ptr<InputField>& field) {
+        if (phone_)
+            phone_->openInput(field);
+    };
     browser_.setPhoneHooks(std::move(hooks));
     browser_.setNavigator(&host_);
     arrivals_.setSingleShot(true);
@@ -180,6 +192,18 @@ void PhoneDisplay::onKey(int code) {
 
 void PhoneDisplay::onChar(int code, bool fromKeyboard) {
     browser_.onChar(code, fromKeyboard);
+}
+
+bool PhoneDisplay::onScreenClick(QPoint point) {
+    return browser_.clickAt(point);
+}
+
+void PhoneDisplay::selectListClosed(int group, bool confirmed) {
+    browser_.selectListClosed(group, confirmed);
+}
+
+void PhoneDisplay::inputWindowClosed(const InputField& field) {
+    browser_.inputWindowClosed(field);
 }
 
 void PhoneDisplay::onTick() {

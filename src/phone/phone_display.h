@@ -44,6 +44,9 @@ public:
     // The phone's 100 ms tick: animations, marquees and timers of the shown card.
     void onTick() override;
     void onUserKey() override;
+    bool onScreenClick(QPoint point) override;
+    void selectListClosed(int group, bool confirmed) override;
+    void inputWindowClosed(const InputField& field) override;
     bool hasContent() const override;
     QString contentText() const override;
     // The title of the page or card shown; empty when it has none.

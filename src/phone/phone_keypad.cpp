@@ -55,6 +55,13 @@ std::optional<int> PhoneKeypad::press(QPoint point) {
         return std::nullopt;
     }
     countdown_ = delayTicks_;
+    // Another key ends the character being tapped: every key starts again at its first code.
+    if (index != lastKey_) {
+        for (PhoneKey& other : keys_) {
+            other.position = 0;
+        }
+        lastKey_ = index;
+    }
     PhoneKey& key = keys_[index];
     if (key.codes.empty()) {
         return keycode::kNone;

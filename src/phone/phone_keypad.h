@@ -56,4 +56,6 @@ private:
     // Ticks left before the positions start again; -1 while idle.
     int countdown_ = -1;
     int ticks_ = 0;
+    // The key pressed last, -1 before any.
+    int lastKey_ = -1;
 };

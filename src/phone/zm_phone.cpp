@@ -5,6 +5,8 @@
 #include "config/phone_config.h"
 #include "core/key_codes.h"
 #include "core/notice.h"
+#include "phone/input_window.h"
+#include "phone/list_menu.h"
 #include "phone/menu_window.h"
 #include "phone/phone_browser.h"
 #include "phone/phone_child_widget.h"
@@ -29,9 +31,10 @@ constexpr int kCommandOk = 1;
 constexpr int kCommandCopyText = 40066;
 constexpr int kCommandCopyPage = 40067;
 
+// A typed space is a character like any other, for fields and access keys.
 bool isNamedKeyForBrowser(int code) {
     return (code >= keycode::kUp && code <= keycode::kBack) ||
-           (code >= keycode::kCase && code <= 32);
+           (code >= keycode::kCase && code < 32);
 }
 
 // Characters the keyboard sends for keys that stand for phone keys.
@@ -67,8 +70,10 @@ bool ZmPhone::applyPhoneConfig() {
     while (!children_.empty())
         hideTop();
     menus_.clear();
+    lists_.clear();
     ++menuGeneration_;
     settings_ = readPhoneSettings(host_.phone());
+    inputWindow_ = std::make_unique<InputWindow>(host_.phone(), *this);
     picture_ = loadPhonePicture(settings_.imagePath).value_or(QImage());
     setWindowTitle(settings_.name);
     setMinimumSize(picture_.size());
@@ -197,10 +202,21 @@ void ZmPhone::pressKey(int code, bool fromKeyboard) {
 void ZmPhone::pressAt(QPoint position, Qt::MouseButton button) {
     setFocus(Qt::MouseFocusReason);
     switch (button) {
-        case Qt::LeftButton:
-            if (const auto code = keypad_.press(position - pictureOffset()))
+        case Qt::LeftButton: {
+            const QPoint onPicture = position - pictureOffset();
+            const PositionRecord& screen = settings_.screen;
+            // The screen's items take clicks as a desktop user expects: the first focuses,
+            // the next activates.
+            if (!topChild() && browser_ &&
+                QRect(screen.x, screen.y, screen.width, screen.height).contains(onPicture)) {
+                browser_->onUserKey();
+                if (browser_->onScreenClick(onPicture - QPoint(screen.x, screen.y)))
+                    break;
+            }
+            if (const auto code = keypad_.press(onPicture))
                 pressKey(*code, false);
             break;
+        }
         case Qt::MiddleButton:
             pressKey(keycode::kOk, true);
             break;
@@ -301,7 +317,11 @@ void ZmPhone::popTop() {
     children_.pop_back();
     // Copied first: a close action that leaves the card destroys the menus, this one included.
     const PhoneChild::SoftKeyStates saved = top->savedSoftKeys();
-    runActions(top->closeAction());
+    const QString closeAction = top->closeAction();
+    const int generation = menuGeneration_;
+    top->onClosed();
+    if (generation == menuGeneration_)
+        runActions(closeAction);
     for (size_t slot = 0; slot < saved.size(); ++slot)
         softKeys_[slot]->set(saved[slot]);
     update();
@@ -336,10 +356,53 @@ void ZmPhone::buildMenus() {
     }
 }
 
+void ZmPhone::addSelectList(std::shared_ptr<SelectGroups> groups, int group) {
+    lists_.push_back(std::make_unique<ListMenu>(host_.phone(), *this, std::move(groups), group));
+}
+
+ListMenu* ZmPhone::findList(int group) const {
+    for (const auto& list : lists_) {
+        if (list->group() == group)
+            return list.get();
+    }
+    return nullptr;
+}
+
+void ZmPhone::openList(int group, QPoint at) {
+    ListMenu* list = findList(group);
+    if (!list || std::find(children_.begin(), children_.end(), list) != children_.end())
+        return;
+    list->prepare();
+    const PositionRecord& screen = settings_.screen;
+    list->place(QRect(screen.x, screen.y, screen.width, screen.height), at);
+    const int generation = menuGeneration_;
+    openChild(*list);
+    if (generation == menuGeneration_ && topChild() == list)
+        runActions(list->selectAction());
+}
+
+void ZmPhone::openInput(std::shared_ptr<InputField> field) {
+    if (!field || !inputWindow_)
+        return;
+    inputWindow_->bind(std::move(field));
+    openChild(*inputWindow_);
+}
+
+void ZmPhone::selectListClosed(int group, bool confirmed) {
+    if (browser_)
+        browser_->selectListClosed(group, confirmed);
+}
+
+void ZmPhone::inputWindowClosed(const InputField& field) {
+    if (browser_)
+        browser_->inputWindowClosed(field);
+}
+
 void ZmPhone::resetPhone() {
     clearSoftKeys();
     closeAll();
     menus_.clear();
+    lists_.clear();
     ++menuGeneration_;
 }
 

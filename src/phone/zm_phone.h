@@ -13,7 +13,11 @@
 #include <memory>
 #include <vector>
 
+class InputField;
+class InputWindow;
+class ListMenu;
 class MenuWindow;
+class SelectGroups;
 class PhoneBrowser;
 class PhoneChild;
 class QMdiArea;
@@ -93,7 +97,21 @@ public:
     void closePage();
     // Makes the menus of menu.%d.name, up to the first empty name, for the card about to show.
     void buildMenus();
-    // Before a new card: no soft keys, no open children, no menus.
+    // Makes the list menu of a select or option group of the page shown.
+    void addSelectList(std::shared_ptr<SelectGroups> groups, int group);
+    ListMenu* findList(int group) const;
+    // Prepares the list of group, places it at at (screen coordinates) and opens it.
+    void openList(int group, QPoint at);
+    // Binds the input window to field, which starts editing, and opens it.
+    void openInput(std::shared_ptr<InputField> field);
+    InputWindow* inputWindow() const { return inputWindow_.get(); }
+    // Whether the list opened last received update, so that closing keeps its choice.
+    bool listChoiceConfirmed() const { return listChoiceConfirmed_; }
+    void setListChoiceConfirmed(bool confirmed) { listChoiceConfirmed_ = confirmed; }
+    // Tell the page what a list or the input window left behind.
+    void selectListClosed(int group, bool confirmed);
+    void inputWindowClosed(const InputField& field);
+    // Before a new card: no soft keys, no open children, no menus or lists.
     void resetPhone();
     // Moves and sizes the shown children's widgets after the picture moved or a child changed.
     void placeChildren();
@@ -145,6 +163,9 @@ private:
     std::function<void(const QString&)> actionRunner_;
     QBasicTimer timer_;
     std::vector<std::unique_ptr<MenuWindow>> menus_;
+    std::vector<std::unique_ptr<ListMenu>> lists_;
+    std::unique_ptr<InputWindow> inputWindow_;
+    bool listChoiceConfirmed_ = false;
     std::vector<PhoneChild*> children_;
     // Counts the times the menus were destroyed, so that an action can tell it happened.
     int menuGeneration_ = 0;

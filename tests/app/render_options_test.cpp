@@ -48,3 +48,26 @@ TEST(RenderOptions, WrongArgumentsExplainThemselves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderOptions, KeysAreNamesCharactersOrKeypadClicks) {
+    const auto parsed = parseRenderKeys(" DOWN @2  @ x @@ SPACE");
+    const auto* keys = std::get_if<std::vector<RenderKey>>(&parsed);
+    ASSERT_NE(keys, nullptr);
+    const std::vector<std::pair<int, bool>> expected = {{2, false},   {'2', true}, {'@', false},
+                                                        {'x', false}, {'@', true}, {15, false}};
+    ASSERT_EQ(keys->size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ((*keys)[i].code, expected[i].first) << i;
+        EXPECT_EQ((*keys)[i].onKeypad, expected[i].second) << i;
+    }
+    for (const char* bad : {"@ab", "Down", "xy"}) {
+        const auto refused = parseRenderKeys(QString("OK ") + bad);
+        const QString* word = std::get_if<QString>(&refused);
+        ASSERT_NE(word, nullptr) << bad;
+        EXPECT_EQ(*word, bad);
+    }
+}
+
+}  // namespace

@@ -45,6 +45,16 @@ Site manyDoElements() {
     return page(deck + "</card></wml>\n");
 }
 
+Site hugeForm() {
+    QByteArray deck = kDeckHead + "<wml><card id=\"c\"><p><select name=\"s\" multiple=\"true\">";
+    for (int i = 0; i < 10000; ++i) {
+        deck += "<option value=\"v" + QByteArray::number(i) + "\">Option</option>";
+    }
+    return page(deck +
+                "</select><input name=\"n\" maxlength=\"1000000\"/>Form after the options</p>"
+                "</card></wml>\n");
+}
+
 Site manyImages() {
     // An 8 x 8 WBMP: type 0, fixed header 0, width, height, one byte a row.
     const QByteArray picture = QByteArray("\x00\x00\x08\x08", 4) + QByteArray(8, '\xAA');

@@ -20,6 +20,8 @@ Site cardsEnteringEachOther();
 Site longDoctypeDeck();
 // A card with 5 000 do elements, each an item of the soft-key menu.
 Site manyDoElements();
+// A select of ten thousand options, opened and picked from, and an input of a huge maxlength.
+Site hugeForm();
 // A card with 3 000 images, each its own small WBMP.
 Site manyImages();
 // A comment left open, 500 KB long, with a double hyphen every few bytes.

@@ -138,6 +138,14 @@ TEST(Keypad, MultiTapCyclesAndStartsAgainAfterTheDelay) {
     EXPECT_EQ(keypad.ticks(), 9);
 }
 
+TEST(Keypad, AnotherKeyEndsTheCharacterBeingTapped) {
+    PhoneKeypad keypad(testKeys(), 10);
+    EXPECT_EQ(pressTimes(keypad, {5, 5}, 2), (std::vector<int>{'2', 'a'}));
+    EXPECT_EQ(keypad.press({20, 20}), '5');
+    // Back on the first key within the delay: a new character starts at its first code.
+    EXPECT_EQ(pressTimes(keypad, {5, 5}, 2), (std::vector<int>{'2', 'a'}));
+}
+
 TEST(Keypad, ADelayOfZeroNeverStartsAgain) {
     PhoneKeypad keypad(testKeys(), 0);
     EXPECT_EQ(pressTimes(keypad, {2, 2}, 2), (std::vector<int>{'2', 'a'}));

@@ -1,0 +1,99 @@
+#include "phone/input_window.h"
+
+#include "browser/input_field.h"
+#include "config/phone_config.h"
+#include "config/skin_paint.h"
+#include "phone/zm_phone.h"
+
+#include <QPainter>
+
+InputWindow::InputWindow(const PhoneConfig& config, ZmPhone& phone)
+    : phone_(phone),
+      title_(config, ":input.window"),
+      defaultTitle_(config, ":input.window/default") {
+    const ConfigStore& store = config.store();
+    const PositionRecord frame = store.readPosition(":input.window.frame");
+    position_ = QPoint(frame.x, frame.y);
+    size_ = QSize(frame.width, frame.height);
+    border_ = store.readLine(":input.window.border");
+    bgcolor_ = store.getStyledInt(":input.window:bgcolor");
+    if (const QImage* picture =
+            config.findImage(store.getStyledString(":input.window.background"))) {
+        background_ = *picture;
+    }
+    fieldPosition_ = QPoint(store.getInt("input.field.pos.x"), store.getInt("input.field.pos.y"));
+    title_.setWidth(frame.width);
+    defaultTitle_.setWidth(frame.width);
+    openAction_ = store.getStyledString(":input.window.onopen");
+    closeAction_ = store.getStyledString(":input.window.onclose");
+    clickAction_ = store.getStyledString(":input.window.onclick");
+}
+
+void InputWindow::bind(std::shared_ptr<InputField> field) {
+    field_ = std::move(field);
+    pending_ = -1;
+    if (field_)
+        field_->startEditing();
+}
+
+void InputWindow::paint(QPainter& painter) const {
+    paintBox(painter, 0, 0, size_.width(), size_.height(), border_.line, border_.color,
+             border_.bcolor, bgcolor_);
+    if (!background_.isNull())
+        painter.drawImage(0, 0, background_);
+    (title_.titleText().isEmpty() ? defaultTitle_ : title_).drawTitle(painter);
+    if (field_)
+        field_->paint(painter, fieldPosition_.x(), fieldPosition_.y());
+}
+
+void InputWindow::onKey(int code) {
+    if (!field_)
+        return;
+    field_->fieldKey(code);
+    field_->commitPending();
+    pending_ = -1;
+    invalidate();
+}
+
+void InputWindow::onChar(int code, bool fromKeyboard) {
+    if (!field_)
+        return;
+    // Multi-tap replaces only what the same phone key typed.
+    if (field_->hasPending() && (fromKeyboard || !phone_.sameKey(field_->pendingCharacter(), code)))
+        field_->commitPending();
+    field_->fieldChar(code);
+    const int delay = phone_.settings().keyDelay;
+    if (fromKeyboard || delay <= 0) {
+        field_->commitPending();
+        pending_ = -1;
+    } else {
+        pending_ = delay;
+    }
+    invalidate();
+}
+
+void InputWindow::execute(const ActionCommand& command) {
+    if (command.id == action::kUpdate && field_)
+        field_->value = field_->editBuffer;
+}
+
+void InputWindow::onTick() {
+    if (pending_ < 0)
+        return;
+    if (--pending_ == 0 && field_) {
+        field_->commitPending();
+        pending_ = -1;
+        invalidate();
+    }
+}
+
+void InputWindow::onClosed() {
+    pending_ = -1;
+    if (!field_)
+        return;
+    field_->editBuffer = field_->value;
+    field_->active = false;
+    field_->commitPending();
+    const std::shared_ptr<InputField> field = std::move(field_);
+    phone_.inputWindowClosed(*field);
+}
