@@ -47,7 +47,7 @@ struct XTable : XBlock {
     XBlock& block(const XTableCell& cell) {
         return static_cast<XBlock&>(*children[std::size_t(cell.child)]);
     }
-    int gridWidth() const { return columnX.empty() ? 0 : columnX.back() + spacing; }
+    int gridWidth() const { return columnX.empty() ? 0 : columnX.back(); }
     int cellWidth(const XTableCell& cell) const {
         return columnX[std::size_t(cell.column + cell.columnSpan)] - spacing -
                columnX[std::size_t(cell.column)];

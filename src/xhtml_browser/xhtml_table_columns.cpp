@@ -25,7 +25,7 @@ XWidths XColumnNeeds::total(int spacing) const {
     if (minimum.empty()) {
         return {};
     }
-    const long long around = (long long(minimum.size()) + 1) * spacing;
+    const long long around = (static_cast<long long>(minimum.size()) + 1) * spacing;
     const long long least = std::accumulate(minimum.begin(), minimum.end(), 0LL) + around;
     const long long most = std::accumulate(preferred.begin(), preferred.end(), 0LL) + around;
     return {int(std::min<long long>(least, 1 << 30)), int(std::min<long long>(most, 1 << 30))};

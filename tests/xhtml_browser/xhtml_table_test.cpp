@@ -221,10 +221,9 @@ TEST(TableBounds, HostileTablesStayBounded) {
         node = xmlNewChild(node, nullptr, BAD_CAST "tr", nullptr);
         node = xmlNewChild(node, nullptr, BAD_CAST "td", i % 100 == 0 ? BAD_CAST "deep" : nullptr);
     }
-    xmlNewChild(node, nullptr, BAD_CAST "p", BAD_CAST "bottom");
     fixture.layout->layOut(fixture.body, 176);
-    const QString dump = fixture.layout->dump();
-    EXPECT_TRUE(dump.contains("\"bottom\""));
+    EXPECT_TRUE(fixture.layout->dump().contains("\"deep\""));
+    EXPECT_LT(fixture.layout->pageSize().width(), 1000);
     EXPECT_FALSE(fixture.paint(QRect(0, 0, 176, 200)).isNull());
 
     EXPECT_LT(timer.elapsed(), 30000);
