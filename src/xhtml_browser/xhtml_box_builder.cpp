@@ -189,12 +189,11 @@ void XhtmlBoxBuilder::layOutAgain(XBlock& block, std::unique_ptr<XBlock>& root) 
         }
     }
     const CssDeclarationBlock style = styleOf(block.element, outer.style);
-    std::unique_ptr<XBlock> fresh =
-        block.kind == XBox::Kind::Table
-            ? makeTable(block.element, block.parent, outer, style, block.availableWidth,
-                        block.depth)
-            : makeBlock(block.element, block.parent, outer, style, block.availableWidth,
-                        block.depth);
+    std::unique_ptr<XBlock> fresh = block.kind == XBox::Kind::Table
+                                        ? makeTable(block.element, block.parent, outer, style,
+                                                    block.availableWidth, block.depth)
+                                        : makeBlock(block.element, block.parent, outer, style,
+                                                    block.availableWidth, block.depth);
     XBlock* parent = block.parent;
     if (parent == nullptr) {
         root = std::move(fresh);

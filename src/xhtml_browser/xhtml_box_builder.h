@@ -30,7 +30,7 @@ struct XhtmlLayoutSettings {
     int listShift = 0;
     int listStyle = 0;
     int ruleWidth = 0;
-    int tableMode = 0;  // xhtml.table.mode
+    int tableMode = 0;   // xhtml.table.mode
     QString imageTypes;  // the content types the device shows
     bool imagesFitLine = false;
     // The disc, circle and square markers; none when the skin has no such picture.
@@ -99,8 +99,7 @@ private:
                          const Inline& outer, int depth);
     void measureChildren(Measure& measure, const xmlNode* element, const Inline& context,
                          int depth);
-    void measureElement(Measure& measure, const xmlNode* element, const Inline& context,
-                        int depth);
+    void measureElement(Measure& measure, const xmlNode* element, const Inline& context, int depth);
     void measureText(Measure& measure, const QString& text, const Inline& context);
     int horizontalInsets(const CssDeclarationBlock& style) const;
 

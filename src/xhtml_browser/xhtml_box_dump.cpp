@@ -115,8 +115,8 @@ void dumpBlock(QString& out, int depth, const XBlock& block, QPoint origin,
             const auto& table = static_cast<const XTable&>(*child);
             QStringList widths;
             for (std::size_t i = 1; i < table.columnX.size(); ++i) {
-                widths.append(QString::number(table.columnX[i] - table.columnX[i - 1] -
-                                              table.spacing));
+                widths.append(
+                    QString::number(table.columnX[i] - table.columnX[i - 1] - table.spacing));
             }
             dumpBlock(out, depth + 1, table, content, "table",
                       QStringLiteral(" spacing=%1 columns=%2")
@@ -140,8 +140,9 @@ void dumpBlock(QString& out, int depth, const XBlock& block, QPoint origin,
 // The caption, then each row with the cells that start in it.
 void dumpTable(QString& out, int depth, const XTable& table, QPoint content) {
     if (table.caption >= 0) {
-        dumpBlock(out, depth, static_cast<const XBlock&>(*table.children[std::size_t(table.caption)]),
-                  content, "caption");
+        dumpBlock(out, depth,
+                  static_cast<const XBlock&>(*table.children[std::size_t(table.caption)]), content,
+                  "caption");
     }
     const int left = table.columnX.empty() ? 0 : table.columnX.front();
     const int right = table.columnX.empty() ? 0 : table.columnX.back() - table.spacing;

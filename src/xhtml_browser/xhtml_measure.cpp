@@ -132,9 +132,8 @@ void XhtmlBoxBuilder::measureElement(Measure& measure, const xmlNode* element,
         }
     } else if (isElement(element, "table")) {
         measure.block(measureTable(element, style, context, depth));
-    } else if (isElement(element, "li") ||
-               (isBlockXhtmlElement(element) && display != u"inline") || display == u"block" ||
-               display == u"list-item") {
+    } else if (isElement(element, "li") || (isBlockXhtmlElement(element) && display != u"inline") ||
+               display == u"block" || display == u"list-item") {
         measure.block(measureBlock(element, style, context, depth));
     } else {
         measureChildren(measure, element, inlineContext(element, style, context), depth);

@@ -35,8 +35,8 @@ struct XTable : XBlock {
     XTable() { kind = Kind::Table; }
 
     int spacing = 0;
-    int gridColour = 0;  // the frames around the cells
-    int caption = -1;    // child index of the caption block
+    int gridColour = 0;        // the frames around the cells
+    int caption = -1;          // child index of the caption block
     std::vector<int> columnX;  // per column its x, then the grid's right edge
     std::vector<XTableRow> rows;
     std::vector<XTableCell> cells;  // in row order, then column order

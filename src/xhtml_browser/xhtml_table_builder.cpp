@@ -85,12 +85,12 @@ std::unique_ptr<XBlock> XhtmlBoxBuilder::makeTable(const xmlNode* element, XBloc
         for (std::size_t i = 0; i < grid.cells.size(); ++i) {
             const XTableGridCell& cell = grid.cells[i];
             const TableScopes::Scope& row = scopes.rows[std::size_t(cell.row)];
-            measured.push_back({cell.column, cell.columnSpan,
-                                measureBlock(cell.element, scopes.cells[i], row.context,
-                                             row.depth + 1)});
+            measured.push_back(
+                {cell.column, cell.columnSpan,
+                 measureBlock(cell.element, scopes.cells[i], row.context, row.depth + 1)});
         }
-        const XColumnNeeds needs = xColumnNeeds(measured, grid.columnCount, spacing,
-                                                std::max({target, floor, 1}));
+        const XColumnNeeds needs =
+            xColumnNeeds(measured, grid.columnCount, spacing, std::max({target, floor, 1}));
         widths = xContentColumnWidths(needs, spacing, target);
     } else {
         widths = xEqualColumnWidths(grid.columnCount, spacing, target, floor);
@@ -177,8 +177,7 @@ XWidths XhtmlBoxBuilder::measureTable(const xmlNode* element, const CssDeclarati
              measureBlock(cell.element, scopes.cells[i], row.context, row.depth + 1)});
     }
     const int spacing = std::clamp(cssBorders(style, env_.phone.store())[0].width, 0, kMaxSpacing);
-    XWidths widths =
-        xColumnNeeds(measured, grid.columnCount, spacing, 1 << 20).total(spacing);
+    XWidths widths = xColumnNeeds(measured, grid.columnCount, spacing, 1 << 20).total(spacing);
     if (grid.caption != nullptr) {
         const XWidths caption =
             measureBlock(grid.caption, styleOf(grid.caption, context.style), context, depth + 1);

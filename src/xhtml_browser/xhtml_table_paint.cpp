@@ -28,7 +28,8 @@ void paintFrame(QPainter& painter, const QRect& area, int spacing, const QColor&
 
 void paintXTableGrid(QPainter& painter, const XTable& table, QPoint content, const QRect& area) {
     if (table.caption >= 0) {
-        paintXBlock(painter, static_cast<const XBlock&>(*table.children[std::size_t(table.caption)]),
+        paintXBlock(painter,
+                    static_cast<const XBlock&>(*table.children[std::size_t(table.caption)]),
                     content, area);
     }
     if (table.rows.empty() || table.columnX.empty()) {
@@ -36,8 +37,8 @@ void paintXTableGrid(QPainter& painter, const XTable& table, QPoint content, con
     }
     const int spacing = table.spacing;
     // Rows below the area's top; painting starts at the first row with a cell reaching them.
-    const auto visible = std::partition_point(
-        table.rows.begin(), table.rows.end(), [&](const XTableRow& row) {
+    const auto visible =
+        std::partition_point(table.rows.begin(), table.rows.end(), [&](const XTableRow& row) {
             return content.y() + row.y + row.height + spacing <= area.y();
         });
     if (visible == table.rows.end()) {

@@ -75,7 +75,7 @@ TEST(XhtmlRender, TablesShowAsGridsAndTheWideOneScrollsSideways) {
         EXPECT_TRUE(run.out.contains(QRegularExpression("cell td [^\n]* span=2x1")))
             << qPrintable(run.out);
         // The tide table is wider than either screen.
-        const QRegularExpression wide("\n *table table \d+,\d+ (\d+)x");
+        const QRegularExpression wide("\n *table table \\d+,\\d+ (\\d+)x");
         int widest = 0;
         for (auto match = wide.globalMatch(run.out); match.hasNext();)
             widest = std::max(widest, match.next().captured(1).toInt());

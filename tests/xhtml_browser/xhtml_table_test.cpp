@@ -30,8 +30,7 @@ const GridCase kGridCases[] = {
     {"colspan_cut_by_cell_from_above",
      "<tr><td/><td rowspan='2'/></tr><tr><td colspan='3'/><td/></tr>", 3,
      "0,0 1x1|1,0 1x2|0,1 1x1|2,1 1x1"},
-    {"rowspan_past_last_row_cut", "<tr><td rowspan='9'/></tr><tr><td/></tr>", 2,
-     "0,0 1x2|1,1 1x1"},
+    {"rowspan_past_last_row_cut", "<tr><td rowspan='9'/></tr><tr><td/></tr>", 2, "0,0 1x2|1,1 1x1"},
     {"bad_spans_count_one", "<tr><td colspan='0'/><td rowspan='-3' colspan='x'/></tr>", 2,
      "0,0 1x1|1,0 1x1"},
     {"sections_in_document_order",
@@ -39,8 +38,7 @@ const GridCase kGridCases[] = {
      "<tr><td/></tr><caption>c</caption>",
      2, "0,0 1x1|0,1 1x1|1,1 1x1|0,2 1x1"},
     {"row_without_cells", "<tr></tr><tr><td/></tr>", 1, "0,1 1x1"},
-    {"huge_colspan_capped", "<tr><td colspan='100000'/><td/></tr>", 1001,
-     "0,0 1000x1|1000,0 1x1"},
+    {"huge_colspan_capped", "<tr><td colspan='100000'/><td/></tr>", 1001, "0,0 1000x1|1000,0 1x1"},
 };
 
 class TableGrid : public testing::TestWithParam<GridCase> {};
@@ -49,7 +47,8 @@ TEST_P(TableGrid, PlacesCells) {
     const GridCase& c = GetParam();
     XhtmlFixture fixture;
     fixture.show(XhtmlFixture::page(QByteArray("<table>") + c.rows + "</table>"));
-    const XTableGrid grid = buildXTableGrid(xmlFirstElementChild(const_cast<xmlNode*>(fixture.body)));
+    const XTableGrid grid =
+        buildXTableGrid(xmlFirstElementChild(const_cast<xmlNode*>(fixture.body)));
     QStringList cells;
     for (const XTableGridCell& cell : grid.cells) {
         cells.append(QStringLiteral("%1,%2 %3x%4")
@@ -71,7 +70,8 @@ TEST(TableGrid, OnlyTheFirstCaptionCounts) {
     XhtmlFixture fixture;
     fixture.show(XhtmlFixture::page(
         "<table><caption id='one'>a</caption><caption>b</caption><tr><td/></tr></table>"));
-    const XTableGrid grid = buildXTableGrid(xmlFirstElementChild(const_cast<xmlNode*>(fixture.body)));
+    const XTableGrid grid =
+        buildXTableGrid(xmlFirstElementChild(const_cast<xmlNode*>(fixture.body)));
     ASSERT_NE(grid.caption, nullptr);
     EXPECT_EQ(getAttribute(grid.caption, "id"), "one");
 }
@@ -89,7 +89,10 @@ const ColumnCase kColumnCases[] = {
     {"all_preferred_fit", {{0, 1, {10, 20}}, {1, 1, {10, 30}}}, 2, 1, 100, {20, 30}},
     {"shared_evenly_then_capped",
      {{0, 1, {10, 15}}, {1, 1, {10, 100}}, {2, 1, {10, 100}}},
-     3, 0, 70, {15, 27, 27}},
+     3,
+     0,
+     70,
+     {15, 27, 27}},
     {"too_narrow_keeps_minimums", {{0, 1, {50, 60}}, {1, 1, {60, 90}}}, 2, 2, 80, {50, 60}},
     {"span_adds_what_it_needs", {{0, 1, {10, 10}}, {0, 2, {40, 40}}}, 2, 2, 100, {24, 14}},
     {"widest_cell_of_a_column", {{0, 1, {5, 30}}, {0, 1, {12, 12}}}, 1, 0, 20, {20}},
@@ -208,9 +211,9 @@ TEST(TableBounds, HostileTablesStayBounded) {
     fixture.show(XhtmlFixture::page("<table><tr>" + cells + "</tr></table>"));
     EXPECT_TRUE(fixture.layout->dump().contains("\"9999\""));
 
-    fixture.show(XhtmlFixture::page(
-        "<table border='1'><tr><td colspan='100000' rowspan='100000'>x</td></tr>"
-        "<tr><td colspan='100000'>y</td></tr></table>"));
+    fixture.show(
+        XhtmlFixture::page("<table border='1'><tr><td colspan='100000' rowspan='100000'>x</td></tr>"
+                           "<tr><td colspan='100000'>y</td></tr></table>"));
     EXPECT_LT(fixture.layout->pageSize().width(), 1000 * 1000);
 
     // Tables nested 1000 deep, built directly: the parser has its own depth limit.
