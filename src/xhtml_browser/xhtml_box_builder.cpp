@@ -6,6 +6,7 @@
 #include "css/css_keywords.h"
 #include "markup/tree_access.h"
 #include "xhtml_browser/xhtml_elements.h"
+#include "xhtml_browser/xhtml_inline_context.h"
 
 #include <algorithm>
 #include <utility>
@@ -55,25 +56,6 @@ void fitInsets(XBlock& block, int available, int room) {
     }
 }
 
-// Collapses runs of white space into single blanks.
-QString collapseWhiteSpace(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    bool blank = false;
-    for (const QChar c : text) {
-        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f') {
-            if (!blank) {
-                out += u' ';
-            }
-            blank = true;
-        } else {
-            out += c;
-            blank = false;
-        }
-    }
-    return out;
-}
-
 bool endsWithBlank(const XLine& line) {
     for (auto run = line.runs.rbegin(); run != line.runs.rend(); ++run) {
         if (run->kind == XRunKind::Text) {
@@ -93,16 +75,6 @@ int declaredListType(const CssDeclarationBlock* style) {
 
 }  // namespace
 
-// The inline formatting context: the style text takes and the link it belongs to.
-struct XhtmlBoxBuilder::Inline {
-    const xmlNode* element = nullptr;
-    const CssDeclarationBlock* style = nullptr;
-    const XhtmlFont* font = nullptr;
-    int link = -1;
-    int whiteSpace = 0;
-    int verticalAlign = 48;
-};
-
 // The block being filled: its current line and whether the next inline content needs a new one.
 struct XhtmlBoxBuilder::Flow {
     XBlock& block;
@@ -110,6 +82,21 @@ struct XhtmlBoxBuilder::Flow {
     XLine* line = nullptr;
     bool newLine = false;
 };
+
+QSize xhtmlImageSize(QSize picture, int attributeWidth, int attributeHeight) {
+    if (attributeWidth > 0 && attributeHeight > 0) {
+        return QSize(attributeWidth, attributeHeight);
+    }
+    if (attributeWidth > 0) {
+        return QSize(attributeWidth,
+                     int(qint64(picture.height()) * attributeWidth / std::max(1, picture.width())));
+    }
+    if (attributeHeight > 0) {
+        return QSize(int(qint64(picture.width()) * attributeHeight / std::max(1, picture.height())),
+                     attributeHeight);
+    }
+    return picture;
+}
 
 XhtmlBoxBuilder::XhtmlBoxBuilder(const XhtmlLayoutEnvironment& environment,
                                  XhtmlPageRegistry& registry)
@@ -123,6 +110,7 @@ XhtmlLayoutSettings::XhtmlLayoutSettings(const PhoneConfig& phone) {
     listShift = std::max(0, store.getInt("list.shift"));
     listStyle = store.getInt("css.list.style");
     ruleWidth = std::clamp(store.getInt("hr.width"), 0, kMaxInset);
+    tableMode = store.getInt("xhtml.table.mode");
     imageTypes = store.getStyledString(":xhtml:img.accept");
     imagesFitLine = (store.getStyledInt(":xhtml:img.mode") & kImgScaleToView) != 0;
     const char* const keys[] = {"list.disc", "list.circle", "list.square"};
@@ -195,14 +183,17 @@ void XhtmlBoxBuilder::layOutAgain(XBlock& block, std::unique_ptr<XBlock>& root) 
         old.pop_back();
         registry_.blocks.erase(box->element);
         for (const auto& child : box->children) {
-            if (child->kind == XBox::Kind::Block) {
+            if (child->kind != XBox::Kind::Line) {
                 old.push_back(static_cast<const XBlock*>(child.get()));
             }
         }
     }
     const CssDeclarationBlock style = styleOf(block.element, outer.style);
-    std::unique_ptr<XBlock> fresh =
-        makeBlock(block.element, block.parent, outer, style, block.availableWidth, block.depth);
+    std::unique_ptr<XBlock> fresh = block.kind == XBox::Kind::Table
+                                        ? makeTable(block.element, block.parent, outer, style,
+                                                    block.availableWidth, block.depth)
+                                        : makeBlock(block.element, block.parent, outer, style,
+                                                    block.availableWidth, block.depth);
     XBlock* parent = block.parent;
     if (parent == nullptr) {
         root = std::move(fresh);
@@ -224,35 +215,40 @@ std::unique_ptr<XBlock> XhtmlBoxBuilder::makeBlock(const xmlNode* element, XBloc
                                                    const CssDeclarationBlock& style, int available,
                                                    int depth) {
     auto block = std::make_unique<XBlock>();
-    block->element = element;
-    block->parent = parent;
-    block->depth = depth;
-    block->availableWidth = available;
-    block->width = available;
-    block->font = &fontFor(style, outer.font);
-    block->colour = cssColour(style);
-    block->background = cssBackgroundColour(style);
-    block->display = displayOf(style);
-    if (block->display.isEmpty()) {
-        block->display = QStringLiteral("block");
-    }
-    block->outerColour = registry_.settings.pageColour;
-    for (const XBlock* up = parent; up != nullptr; up = up->parent) {
-        if (up->background != -1) {
-            block->outerColour = up->background;
-            break;
-        }
-    }
-    readBlockMetrics(*block, style, available);
-    readBackground(*block, style);
-    registry_.blocks[element] = block.get();
-
+    startBlock(*block, element, parent, outer, style, available, depth);
     Inline context = inlineContext(element, style, outer);
     Flow flow{*block, style};
     layoutChildren(flow, element, context, depth);
     closeLine(flow);
     block->stack();
     return block;
+}
+
+void XhtmlBoxBuilder::startBlock(XBlock& block, const xmlNode* element, XBlock* parent,
+                                 const Inline& outer, const CssDeclarationBlock& style,
+                                 int available, int depth) {
+    block.element = element;
+    block.parent = parent;
+    block.depth = depth;
+    block.availableWidth = available;
+    block.width = available;
+    block.font = &fontFor(style, outer.font);
+    block.colour = cssColour(style);
+    block.background = cssBackgroundColour(style);
+    block.display = displayOf(style);
+    if (block.display.isEmpty()) {
+        block.display = QStringLiteral("block");
+    }
+    block.outerColour = registry_.settings.pageColour;
+    for (const XBlock* up = parent; up != nullptr; up = up->parent) {
+        if (up->background != -1) {
+            block.outerColour = up->background;
+            break;
+        }
+    }
+    readBlockMetrics(block, style, available);
+    readBackground(block, style);
+    registry_.blocks[element] = &block;
 }
 
 void XhtmlBoxBuilder::readBlockMetrics(XBlock& block, const CssDeclarationBlock& style,
@@ -267,7 +263,8 @@ void XhtmlBoxBuilder::readBlockMetrics(XBlock& block, const CssDeclarationBlock&
         side.width = side.style > 2 ? clampInset(side.width) : 0;
     }
     block.textAlign = cssTextAlign(style);
-    const int wanted = cssWidth(style, available);
+    // A cell is as wide as its columns; its width only asks for room when they are measured.
+    const int wanted = isXTableCell(block.element) ? 0 : cssWidth(style, available);
     const int outside = block.margins.left + block.margins.right;
     if (wanted > 0 && wanted + outside < available) {
         const int rest = available - wanted - outside;
@@ -342,6 +339,11 @@ void XhtmlBoxBuilder::layoutElement(Flow& flow, const xmlNode* element, const In
         image(flow, element, inlineContext(element, style, context));
     } else if (isElement(element, "li") && display != u"block") {
         listItem(flow, element, context, depth, listNumber);
+    } else if (isElement(element, "table")) {
+        closeLine(flow);
+        flow.block.children.push_back(
+            makeTable(element, &flow.block, context, style, flow.block.innerWidth(), depth));
+        flow.newLine = true;
     } else if ((isBlockXhtmlElement(element) && display != u"inline") || display == u"block" ||
                display == u"list-item") {
         closeLine(flow);
@@ -482,7 +484,7 @@ void XhtmlBoxBuilder::placeRun(XLine& line, XRun run, const Inline& context) {
 
 void XhtmlBoxBuilder::layoutText(Flow& flow, const QString& text, const Inline& context) {
     if (context.whiteSpace != css_keyword::kWhiteSpacePre) {
-        const QString collapsed = collapseWhiteSpace(text);
+        const QString collapsed = collapseXhtmlWhiteSpace(text);
         if (!collapsed.isEmpty()) {
             placeText(flow, collapsed, context);
         }
@@ -613,17 +615,9 @@ void XhtmlBoxBuilder::image(Flow& flow, const xmlNode* element, const Inline& co
     XRun run;
     run.element = element;
     if (result.outcome == PagePictures::Outcome::Shown && !result.picture->picture.isNull()) {
-        QSize size = result.picture->picture.size();
-        if (attributeWidth > 0 && attributeHeight > 0) {
-            size = QSize(attributeWidth, attributeHeight);
-        } else if (attributeWidth > 0) {
-            size = QSize(attributeWidth,
-                         int(qint64(size.height()) * attributeWidth / std::max(1, size.width())));
-        } else if (attributeHeight > 0) {
-            size = QSize(int(qint64(size.width()) * attributeHeight / std::max(1, size.height())),
-                         attributeHeight);
-        }
-        size = fitImageSize(size, lineWidth);
+        const QSize size = fitImageSize(
+            xhtmlImageSize(result.picture->picture.size(), attributeWidth, attributeHeight),
+            lineWidth);
         run.kind = XRunKind::Picture;
         run.picture = result.picture;
         run.width = size.width();

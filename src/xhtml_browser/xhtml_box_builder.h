@@ -4,7 +4,9 @@
 #include "xhtml_browser/xhtml_boxes.h"
 #include "xhtml_browser/xhtml_fonts.h"
 #include "xhtml_browser/xhtml_page_layout.h"
+#include "xhtml_browser/xhtml_table_columns.h"
 
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -15,6 +17,7 @@
 #include <libxml/tree.h>
 
 class PhoneConfig;
+struct XTableGrid;
 
 // The device's layout keys, read once per page.
 struct XhtmlLayoutSettings {
@@ -27,6 +30,7 @@ struct XhtmlLayoutSettings {
     int listShift = 0;
     int listStyle = 0;
     int ruleWidth = 0;
+    int tableMode = 0;   // xhtml.table.mode
     QString imageTypes;  // the content types the device shows
     bool imagesFitLine = false;
     // The disc, circle and square markers; none when the skin has no such picture.
@@ -52,6 +56,10 @@ struct XhtmlPageRegistry {
 // nested elements must neither exhaust the stack nor make boxes no wider than a pixel.
 inline constexpr int kMaxXhtmlNesting = 200;
 
+// A picture's size as an img element's width and height attributes (0 when absent) give it;
+// one of them alone keeps the picture's proportions.
+QSize xhtmlImageSize(QSize picture, int attributeWidth, int attributeHeight);
+
 // Builds the boxes of body, or of one block again, reading styles through the environment and
 // registering links, pictures and blocks.
 class XhtmlBoxBuilder {
@@ -74,8 +82,27 @@ public:
 private:
     std::unique_ptr<XBlock> makeBlock(const xmlNode* element, XBlock* parent, const Inline& outer,
                                       const CssDeclarationBlock& style, int available, int depth);
+    void startBlock(XBlock& block, const xmlNode* element, XBlock* parent, const Inline& outer,
+                    const CssDeclarationBlock& style, int available, int depth);
     void readBlockMetrics(XBlock& block, const CssDeclarationBlock& style, int available);
     void readBackground(XBlock& block, const CssDeclarationBlock& style);
+    // Tables (xhtml_table_builder.cpp) and the measuring of content for their columns
+    // (xhtml_measure.cpp).
+    struct TableScopes;
+    struct Measure;
+    std::unique_ptr<XBlock> makeTable(const xmlNode* element, XBlock* parent, const Inline& outer,
+                                      const CssDeclarationBlock& style, int available, int depth);
+    TableScopes tableScopes(const XTableGrid& grid, const Inline& table, int depth);
+    XWidths measureBlock(const xmlNode* element, const CssDeclarationBlock& style,
+                         const Inline& outer, int depth);
+    XWidths measureTable(const xmlNode* element, const CssDeclarationBlock& style,
+                         const Inline& outer, int depth);
+    void measureChildren(Measure& measure, const xmlNode* element, const Inline& context,
+                         int depth);
+    void measureElement(Measure& measure, const xmlNode* element, const Inline& context, int depth);
+    void measureText(Measure& measure, const QString& text, const Inline& context);
+    int horizontalInsets(const CssDeclarationBlock& style) const;
+
     void layoutChildren(Flow& flow, const xmlNode* element, const Inline& context, int depth);
     void layoutElement(Flow& flow, const xmlNode* element, const Inline& context, int depth,
                        int listNumber);

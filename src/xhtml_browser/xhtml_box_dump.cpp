@@ -3,8 +3,10 @@
 #include "config/font_record.h"
 #include "xhtml_browser/xhtml_boxes.h"
 #include "xhtml_browser/xhtml_fonts.h"
+#include "xhtml_browser/xhtml_table.h"
 
 #include <QPoint>
+#include <QStringList>
 
 namespace {
 
@@ -91,16 +93,37 @@ void dumpRun(QString& out, const QString& indent, const XRun& run, QPoint line) 
     out += u'\n';
 }
 
-void dumpBlock(QString& out, int depth, const XBlock& block, QPoint origin) {
+void dumpTable(QString& out, int depth, const XTable& table, QPoint content);
+
+void dumpBlock(QString& out, int depth, const XBlock& block, QPoint origin,
+               const char* kind = "block", const QString& more = {}) {
     const QString indent(2 * depth, u' ');
     const QPoint at = origin + QPoint(block.x, block.y);
-    out += indent + place("block", block.element, at, block.width, block.height) +
-           QStringLiteral(" color=%1 background=%2 font=%3 display=%4\n")
+    out += indent + place(kind, block.element, at, block.width, block.height) +
+           QStringLiteral(" color=%1 background=%2 font=%3 display=%4")
                .arg(colourText(block.colour), colourText(block.background), fontText(block.font),
-                    block.display);
+                    block.display) +
+           more + u'\n';
     const QPoint content = at + QPoint(block.contentX(), block.contentY());
+    if (block.kind == XBox::Kind::Table) {
+        dumpTable(out, depth + 1, static_cast<const XTable&>(block), content);
+        return;
+    }
     const QString inner(2 * depth + 2, u' ');
     for (const auto& child : block.children) {
+        if (child->kind == XBox::Kind::Table) {
+            const auto& table = static_cast<const XTable&>(*child);
+            QStringList widths;
+            for (std::size_t i = 1; i < table.columnX.size(); ++i) {
+                widths.append(
+                    QString::number(table.columnX[i] - table.columnX[i - 1] - table.spacing));
+            }
+            dumpBlock(out, depth + 1, table, content, "table",
+                      QStringLiteral(" spacing=%1 columns=%2")
+                          .arg(table.spacing)
+                          .arg(widths.isEmpty() ? QStringLiteral("-") : widths.join(u',')));
+            continue;
+        }
         if (child->kind == XBox::Kind::Block) {
             dumpBlock(out, depth + 1, static_cast<const XBlock&>(*child), content);
             continue;
@@ -110,6 +133,31 @@ void dumpBlock(QString& out, int depth, const XBlock& block, QPoint origin) {
         out += inner + place("line", line.element, lineAt, line.width, line.height) + u'\n';
         for (const XRun& run : line.runs) {
             dumpRun(out, inner + QStringLiteral("  "), run, lineAt);
+        }
+    }
+}
+
+// The caption, then each row with the cells that start in it.
+void dumpTable(QString& out, int depth, const XTable& table, QPoint content) {
+    if (table.caption >= 0) {
+        dumpBlock(out, depth,
+                  static_cast<const XBlock&>(*table.children[std::size_t(table.caption)]), content,
+                  "caption");
+    }
+    const int left = table.columnX.empty() ? 0 : table.columnX.front();
+    const int right = table.columnX.empty() ? 0 : table.columnX.back() - table.spacing;
+    for (const XTableRow& row : table.rows) {
+        out += QString(2 * depth, u' ') +
+               place("row", row.element, content + QPoint(left, row.y), right - left, row.height) +
+               u'\n';
+        for (int i = row.firstCell; i < row.endCell; ++i) {
+            const XTableCell& cell = table.cells[std::size_t(i)];
+            dumpBlock(out, depth + 1, table.block(cell), content, "cell",
+                      QStringLiteral(" grid=%1,%2 span=%3x%4")
+                          .arg(cell.column)
+                          .arg(cell.row)
+                          .arg(cell.columnSpan)
+                          .arg(cell.rowSpan));
         }
     }
 }

@@ -3,6 +3,8 @@
 #include "config/skin_paint.h"
 #include "xhtml_browser/xhtml_boxes.h"
 #include "xhtml_browser/xhtml_fonts.h"
+#include "xhtml_browser/xhtml_table.h"
+#include "xhtml_browser/xhtml_table_paint.h"
 
 #include <QPainter>
 
@@ -207,7 +209,8 @@ void paintLine(QPainter& painter, const XLine& line, QPoint at, const QRect& are
 void paintXBlock(QPainter& painter, const XBlock& block, QPoint origin, const QRect& area) {
     const QPoint position = origin + QPoint(block.x, block.y);
     const QRect outer(position, QSize(block.width, block.height));
-    if (!outer.intersects(area)) {
+    // Only the vertical extent tells: a table inside may be wider than its block.
+    if (outer.bottom() < area.top() || outer.top() > area.bottom()) {
         return;
     }
     const QRect borderBox = outer.adjusted(block.margins.left, block.margins.top,
@@ -235,6 +238,10 @@ void paintXBlock(QPainter& painter, const XBlock& block, QPoint origin, const QR
     paintBorders(painter, block, borderBox);
 
     const QPoint content = position + QPoint(block.contentX(), block.contentY());
+    if (block.kind == XBox::Kind::Table) {
+        paintXTableGrid(painter, static_cast<const XTable&>(block), content, area);
+        return;
+    }
     // Children are stacked downwards: skip those above the area without looking at them.
     const auto first = std::partition_point(
         block.children.begin(), block.children.end(), [&](const std::unique_ptr<XBox>& child) {
@@ -244,7 +251,7 @@ void paintXBlock(QPainter& painter, const XBlock& block, QPoint origin, const QR
         if (content.y() + (*child)->y > area.bottom()) {
             break;
         }
-        if ((*child)->kind == XBox::Kind::Block) {
+        if ((*child)->kind != XBox::Kind::Line) {
             paintXBlock(painter, static_cast<const XBlock&>(**child), content, area);
         } else {
             const auto& line = static_cast<const XLine&>(**child);

@@ -43,7 +43,7 @@ struct XRun {
 
 // Base of the boxes: x and y are relative to the parent block's content origin.
 struct XBox {
-    enum class Kind { Block, Line };
+    enum class Kind { Block, Line, Table };  // a table is a block too (XTable)
     explicit XBox(Kind k) : kind(k) {}
     virtual ~XBox() = default;
     XBox(const XBox&) = delete;
@@ -102,5 +102,5 @@ struct XBlock : XBox {
     int contentY() const { return margins.top + borders[1].width + paddings.top; }
     int innerWidth() const;
     // Gives each child its y below the previous one and takes the height they need.
-    void stack();
+    virtual void stack();
 };

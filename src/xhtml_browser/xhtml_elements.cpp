@@ -1,5 +1,7 @@
 #include "xhtml_browser/xhtml_elements.h"
 
+#include "markup/tree_access.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -33,6 +35,28 @@ bool isBlockXhtmlElement(const xmlNode* element) {
     return nameIn(element, kBlocks);
 }
 
+bool isXTableCell(const xmlNode* element) {
+    return isElement(element, "td") || isElement(element, "th");
+}
+
 bool isTextXhtmlNode(const xmlNode* node) {
     return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE;
+}
+
+QString collapseXhtmlWhiteSpace(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    bool blank = false;
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f') {
+            if (!blank) {
+                out += u' ';
+            }
+            blank = true;
+        } else {
+            out += c;
+            blank = false;
+        }
+    }
+    return out;
 }

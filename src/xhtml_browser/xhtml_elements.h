@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QString>
+
 #include <libxml/tree.h>
 
 // Elements whose content the page never shows as text (scripts, style, head parts, form
 // controls whose content is their own business).
 bool isHiddenXhtmlElement(const xmlNode* element);
 // Elements that make a block of their own: paragraphs, headings, lists, divisions, pre, and
-// for now the parts of a table, whose cells stack one below the other.
+// the parts of a table, which stack as blocks outside a table.
 bool isBlockXhtmlElement(const xmlNode* element);
+bool isXTableCell(const xmlNode* element);  // td, th
 bool isTextXhtmlNode(const xmlNode* node);
+// Runs of blanks, tabs and line breaks become single blanks; other spaces (no-break) stay.
+QString collapseXhtmlWhiteSpace(const QString& text);
 
 // Visits the text nodes and br elements below element in document order, without recursion,
 // leaving out hidden elements: the walk for content nested too deeply to lay out in steps.

@@ -47,8 +47,10 @@ void XhtmlPageLayout::Boxes::place() {
 void XhtmlPageLayout::Boxes::placeBlock(const XBlock& block, QPoint origin) {
     const QPoint at = origin + QPoint(block.x, block.y);
     const QPoint content = at + QPoint(block.contentX(), block.contentY());
+    // Only a table can be wider than the page: the page then scrolls sideways.
+    size = size.expandedTo(QSize(at.x() + block.width, at.y() + block.height));
     for (const auto& child : block.children) {
-        if (child->kind == XBox::Kind::Block) {
+        if (child->kind != XBox::Kind::Line) {
             placeBlock(static_cast<const XBlock&>(*child), content);
             continue;
         }

@@ -38,6 +38,7 @@ TEST(XhtmlRender, EachExampleShowsItsTextAndLayoutOnBothColourPhones) {
         {"marquee.html", "the lighthouse is open to everyone"},
         {"list.html", "Winter apples"},
         {"refresh.html", "Harbour Rovers 2 : 1 Bay United"},
+        {"tables.html", "Mackerel\t2.80"},
     };
     for (const char* device : {"1", "2"}) {
         for (const auto& e : examples) {
@@ -60,6 +61,26 @@ TEST(XhtmlRender, TheLinkedAndImportedSheetsShapeTheNewsPage) {
     EXPECT_TRUE(run.out.contains(QRegularExpression("block h3 [^\n]* color=#1f4e79")))
         << qPrintable(run.out);
     EXPECT_FALSE(run.out.contains("Style sheet not used")) << qPrintable(run.out);
+}
+
+TEST(XhtmlRender, TablesShowAsGridsAndTheWideOneScrollsSideways) {
+    for (const char* device : {"1", "2"}) {
+        const RenderRun run = render(device, "tables.html", {"--layout"});
+        ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+        EXPECT_EQ(run.out.count(QRegularExpression("\n *table table ")), 3) << qPrintable(run.out);
+        EXPECT_TRUE(run.out.contains(QRegularExpression("caption caption [^\n]*\n *line")))
+            << qPrintable(run.out);
+        EXPECT_TRUE(run.out.contains(QRegularExpression("cell td [^\n]* span=1x2")))
+            << qPrintable(run.out);
+        EXPECT_TRUE(run.out.contains(QRegularExpression("cell td [^\n]* span=2x1")))
+            << qPrintable(run.out);
+        // The tide table is wider than either screen.
+        const QRegularExpression wide("\n *table table \\d+,\\d+ (\\d+)x");
+        int widest = 0;
+        for (auto match = wide.globalMatch(run.out); match.hasNext();)
+            widest = std::max(widest, match.next().captured(1).toInt());
+        EXPECT_GT(widest, 240) << qPrintable(run.out);
+    }
 }
 
 TEST(XhtmlRender, AFocusedLinkShowsTheDevicesFocusColours) {

@@ -52,6 +52,20 @@ const DumpCase kDumpCases[] = {
      "<p><a id=\"x\" name=\"y\">top</a> text <a href=\"next.html\">next page</a></p>"
      "<h1>Head</h1><p><a name=\"end\"/>end</p>"},
     {"pre_hr_br", "<pre>a\tb\n\nc</pre><hr/><p>line<br/>break<br/><br/>two</p>"},
+    {"table_content_widths",
+     "<table border=\"1\"><tr><td>a</td><td>several words of text that wrap</td></tr>"
+     "<tr><td>bb</td><td>c</td></tr></table>"},
+    {"table_spans",
+     "<table border=\"2\"><tr><td colspan=\"2\">wide</td><td rowspan=\"2\" "
+     "valign=\"bottom\">tall</td></tr><tr><td>x</td><td>y</td></tr></table>"},
+    {"table_caption_borders",
+     "<table class=\"t\"><caption>Prices</caption><tr><th>Fish</th><th>Price</th></tr>"
+     "<tr class=\"r\"><td>Cod</td><td>4.20</td></tr></table>",
+     ".t { border-left-width: 3px; border-left-style: solid; border-left-color: red;"
+     " background-color: #ffff00 } .r { background-color: #c0c0c0 }"},
+    {"table_too_wide",
+     "<table border=\"1\"><tr><td>Monday</td><td>Tuesday</td><td>Wednesday</td>"
+     "<td>Thursday</td><td>Friday</td><td>Saturday</td></tr></table><p>after</p>"},
 };
 
 QString expectedPath(const char* name) {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "xhtml_browser/xhtml_box_builder.h"
+
+// The inline formatting context: the style text takes and the link it belongs to.
+struct XhtmlBoxBuilder::Inline {
+    const xmlNode* element = nullptr;
+    const CssDeclarationBlock* style = nullptr;
+    const XhtmlFont* font = nullptr;
+    int link = -1;
+    int whiteSpace = 0;
+    int verticalAlign = 48;
+};
