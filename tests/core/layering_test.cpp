@@ -11,7 +11,7 @@ namespace {
 LayeringRules projectRules() {
     LayeringRules rules;
     rules.layers = QString(ZEMBRA_LAYERS).split(',');
-    rules.engineFolders = {"browser", "xhtml_browser", "xtable", "css"};
+    rules.engineFolders = {"browser", "xhtml_browser", "css"};
     rules.qtWidgetsIncludeDir = ZEMBRA_QT_WIDGETS_INCLUDE_DIR;
     return rules;
 }
