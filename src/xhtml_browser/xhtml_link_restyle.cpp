@@ -16,15 +16,21 @@ struct LinkLook {
     const XhtmlFont* font = nullptr;
 };
 
+// False when the block holds boxes other than blocks and lines, whose runs it cannot reach.
 template <typename Visit>
-void visitLines(XBlock& block, const Visit& visit) {
+bool visitLines(XBlock& block, const Visit& visit) {
     for (const std::unique_ptr<XBox>& child : block.children) {
         if (child->kind == XBox::Kind::Block) {
-            visitLines(static_cast<XBlock&>(*child), visit);
-        } else {
+            if (!visitLines(static_cast<XBlock&>(*child), visit)) {
+                return false;
+            }
+        } else if (child->kind == XBox::Kind::Line) {
             visit(static_cast<XLine&>(*child));
+        } else {
+            return false;
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -57,7 +63,7 @@ bool XhtmlBoxBuilder::restyleLink(XBlock& block, const xmlNode* link) {
         registry_.settings.altText ? &registry_.fonts.font(*registry_.settings.altText) : nullptr;
     std::vector<std::pair<XRun*, const XhtmlFont*>> changes;
     bool keepsSize = true;
-    visitLines(block, [&](XLine& line) {
+    const bool reached = visitLines(block, [&](XLine& line) {
         for (XRun& run : line.runs) {
             if (run.link != index || !keepsSize || run.kind == XRunKind::Picture ||
                 run.kind == XRunKind::Anchor) {
@@ -80,7 +86,7 @@ bool XhtmlBoxBuilder::restyleLink(XBlock& block, const xmlNode* link) {
             changes.emplace_back(&run, font);
         }
     });
-    if (!keepsSize) {
+    if (!reached || !keepsSize) {
         return false;
     }
     for (const auto& [run, font] : changes) {
