@@ -31,7 +31,13 @@ public:
     const LoadedDocument* getResource(const QString&) override { return nullptr; }
 };
 
-QByteArray generatedPage(qsizetype size) {
+// Where the generated text goes: into paragraphs, or straight into body, which makes the whole
+// page one block.
+enum class TextPlace { Paragraphs, Body };
+
+QByteArray generatedPage(qsizetype size, TextPlace place = TextPlace::Paragraphs) {
+    const QByteArray open = place == TextPlace::Paragraphs ? "<p>" : "";
+    const QByteArray close = place == TextPlace::Paragraphs ? "</p>" : "<br/>";
     QByteArray page =
         "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>"
         "Bench</title><style type=\"text/css\">.note { color: #804000; font-style: italic }"
@@ -39,7 +45,7 @@ QByteArray generatedPage(qsizetype size) {
     static const char* const kWords[] = {"handset", "page",  "news",  "weather", "sport",
                                          "markets", "today", "phone", "screen",  "link"};
     for (int i = 0; page.size() < size; ++i) {
-        page += "<h2>Section " + QByteArray::number(i) + "</h2><p>";
+        page += "<h2>Section " + QByteArray::number(i) + "</h2>" + open;
         for (int w = 0; w < 60; ++w) {
             page += kWords[(i + w) % 10];
             page += w % 13 == 5 ? " <span class=\"note\">aside</span> " : " ";
@@ -47,7 +53,7 @@ QByteArray generatedPage(qsizetype size) {
                 page += "<a href=\"item" + QByteArray::number(i * 3 + w) + ".html\">more</a> ";
             }
         }
-        page += "</p><ul><li>first point</li><li>second point with <b>bold</b></li></ul>";
+        page += close + "<ul><li>first point</li><li>second point with <b>bold</b></li></ul>";
         if (i % 5 == 4) {
             page += "<hr/>";
         }
@@ -93,8 +99,8 @@ struct Page {
     qsizetype bytes = 0;
 };
 
-Page parsedPage(Device& device, qsizetype size) {
-    const QByteArray text = generatedPage(size);
+Page parsedPage(Device& device, qsizetype size, TextPlace place = TextPlace::Paragraphs) {
+    const QByteArray text = generatedPage(size, place);
     Page page;
     page.bytes = text.size();
     page.tree = XmlDocument(xmlReadMemory(text.constData(), int(text.size()), "bench.html", "UTF-8",
@@ -138,6 +144,23 @@ void BM_PaintFirstScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PaintFirstScreen)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+
+// DOWN from link to link: the focus look goes from one link to the next, in paragraphs
+// (argument 0) or with the links straight in body (1).
+void BM_FocusNextLink(benchmark::State& state) {
+    Device& phone = device();
+    const TextPlace place = state.range(0) == 0 ? TextPlace::Paragraphs : TextPlace::Body;
+    const Page page = parsedPage(phone, 1024 * 1024, place);
+    XhtmlPageLayout layout(phone.environment());
+    layout.layOut(page.body, 176);
+    const int links = int(layout.links().size());
+    int next = 0;
+    for (auto _ : state) {
+        layout.setFocusedLink(next);
+        next = (next + 1) % std::max(1, std::min(links, 50));
+    }
+}
+BENCHMARK(BM_FocusNextLink)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -92,3 +92,15 @@ PagePictures::Result PagePictures::obtain(ResourceProvider& resources, const QSt
     }
     return result;
 }
+
+bool PagePictures::advanceAnimations() {
+    bool changed = false;
+    for (auto& [address, picture] : byAddress_) {
+        if (picture->animation && picture->animation->tick()) {
+            picture->picture = picture->animation->currentFrame();
+            picture->converted = QImage();
+            changed = true;
+        }
+    }
+    return changed;
+}

@@ -45,6 +45,9 @@ public:
     // accept lists the content types the device shows (the skin's text, searched for the type).
     Result obtain(ResourceProvider& resources, const QString& address, const QString& accept);
 
+    // Moves every animation on by one of its ticks; true when some frame changed.
+    bool advanceAnimations();
+
     std::size_t count() const { return byAddress_.size(); }
     std::int64_t bytes() const { return bytes_; }
 

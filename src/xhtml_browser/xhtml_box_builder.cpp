@@ -5,10 +5,12 @@
 #include "config/phone_config.h"
 #include "css/css_keywords.h"
 #include "markup/tree_access.h"
+#include "net/resource_provider.h"
 #include "xhtml_browser/xhtml_elements.h"
 #include "xhtml_browser/xhtml_inline_context.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -111,8 +113,20 @@ XhtmlLayoutSettings::XhtmlLayoutSettings(const PhoneConfig& phone) {
     listStyle = store.getInt("css.list.style");
     ruleWidth = std::clamp(store.getInt("hr.width"), 0, kMaxInset);
     tableMode = store.getInt("xhtml.table.mode");
+    animationTime = store.getInt("img.animation.time");
     imageTypes = store.getStyledString(":xhtml:img.accept");
     imagesFitLine = (store.getStyledInt(":xhtml:img.mode") & kImgScaleToView) != 0;
+    expandAllowed = store.getInt("block.expand_allowed") != 0;
+    // Only keys of the page's own alt look count: the styled fall-back would otherwise give
+    // every device the generic font and override the page's style.
+    const QByteArray altKey = "xhtml.img.alt.text.font.";
+    const auto& values = store.values();
+    const auto after = values.lower_bound(altKey);
+    if (after != values.end() && after->first.startsWith(altKey)) {
+        const FontRecord alt(store, ":xhtml:img/alt:text");
+        altText = FontFields{alt.face(),       alt.color(), alt.bgcolor(), alt.charWidth(),
+                             alt.cellHeight(), alt.style(), alt.margin()};
+    }
     const char* const keys[] = {"list.disc", "list.circle", "list.square"};
     for (int i = 0; i < 3; ++i) {
         const QImage* picture = phone.findImage(store.getString(keys[i]));
@@ -216,11 +230,36 @@ std::unique_ptr<XBlock> XhtmlBoxBuilder::makeBlock(const xmlNode* element, XBloc
                                                    int depth) {
     auto block = std::make_unique<XBlock>();
     startBlock(*block, element, parent, outer, style, available, depth);
-    Inline context = inlineContext(element, style, outer);
-    Flow flow{*block, style};
+
+    const std::optional<XhtmlMarqueeStyle> marquee = readXhtmlMarquee(style);
+    // A marquee's content stays on one line that moves through the box.
+    CssDeclarationBlock unwrapped;
+    if (marquee) {
+        unwrapped = style;
+        unwrapped.store(CssDeclaration{CssProperty::WhiteSpace,
+                                       CssValueKind::Keyword,
+                                       css_keyword::kWhiteSpaceNowrap,
+                                       QStringLiteral("nowrap"),
+                                       {}});
+    }
+    const CssDeclarationBlock& flowStyle = marquee ? unwrapped : style;
+    Inline context = inlineContext(element, flowStyle, outer);
+    Flow flow{*block, flowStyle};
     layoutChildren(flow, element, context, depth);
     closeLine(flow);
     block->stack();
+    if (marquee) {
+        int contentWidth = 0;
+        for (const auto& child : block->children) {
+            const int right = child->kind == XBox::Kind::Line
+                                  ? static_cast<const XLine&>(*child).contentRight()
+                                  : child->width;
+            contentWidth = std::max(contentWidth, child->x + right);
+        }
+        block->marquee =
+            std::make_unique<XhtmlMarquee>(*marquee, contentWidth, block->innerWidth());
+        registry_.marquees.insert(element);
+    }
     return block;
 }
 
@@ -292,8 +331,7 @@ void XhtmlBoxBuilder::readBackground(XBlock& block, const CssDeclarationBlock& s
             block.backgroundPosition.store(*declaration);
         }
     }
-    const PagePictures::Result result = registry_.pictures.obtain(
-        env_.resources, block.backgroundAddress, registry_.settings.imageTypes);
+    const PagePictures::Result result = obtainPicture(block.backgroundAddress);
     if (result.outcome == PagePictures::Outcome::Pending) {
         registry_.pendingBackgrounds.insert(block.element);
     } else {
@@ -345,7 +383,7 @@ void XhtmlBoxBuilder::layoutElement(Flow& flow, const xmlNode* element, const In
             makeTable(element, &flow.block, context, style, flow.block.innerWidth(), depth));
         flow.newLine = true;
     } else if ((isBlockXhtmlElement(element) && display != u"inline") || display == u"block" ||
-               display == u"list-item") {
+               display == u"list-item" || display == u"-wap-marquee") {
         closeLine(flow);
         flow.block.children.push_back(
             makeBlock(element, &flow.block, context, style, flow.block.innerWidth(), depth));
@@ -409,6 +447,8 @@ XLine& XhtmlBoxBuilder::newLine(Flow& flow, const Inline& context) {
         const auto& previous = static_cast<const XLine&>(*flow.block.children.back());
         line->firstIndent = previous.continuationIndent;
         line->continuationIndent = previous.continuationIndent;
+    } else if (flow.block.children.empty()) {
+        line->firstIndent = std::clamp(cssTextIndent(flow.style, line->width), 0, line->width);
     }
     line->cursor = line->firstIndent;
     flow.line = line.get();
@@ -594,7 +634,13 @@ void XhtmlBoxBuilder::appendPicture(Flow& flow, XRun run, const Inline& context)
     if (line->cursor + run.width > line->width && line->holdsContent()) {
         line = &newLine(flow, context);
     }
-    // On an empty line a picture wider than the line goes on anyway: the line widens.
+    const int room = line->width - line->cursor;
+    if (run.width > room && !registry_.settings.expandAllowed) {
+        // The block may not grow: the picture shrinks to the line, keeping its proportions.
+        const QSize size = fitImageSize(QSize(run.width, run.height), std::max(1, room));
+        run.width = size.width();
+        run.height = size.height();
+    }
     placeRun(*line, std::move(run), context);
 }
 
@@ -604,7 +650,7 @@ void XhtmlBoxBuilder::image(Flow& flow, const xmlNode* element, const Inline& co
     const int attributeHeight = std::max(0, ConfigStore::parseInt(getAttribute(element, "height")));
     PagePictures::Result result{PagePictures::Outcome::Refused, nullptr};
     if (env_.showImages && !address.isEmpty()) {
-        result = registry_.pictures.obtain(env_.resources, address, registry_.settings.imageTypes);
+        result = obtainPicture(address);
     }
     if (result.outcome == PagePictures::Outcome::Pending) {
         registry_.pendingImages[element] = address;
@@ -626,19 +672,32 @@ void XhtmlBoxBuilder::image(Flow& flow, const xmlNode* element, const Inline& co
         return;
     }
     const QString alt = getAttribute(element, "alt");
+    Inline altContext = context;
+    if (registry_.settings.altText) {
+        altContext.font = &registry_.fonts.font(*registry_.settings.altText);
+    }
     if (attributeWidth > 0 && attributeHeight > 0) {
         // The frame stands in for the picture the attributes announce.
         const QSize size = fitImageSize(QSize(attributeWidth, attributeHeight), lineWidth);
         run.kind = XRunKind::AltBox;
         run.text = alt;
-        run.font = context.font;
-        run.colour = context.font->record().color();
+        run.font = altContext.font;
+        run.colour = altContext.font->record().color();
         run.width = size.width();
         run.height = size.height();
         appendPicture(flow, std::move(run), context);
     } else if (!alt.isEmpty()) {
-        layoutText(flow, alt, context);
+        layoutText(flow, alt, altContext);
     }
+}
+
+PagePictures::Result XhtmlBoxBuilder::obtainPicture(const QString& address) {
+    PagePictures::Result result =
+        registry_.pictures.obtain(env_.resources, address, registry_.settings.imageTypes);
+    if (result.outcome == PagePictures::Outcome::Pending && !env_.resources.isPending(address)) {
+        result.outcome = PagePictures::Outcome::Refused;
+    }
+    return result;
 }
 
 bool XhtmlBoxBuilder::showArrivedPicture(XBlock& block, const xmlNode* image) {
@@ -646,8 +705,7 @@ bool XhtmlBoxBuilder::showArrivedPicture(XBlock& block, const xmlNode* image) {
         ConfigStore::parseInt(getAttribute(image, "height")) <= 0) {
         return false;
     }
-    const PagePictures::Result result = registry_.pictures.obtain(
-        env_.resources, getAttribute(image, "src"), registry_.settings.imageTypes);
+    const PagePictures::Result result = obtainPicture(getAttribute(image, "src"));
     if (result.outcome == PagePictures::Outcome::Pending) {
         return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/page_pictures.h"
+#include "config/font_record.h"
 #include "xhtml_browser/xhtml_boxes.h"
 #include "xhtml_browser/xhtml_fonts.h"
 #include "xhtml_browser/xhtml_page_layout.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -30,9 +32,14 @@ struct XhtmlLayoutSettings {
     int listShift = 0;
     int listStyle = 0;
     int ruleWidth = 0;
-    int tableMode = 0;   // xhtml.table.mode
-    QString imageTypes;  // the content types the device shows
+    int tableMode = 0;      // xhtml.table.mode
+    int animationTime = 0;  // ticks between frames of animated pictures
+    QString imageTypes;     // the content types the device shows
     bool imagesFitLine = false;
+    // block.expand_allowed: a picture wider than an empty line widens it instead of shrinking.
+    bool expandAllowed = false;
+    // The look of alt text, when the device gives one under :xhtml:img/alt.
+    std::optional<FontFields> altText;
     // The disc, circle and square markers; none when the skin has no such picture.
     const QImage* markers[3] = {nullptr, nullptr, nullptr};
 };
@@ -47,6 +54,8 @@ struct XhtmlPageRegistry {
     // Elements of blocks whose background picture is still being fetched.
     std::unordered_set<const xmlNode*> pendingBackgrounds;
     std::unordered_map<const xmlNode*, XBlock*> blocks;
+    // Elements of the marquee blocks, which move on ticks.
+    std::unordered_set<const xmlNode*> marquees;
     PagePictures pictures;
     XhtmlFontCache fonts;
     const xmlNode* focused = nullptr;  // the link shown in the state "selected"
@@ -75,6 +84,11 @@ public:
     // picture takes the place of its alt frame in block without a layout. False for an image
     // whose size follows its picture.
     bool showArrivedPicture(XBlock& block, const xmlNode* image);
+    // Gives the runs of link inside block the look of its present state (focused or not) in
+    // place. False, with nothing changed, when some run would change its size.
+    bool restyleLink(XBlock& block, const xmlNode* link);
+    // The picture at address; a fetch that failed is refused rather than pending forever.
+    PagePictures::Result obtainPicture(const QString& address);
 
     struct Inline;
     struct Flow;

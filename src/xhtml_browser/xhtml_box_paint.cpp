@@ -237,10 +237,17 @@ void paintXBlock(QPainter& painter, const XBlock& block, QPoint origin, const QR
     }
     paintBorders(painter, block, borderBox);
 
-    const QPoint content = position + QPoint(block.contentX(), block.contentY());
+    QPoint content = position + QPoint(block.contentX(), block.contentY());
     if (block.kind == XBox::Kind::Table) {
         paintXTableGrid(painter, static_cast<const XTable&>(block), content, area);
         return;
+    }
+    if (block.marquee) {
+        painter.save();
+        painter.setClipRect(
+            QRect(content, QSize(block.innerWidth(), paddingBox.bottom() + 1 - content.y())),
+            Qt::IntersectClip);
+        content.rx() += block.marquee->offset();
     }
     // Children are stacked downwards: skip those above the area without looking at them.
     const auto first = std::partition_point(
@@ -257,5 +264,8 @@ void paintXBlock(QPainter& painter, const XBlock& block, QPoint origin, const QR
             const auto& line = static_cast<const XLine&>(**child);
             paintLine(painter, line, content + QPoint(line.x, line.y), area);
         }
+    }
+    if (block.marquee) {
+        painter.restore();
     }
 }

@@ -3,6 +3,7 @@
 #include "browser/page_pictures.h"
 #include "css/css_style_sheet.h"
 #include "css/css_values.h"
+#include "xhtml_browser/xhtml_marquee.h"
 
 #include <QImage>
 #include <QString>
@@ -97,6 +98,8 @@ struct XBlock : XBox {
     CssDeclarationBlock backgroundPosition;
     std::shared_ptr<SharedPicture> backgroundPicture;
     std::vector<std::unique_ptr<XBox>> children;
+    // A -wap-marquee block: its content moves sideways within its content box.
+    std::unique_ptr<XhtmlMarquee> marquee;
 
     int contentX() const { return margins.left + borders[0].width + paddings.left; }
     int contentY() const { return margins.top + borders[1].width + paddings.top; }

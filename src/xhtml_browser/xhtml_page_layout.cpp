@@ -56,7 +56,9 @@ void XhtmlPageLayout::Boxes::placeBlock(const XBlock& block, QPoint origin) {
         }
         const auto& line = static_cast<const XLine&>(*child);
         const QPoint lineAt = content + QPoint(line.x, line.y);
-        size = size.expandedTo(QSize(lineAt.x() + line.width, lineAt.y() + line.height));
+        // A marquee's line moves within its box and makes the page no wider.
+        const int width = block.marquee ? std::min(line.width, block.innerWidth()) : line.width;
+        size = size.expandedTo(QSize(lineAt.x() + width, lineAt.y() + line.height));
         for (const XRun& run : line.runs) {
             if (run.kind == XRunKind::Anchor) {
                 // A name given twice moves the place it names.
@@ -112,6 +114,7 @@ void XhtmlPageLayout::picturesArrived() {
     if (!boxes.root) {
         return;
     }
+    XhtmlBoxBuilder builder(boxes.env, registry);
     // A background picture does not change the size of its block.
     const std::vector<const xmlNode*> backgrounds(registry.pendingBackgrounds.begin(),
                                                   registry.pendingBackgrounds.end());
@@ -122,8 +125,7 @@ void XhtmlPageLayout::picturesArrived() {
             continue;
         }
         XBlock& box = *block->second;
-        const PagePictures::Result result = registry.pictures.obtain(
-            boxes.env.resources, box.backgroundAddress, registry.settings.imageTypes);
+        const PagePictures::Result result = builder.obtainPicture(box.backgroundAddress);
         if (result.outcome != PagePictures::Outcome::Pending) {
             box.backgroundPicture = result.picture;
             registry.pendingBackgrounds.erase(element);
@@ -136,13 +138,14 @@ void XhtmlPageLayout::picturesArrived() {
     for (const auto& [element, address] : registry.pendingImages) {
         auto [known, fresh] = arrived.try_emplace(address, false);
         if (fresh) {
-            known->second = boxes.env.resources.getResource(address) != nullptr;
+            // A failed fetch arrives too: its image shows its alt text for good.
+            known->second = boxes.env.resources.getResource(address) != nullptr ||
+                            !boxes.env.resources.isPending(address);
         }
         if (known->second) {
             changed.push_back(element);
         }
     }
-    XhtmlBoxBuilder builder(boxes.env, registry);
     for (const xmlNode* element : changed) {
         if (registry.pendingImages.count(element) != 0) {
             XBlock& block = *boxes.blockHolding(element);
@@ -167,12 +170,43 @@ void XhtmlPageLayout::setFocusedLink(int index) {
     const xmlNode* previous = registry.focused;
     boxes.focused = index;
     registry.focused = index >= 0 ? registry.links[std::size_t(index)].element : nullptr;
+    // Most focus looks change colours only: the runs take them in place and nothing moves.
+    XhtmlBoxBuilder builder(boxes.env, registry);
+    bool moved = false;
     for (const xmlNode* link : {previous, registry.focused}) {
         if (link != nullptr) {
-            boxes.layOutAgain(*boxes.blockHolding(link->parent));
+            XBlock& block = *boxes.blockHolding(link->parent);
+            if (!builder.restyleLink(block, link)) {
+                boxes.layOutAgain(block);
+                moved = true;
+            }
         }
     }
-    boxes.place();
+    if (moved) {
+        boxes.place();
+    }
+}
+
+bool XhtmlPageLayout::advance(int tickCount) {
+    Boxes& boxes = *boxes_;
+    XhtmlPageRegistry& registry = boxes.registry;
+    if (!boxes.root) {
+        return false;
+    }
+    bool changed = false;
+    for (const xmlNode* element : registry.marquees) {
+        const auto block = registry.blocks.find(element);
+        if (block != registry.blocks.end() && block->second->marquee &&
+            block->second->marquee->advance()) {
+            changed = true;
+        }
+    }
+    const int every = registry.settings.animationTime;
+    if (boxes.env.playAnimation && every > 0 && tickCount % every == 0 &&
+        registry.pictures.advanceAnimations()) {
+        changed = true;
+    }
+    return changed;
 }
 
 bool XhtmlPageLayout::isEmpty() const {

@@ -30,6 +30,8 @@ struct XhtmlLayoutEnvironment {
     ResourceProvider& resources;
     // The main configuration's phone.view_images: without it images show their alt text.
     bool showImages = true;
+    // The main configuration's phone.play_animation: animated pictures move.
+    bool playAnimation = false;
 };
 
 // A link of the page: what focus, access keys and OK work with.
@@ -66,6 +68,10 @@ public:
     // Lays out the lines of the link in the state "selected" (or back to normal), so that it
     // shows its focus look; -1 for none.
     void setFocusedLink(int index);
+    // One tick of the phone's timer, counted since the page was shown: marquees move, and
+    // animated pictures too on every img.animation.time-th tick. True when the page's
+    // picture changed.
+    bool advance(int tickCount);
 
     bool isEmpty() const;
     QSize pageSize() const;

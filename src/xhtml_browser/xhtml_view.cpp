@@ -36,7 +36,8 @@ XhtmlView::XhtmlView(const ConfigStore& mainConfig, const PhoneConfig& phone,
                           const CssDeclarationBlock* parentStyle) {
                        return sheets_.computedStyle(element, state, parentStyle);
                    },
-                   resources, mainConfig.getInt("phone.view_images") != 0},
+                   resources, mainConfig.getInt("phone.view_images") != 0,
+                   mainConfig.getInt("phone.play_animation") > 0},
       title_(phone, ":wnd"),
       defaultTitle_(phone, ":wnd/default"),
       vScroll_(ScrollBarRecord::Orientation::Vertical, phone.store(), ":wnd"),
@@ -74,6 +75,8 @@ void XhtmlView::resetView() {
     hasTitle_ = false;
     title_.setTitleText(QString());
     refresh_.reset();
+    // The refresh counts whole seconds from when its page is shown.
+    tickCount_ = 0;
     scroll_ = QPoint();
     focused_ = -1;
     cursor_ = -1;
@@ -263,6 +266,8 @@ void XhtmlView::onChar(int code, bool) {
 
 void XhtmlView::onTick() {
     ++tickCount_;
+    if (layout_ && layout_->advance(tickCount_))
+        repaint();
     if (tickCount_ % kTicksPerSecond != 0 || !refresh_ || refresh_->seconds <= 0)
         return;
     // A delay of 0 seconds is never followed: a page that refreshes itself at once would

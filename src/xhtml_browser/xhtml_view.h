@@ -67,7 +67,7 @@ public:
     void onKey(int code);
     // Access keys.
     void onChar(int code, bool fromKeyboard);
-    // The phone's 100 ms tick: the timed refresh.
+    // The phone's 100 ms tick: marquees, animated pictures and the timed refresh.
     void onTick();
     // The skin's commands for the page: reload, openurl and prev; the others do nothing.
     void execute(const ActionCommand& command);

@@ -96,6 +96,21 @@ TEST(XhtmlRender, AFocusedLinkShowsTheDevicesFocusColours) {
     EXPECT_GT(after - before, 200) << before << " " << after;
 }
 
+TEST(XhtmlRender, TheMarqueeRunsThroughItsBandOnTicks) {
+    QTemporaryDir dir;
+    QList<QImage> shots;
+    for (const char* ticks : {"0", "20"}) {
+        const QString out = dir.filePath(QStringLiteral("m%1.png").arg(ticks));
+        ASSERT_EQ(render("1", "marquee.html", {"--ticks", ticks, "--out", out}).exitCode, 0);
+        shots.append(QImage(out));
+    }
+    EXPECT_NE(shots[0], shots[1]);
+    // The band stays where it is: only its text moved.
+    const QRgb band = qRgb(0xff, 0xcc, 0x00);
+    EXPECT_GT(countColour(shots[0], band), 1000);
+    EXPECT_GT(countColour(shots[1], band), 1000);
+}
+
 TEST(XhtmlRender, TheRefreshPageMovesOnOnlyWhenRedirectionsAreFollowed) {
     const RenderRun followed = render("2", "refresh.html", {"--ticks", "40", "--text"});
     ASSERT_EQ(followed.exitCode, 0) << qPrintable(followed.err);

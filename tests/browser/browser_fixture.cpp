@@ -15,6 +15,7 @@ void FakeResources::add(const QString& address, const QByteArray& contentType,
     document.contentType = contentType;
     document.data = data;
     documents_[address] = document;
+    pending.erase(address);
 }
 
 XmlDocument parseDeck(const QByteArray& text) {

@@ -16,13 +16,18 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 // Serves the pictures a test deck asks for; unknown addresses are still loading.
 class FakeResources : public ResourceProvider {
 public:
     const LoadedDocument* getResource(const QString& address) override;
+    bool isPending(const QString& address) override { return pending.count(address) != 0; }
+    // Arrives: no longer pending.
     void add(const QString& address, const QByteArray& contentType, const QByteArray& data);
     int requests = 0;
+    // Addresses still being fetched; any other unknown one has failed.
+    std::set<QString> pending;
 
 private:
     std::map<QString, LoadedDocument> documents_;

@@ -71,7 +71,7 @@ void XhtmlFixture::show(const QByteArray& text, int width) {
         [this](const xmlNode* element, QStringView state, const CssDeclarationBlock* parent) {
             return cascade.computedStyle(CssXmlElement(element), state, parent);
         },
-        resources};
+        resources, true, playAnimation};
     layout = std::make_unique<XhtmlPageLayout>(environment);
     layout->layOut(body, width > 0 ? width : viewWidth());
 }

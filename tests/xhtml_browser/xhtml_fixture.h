@@ -40,4 +40,6 @@ public:
     XmlDocument tree;
     const xmlNode* body = nullptr;
     std::unique_ptr<XhtmlPageLayout> layout;
+    // The main configuration's phone.play_animation, as the view passes it on.
+    bool playAnimation = false;
 };

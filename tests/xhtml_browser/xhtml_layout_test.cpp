@@ -202,6 +202,7 @@ TEST(LayoutLinks, RegisteredWithTheirBoxesAndFocusLook) {
 
 TEST(LayoutImages, PendingPicturesShowTheirAltTextUntilTheyArrive) {
     XhtmlFixture fixture;
+    fixture.resources.pending.insert("late.png");
     fixture.show(XhtmlFixture::page("<p><img src=\"late.png\" alt=\"later\"/></p><p>below</p>"));
     EXPECT_TRUE(fixture.layout->waitsForPictures());
     EXPECT_EQ(texts(fixture), QStringList({"later", "below"}));
@@ -217,6 +218,7 @@ TEST(LayoutImages, PendingPicturesShowTheirAltTextUntilTheyArrive) {
 
 TEST(LayoutImages, SizedPicturesTakeTheirFramesPlace) {
     XhtmlFixture fixture;
+    fixture.resources.pending.insert("sized.png");
     fixture.show(XhtmlFixture::page(
         "<p>a <img src=\"sized.png\" width=\"20\" height=\"10\" alt=\"s\"/> b</p>"));
     const QString waiting = fixture.layout->dump();
@@ -247,6 +249,117 @@ TEST(LayoutImages, ViewImagesOffShowsAltText) {
     layout.layOut(fixture.body, 176);
     EXPECT_TRUE(layout.dump().contains("\"off\""));
     EXPECT_FALSE(layout.waitsForPictures());
+}
+
+// The device sheet gives body and paragraphs margins; these pages measure from the screen's edge.
+const QByteArray kNoMargins =
+    "body, p { margin-left: 0; margin-top: 0; margin-right: 0; margin-bottom: 0 } ";
+
+// Width and height of the first box of a kind in a dump.
+QSize sizeOf(const QString& dump, const QString& kind) {
+    const QStringList lines = linesOf(dump, kind);
+    if (lines.isEmpty()) {
+        return {};
+    }
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral(" (\\d+)x(\\d+)")).match(lines.first());
+    return QSize(size.captured(1).toInt(), size.captured(2).toInt());
+}
+
+TEST(LayoutImages, WiderThanTheLineWidensItOnlyWhenExpandingIsAllowed) {
+    struct Case {
+        int expand;
+        const char* body;
+        QSize picture;
+    };
+    const Case cases[] = {
+        {1, "<p><img src=\"wide.png\"/></p>", QSize(400, 20)},
+        {1, "<p>a <img src=\"wide.png\"/></p>", QSize(400, 20)},
+        {0, "<p><img src=\"wide.png\"/></p>", QSize(176, 8)},
+        {0, "<p>a <img src=\"wide.png\"/></p>", QSize(176, 8)},
+    };
+    for (const Case& c : cases) {
+        XhtmlFixture fixture;
+        fixture.phone.store().setInt("xhtml.img.mode", 0);  // no scaling to the screen
+        fixture.phone.store().setInt("block.expand_allowed", c.expand);
+        fixture.resources.add("wide.png", "image/png", solidPng(400, 20, qRgb(0, 0, 255)));
+        fixture.show(XhtmlFixture::page(c.body, kNoMargins), 176);
+        const QString dump = fixture.layout->dump();
+        EXPECT_EQ(sizeOf(dump, "picture"), c.picture) << c.body << "\n" << dump.toStdString();
+        EXPECT_EQ(fixture.layout->pageSize().width(), std::max(176, c.picture.width()));
+        // After text the picture starts a line of its own.
+        EXPECT_TRUE(linesOf(dump, "picture").first().contains(" 0,")) << dump.toStdString();
+    }
+}
+
+TEST(LayoutText, TextIndentMovesTheFirstLineOnly) {
+    const char* body = "<p>one two three four five six seven eight nine ten eleven twelve</p>";
+    XhtmlFixture fixture;
+    fixture.show(XhtmlFixture::page(body, kNoMargins));
+    const QStringList plain = linesOf(fixture.layout->dump(), "text");
+    const struct {
+        const char* css;
+        int indent;
+    } cases[] = {{"p { text-indent: 20px }", 20}, {"p { text-indent: 25% }", 44}};
+    for (const auto& c : cases) {
+        fixture.show(XhtmlFixture::page(body, kNoMargins + c.css));
+        const QStringList indented = linesOf(fixture.layout->dump(), "text");
+        ASSERT_GE(indented.size(), 2);
+        const QRegularExpression at(QStringLiteral("^text p (\\d+),(\\d+) "));
+        const auto x = [&](const QString& line) { return at.match(line).captured(1).toInt(); };
+        EXPECT_EQ(x(indented[0]), x(plain[0]) + c.indent) << c.css;
+        EXPECT_EQ(x(indented.last()), x(plain.last())) << indented.last().toStdString();
+        EXPECT_NE(at.match(indented.last()).captured(2), at.match(indented[0]).captured(2));
+    }
+}
+
+TEST(LayoutImages, AFailedPictureShowsItsAltTextForGood) {
+    XhtmlFixture fixture;
+    fixture.resources.pending.insert("slow.png");
+    fixture.show(
+        XhtmlFixture::page("<p><img src=\"slow.png\" alt=\"slow\"/></p>"
+                           "<p><img src=\"gone.png\" alt=\"gone\"/></p>"));
+    // gone.png failed before the page was laid out: only slow.png is waited for.
+    EXPECT_TRUE(fixture.layout->waitsForPictures());
+    fixture.resources.pending.erase("slow.png");
+    fixture.layout->picturesArrived();
+    EXPECT_FALSE(fixture.layout->waitsForPictures());
+    EXPECT_EQ(texts(fixture), QStringList({"slow", "gone"}));
+    // In the device's alt look (xhtml.img.alt.text.font.color, height 11), not the page's.
+    for (const QString& line : linesOf(fixture.layout->dump(), "text")) {
+        EXPECT_TRUE(line.contains("color=#5a606e")) << line.toStdString();
+        EXPECT_TRUE(line.contains(",11,")) << line.toStdString();
+    }
+}
+
+// A focus move that keeps every run's size restyles the two links where they stand.
+TEST(LayoutLinks, FocusChangesOnlyTheLooksOfTheLinksConcerned) {
+    XhtmlFixture fixture;
+    fixture.show(
+        XhtmlFixture::page("lead <a href=\"a.html\">first link</a> between and "
+                           "<a href=\"b.html\">second <b>bold</b> link</a> after"));
+    const QString before = fixture.layout->dump();
+    const QStringList lines = before.split(u'\n');
+    const QRegularExpression look(QStringLiteral(" color=\\S+ background=\\S+ font=\\S+"));
+    for (const int focus : {1, 0}) {
+        fixture.layout->setFocusedLink(focus);
+        const QStringList now = fixture.layout->dump().split(u'\n');
+        ASSERT_EQ(now.size(), lines.size());
+        int changed = 0;
+        const QString mark = QStringLiteral(" link=%1").arg(focus);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (now[i] == lines[i]) {
+                continue;
+            }
+            ++changed;
+            EXPECT_TRUE(now[i].contains(mark)) << now[i].toStdString();
+            EXPECT_TRUE(now[i].contains("color=#ffffff")) << now[i].toStdString();
+            EXPECT_EQ(QString(now[i]).remove(look), QString(lines[i]).remove(look));
+        }
+        EXPECT_GT(changed, 0);
+    }
+    fixture.layout->setFocusedLink(-1);
+    EXPECT_EQ(fixture.layout->dump(), before);
 }
 
 // Hostile pages: they finish quickly with sizes a screen can show.
@@ -298,6 +411,9 @@ TEST(LayoutBounds, HostilePagesStayBounded) {
                   QByteArray::number(i) + "\"/>";
     }
     fixture.resources.add("i0.png", "image/png", solidPng(8, 8, qRgb(1, 2, 3)));
+    for (int i = 1; i < 50; ++i) {
+        fixture.resources.pending.insert(QStringLiteral("i%1.png").arg(i));
+    }
     fixture.show(XhtmlFixture::page("<p>" + images + "</p>"));
     EXPECT_TRUE(fixture.layout->waitsForPictures());
     EXPECT_LE(fixture.layout->pageSize().width(), 176);

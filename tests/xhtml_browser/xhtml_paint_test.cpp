@@ -71,6 +71,7 @@ TEST(LayoutPaint, FocusedLinkShowsItsSelectedLook) {
 
 TEST(LayoutPaint, BackgroundPictureRepeatsAcrossTheBlockOnceItArrives) {
     XhtmlFixture fixture(2);  // the large phone allows background pictures
+    fixture.resources.pending.insert("tile.png");
     fixture.show(
         XhtmlFixture::page("<div class=\"tiled\">tiles</div>",
                            ".tiled { background-image: url(tile.png); background-repeat: repeat-x;"

@@ -168,6 +168,19 @@ TEST_F(XhtmlViewTest, ATimedRefreshIsFollowedOnlyWhenAllowedAndNeverAfterZeroSec
     }
 }
 
+TEST_F(XhtmlViewTest, ARefreshCountsWholeSecondsFromWhenItsPageIsShown) {
+    main.setInt("phone.follow_redirects", 1);
+    show("<html><body><p>before</p></body></html>");
+    tick(7);  // most of a second spent on the page before
+    show(
+        "<html><head><meta http-equiv=\"Refresh\" content=\"1; url=next.html\"/></head>"
+        "<body><p>x</p></body></html>");
+    tick(9);
+    EXPECT_TRUE(navigator.requests.empty());
+    tick(1);
+    EXPECT_EQ(navigator.requests.size(), 1u);
+}
+
 TEST_F(XhtmlViewTest, BackGoesBackAndTheWholePageIsOnePicture) {
     show(longPage());
     view().onKey(keycode::kBack);
