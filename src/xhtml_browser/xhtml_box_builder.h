@@ -107,6 +107,8 @@ private:
     std::unique_ptr<XBlock> makeTable(const xmlNode* element, XBlock* parent, const Inline& outer,
                                       const CssDeclarationBlock& style, int available, int depth);
     TableScopes tableScopes(const XTableGrid& grid, const Inline& table, int depth);
+    // Each cell's column, span and the widths its content needs.
+    std::vector<XColumnCell> measureCells(const XTableGrid& grid, const TableScopes& scopes);
     XWidths measureBlock(const xmlNode* element, const CssDeclarationBlock& style,
                          const Inline& outer, int depth);
     XWidths measureTable(const xmlNode* element, const CssDeclarationBlock& style,

@@ -80,15 +80,7 @@ std::unique_ptr<XBlock> XhtmlBoxBuilder::makeTable(const xmlNode* element, XBloc
 
     std::vector<int> widths;
     if ((registry_.settings.tableMode & kTableContentWidths) != 0) {
-        std::vector<XColumnCell> measured;
-        measured.reserve(grid.cells.size());
-        for (std::size_t i = 0; i < grid.cells.size(); ++i) {
-            const XTableGridCell& cell = grid.cells[i];
-            const TableScopes::Scope& row = scopes.rows[std::size_t(cell.row)];
-            measured.push_back(
-                {cell.column, cell.columnSpan,
-                 measureBlock(cell.element, scopes.cells[i], row.context, row.depth + 1)});
-        }
+        const std::vector<XColumnCell> measured = measureCells(grid, scopes);
         const XColumnNeeds needs =
             xColumnNeeds(measured, grid.columnCount, spacing, std::max({target, floor, 1}));
         widths = xContentColumnWidths(needs, spacing, target);
@@ -162,11 +154,8 @@ std::unique_ptr<XBlock> XhtmlBoxBuilder::makeTable(const xmlNode* element, XBloc
     return table;
 }
 
-XWidths XhtmlBoxBuilder::measureTable(const xmlNode* element, const CssDeclarationBlock& style,
-                                      const Inline& outer, int depth) {
-    const Inline context = inlineContext(element, style, outer);
-    const XTableGrid grid = buildXTableGrid(element);
-    const TableScopes scopes = tableScopes(grid, context, depth);
+std::vector<XColumnCell> XhtmlBoxBuilder::measureCells(const XTableGrid& grid,
+                                                       const TableScopes& scopes) {
     std::vector<XColumnCell> measured;
     measured.reserve(grid.cells.size());
     for (std::size_t i = 0; i < grid.cells.size(); ++i) {
@@ -176,6 +165,15 @@ XWidths XhtmlBoxBuilder::measureTable(const xmlNode* element, const CssDeclarati
             {cell.column, cell.columnSpan,
              measureBlock(cell.element, scopes.cells[i], row.context, row.depth + 1)});
     }
+    return measured;
+}
+
+XWidths XhtmlBoxBuilder::measureTable(const xmlNode* element, const CssDeclarationBlock& style,
+                                      const Inline& outer, int depth) {
+    const Inline context = inlineContext(element, style, outer);
+    const XTableGrid grid = buildXTableGrid(element);
+    const TableScopes scopes = tableScopes(grid, context, depth);
+    const std::vector<XColumnCell> measured = measureCells(grid, scopes);
     const int spacing = std::clamp(cssBorders(style, env_.phone.store())[0].width, 0, kMaxSpacing);
     XWidths widths = xColumnNeeds(measured, grid.columnCount, spacing, 1 << 20).total(spacing);
     if (grid.caption != nullptr) {
