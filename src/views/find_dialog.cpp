@@ -19,7 +19,10 @@ FindDialog::FindDialog(QWidget* parent)
     auto* cancel = new QPushButton(tr("Cancel"), this);
 
     auto* what = new QHBoxLayout;
-    what->addWidget(new QLabel(tr("Fi&nd what:"), this));
+    // With its buddy the label shows its mnemonic underlined instead of a literal "&".
+    auto* label = new QLabel(tr("Fi&nd what:"), this);
+    label->setBuddy(text_);
+    what->addWidget(label);
     what->addWidget(text_);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(findNext_);

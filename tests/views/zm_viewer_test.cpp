@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -81,6 +83,10 @@ TEST_F(ZmViewerTest, FindIgnoresCaseAndReportsTheEnd) {
     ASSERT_TRUE(viewer.runCommand(view_command::kFind));
     FindDialog* dialog = viewer.findDialog();
     ASSERT_NE(dialog, nullptr);
+    // The label's "&" marks its shortcut to the text box rather than showing.
+    const auto* label = dialog->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(qobject_cast<QLineEdit*>(label->buddy()), nullptr);
     EXPECT_TRUE(dialog->matchCase());
     dialog->setText("ABC");
     dialog->setMatchCase(false);
