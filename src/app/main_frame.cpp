@@ -92,6 +92,7 @@ void MainFrame::createActions() {
         {CopyText, {}},
         {CopyPage, {}},
         {Search, {QKeySequence(Qt::CTRL | Qt::Key_F)}},
+        {ViewPhone, {}},
         {ViewSource, {}},
         {ViewMessages, {}},
         {ViewWmlContext, {}},

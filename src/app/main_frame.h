@@ -105,6 +105,8 @@ private:
     void showSourcePosition(const ViewPositionRecord& record);
     void createPhoneWindow();
     void rebuildPhoneWindow();
+    // View ▸ Phone: the phone window to the front, made anew when it was closed.
+    void showPhoneWindow();
     void fillWindowMenu();
     void arrangeChildren();
     QMdiSubWindow* childOfWindowId(int windowId) const;

@@ -88,6 +88,9 @@ void MainFrame::runCommand(int command) {
         case UnwrapMode:
             runViewerCommand(command);
             break;
+        case ViewPhone:
+            showPhoneWindow();
+            break;
         case CopyText:
         case CopyPage:
             if (phone_ && phone_->isCommandEnabled(command)) {

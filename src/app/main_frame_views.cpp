@@ -183,6 +183,15 @@ void MainFrame::rebuildPhoneWindow() {
     scheduleCommandStates();
 }
 
+void MainFrame::showPhoneWindow() {
+    if (!phoneWindow_) {
+        rebuildPhoneWindow();
+        return;
+    }
+    phoneWindow_->showNormal();
+    clientArea_->setActiveSubWindow(phoneWindow_);
+}
+
 void MainFrame::fillWindowMenu() {
     const QList<QAction*> items = windowMenu_->actions();
     // The first item is Arrange; the children's list follows.

@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -453,6 +454,25 @@ TEST_F(MainFrameTest, DeviceSwitchRebuildsThePhoneAndMovesTheCheckMark) {
 
     frame->runCommand(command::NextDevice);
     EXPECT_EQ(config.getInt("device.cur"), 1);
+}
+
+TEST_F(MainFrameTest, ViewPhoneBringsAClosedPhoneWindowBack) {
+    makeFrame();
+    showFrame();
+    QSignalSpy rebuilt(frame.get(), &MainFrame::phoneWindowChanged);
+    ASSERT_NE(frame->phoneWindow(), nullptr);
+    frame->phoneWindow()->parentWidget()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->phoneWindow() == nullptr; }));
+
+    frame->commandAction(command::ViewPhone)->trigger();
+    ASSERT_NE(frame->phoneWindow(), nullptr);
+    EXPECT_TRUE(frame->phoneWindow()->isVisible());
+    EXPECT_EQ(rebuilt.size(), 1);
+
+    // While it is open, the command only brings it to the front.
+    frame->commandAction(command::ViewPhone)->trigger();
+    EXPECT_EQ(rebuilt.size(), 1);
+    EXPECT_EQ(frame->clientArea().activeSubWindow(), frame->phoneWindow()->parentWidget());
 }
 
 class BrokenDeviceFrameTest : public MainFrameTest {
