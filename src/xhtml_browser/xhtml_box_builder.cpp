@@ -357,7 +357,7 @@ void XhtmlBoxBuilder::layoutChildren(Flow& flow, const xmlNode* element, const I
 
 void XhtmlBoxBuilder::layoutElement(Flow& flow, const xmlNode* element, const Inline& context,
                                     int depth, int listNumber) {
-    if (isHiddenXhtmlElement(element)) {
+    if (isHiddenXhtmlElement(element) && !isElement(element, "input")) {
         return;
     }
     if (depth > kMaxXhtmlNesting) {
@@ -369,7 +369,9 @@ void XhtmlBoxBuilder::layoutElement(Flow& flow, const xmlNode* element, const In
     if (display == u"none") {
         return;
     }
-    if (isElement(element, "br")) {
+    if (isElement(element, "input")) {
+        input(flow, element, style, context);
+    } else if (isElement(element, "br")) {
         lineBreak(flow, context);
     } else if (isElement(element, "hr")) {
         rule(flow, element, style, context);

@@ -4,6 +4,7 @@
 #include "config/font_record.h"
 #include "xhtml_browser/xhtml_boxes.h"
 #include "xhtml_browser/xhtml_fonts.h"
+#include "xhtml_browser/xhtml_form.h"
 #include "xhtml_browser/xhtml_page_layout.h"
 #include "xhtml_browser/xhtml_table_columns.h"
 
@@ -49,6 +50,8 @@ struct XhtmlPageRegistry {
     XhtmlLayoutSettings settings;
     std::vector<XhtmlLink> links;
     std::unordered_map<const xmlNode*, int> linkByElement;
+    std::vector<XhtmlFormRecord> forms;
+    std::unordered_map<const xmlNode*, std::size_t> formByElement;
     // Images still being fetched, by element, with their addresses.
     std::unordered_map<const xmlNode*, QString> pendingImages;
     // Elements of blocks whose background picture is still being fetched.
@@ -135,6 +138,10 @@ private:
               const Inline& context);
     void image(Flow& flow, const xmlNode* element, const Inline& context);
     void anchor(Flow& flow, const xmlNode* element, const Inline& context);
+    // Form controls (xhtml_form_controls.cpp).
+    void input(Flow& flow, const xmlNode* element, const CssDeclarationBlock& style,
+               const Inline& context);
+    XhtmlFormRecord* formOf(const xmlNode* element);
     int linkIndex(const xmlNode* element, const CssDeclarationBlock& style);
 
     XLine& ensureLine(Flow& flow, const Inline& context);

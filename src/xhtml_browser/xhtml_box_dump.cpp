@@ -83,6 +83,18 @@ void dumpRun(QString& out, const QString& indent, const XRun& run, QPoint line) 
         case XRunKind::Anchor:
             out += place("anchor", run.element, at, run.width, run.height);
             break;
+        case XRunKind::CheckBox:
+        case XRunKind::RadioButton:
+            out += place(run.kind == XRunKind::CheckBox ? "checkbox" : "radio", run.element, at,
+                         run.width, run.height) +
+                   (run.checked ? " checked" : "");
+            break;
+        case XRunKind::Button:
+            out += place("button", run.element, at, run.width, run.height);
+            break;
+        case XRunKind::Field:
+            out += place("field", run.element, at, run.width, run.height);
+            break;
     }
     if (run.link >= 0) {
         out += QStringLiteral(" link=%1").arg(run.link);

@@ -165,6 +165,39 @@ void paintBackgroundPicture(QPainter& painter, const XBlock& block, const QRect&
     painter.restore();
 }
 
+// A frame in the run's colour with the run's text inside, clipped to it.
+void paintFramedText(QPainter& painter, const XRun& run, const QRect& place, int indent) {
+    painter.save();
+    painter.setPen(skinColor(run.colour));
+    painter.drawRect(place.adjusted(0, 0, -1, -1));
+    painter.setClipRect(place.adjusted(1, 1, -1, -1), Qt::IntersectClip);
+    run.font->record().drawText(painter, place.x() + indent, place.y() + 1, run.text,
+                                int(run.text.size()));
+    painter.restore();
+}
+
+void paintCheckMark(QPainter& painter, const XRun& run, const QRect& place) {
+    painter.save();
+    painter.setPen(skinColor(run.colour));
+    const QRect box = place.adjusted(0, 0, -1, -1);
+    const QRect inside = box.adjusted(2, 2, -2, -2);
+    if (run.kind == XRunKind::CheckBox) {
+        painter.drawRect(box);
+        if (run.checked) {
+            painter.drawLine(inside.topLeft(), inside.bottomRight());
+            painter.drawLine(inside.bottomLeft(), inside.topRight());
+        }
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawEllipse(box);
+        if (run.checked) {
+            painter.setBrush(skinColor(run.colour));
+            painter.drawEllipse(inside);
+        }
+    }
+    painter.restore();
+}
+
 void paintRun(QPainter& painter, const XRun& run, QPoint at) {
     const QRect place(at.x() + run.x, at.y() + run.y, run.width, run.height);
     switch (run.kind) {
@@ -180,13 +213,15 @@ void paintRun(QPainter& painter, const XRun& run, QPoint at) {
             }
             break;
         case XRunKind::AltBox:
-            painter.save();
-            painter.setPen(skinColor(run.colour));
-            painter.drawRect(place.adjusted(0, 0, -1, -1));
-            painter.setClipRect(place.adjusted(1, 1, -1, -1), Qt::IntersectClip);
-            run.font->record().drawText(painter, place.x() + 2, place.y() + 1, run.text,
-                                        int(run.text.size()));
-            painter.restore();
+        case XRunKind::Field:
+            paintFramedText(painter, run, place, 2);
+            break;
+        case XRunKind::Button:
+            paintFramedText(painter, run, place, 3);
+            break;
+        case XRunKind::CheckBox:
+        case XRunKind::RadioButton:
+            paintCheckMark(painter, run, place);
             break;
         case XRunKind::Rule:
             painter.fillRect(place, skinColor(run.colour));

@@ -19,10 +19,14 @@ class XhtmlFont;
 // What one placed piece of a line shows.
 enum class XRunKind {
     Text,
-    Picture,  // an image or a list marker picture
-    AltBox,   // the frame of an image that has a size but no picture, with its alt text
-    Rule,     // hr
-    Anchor,   // a named place, nothing drawn
+    Picture,      // an image or a list marker picture
+    AltBox,       // the frame of an image that has a size but no picture, with its alt text
+    Rule,         // hr
+    Anchor,       // a named place, nothing drawn
+    CheckBox,     // a small box, crossed while checked
+    RadioButton,  // a small circle, filled while checked
+    Button,       // a framed label
+    Field,        // a framed text input showing its value
 };
 
 // A piece of a line: positions relative to the line's origin.
@@ -37,7 +41,8 @@ struct XRun {
     const XhtmlFont* font = nullptr;   // text and alt text
     int colour = 0;                    // text colour; the rule's colour
     int background = -1;
-    int link = -1;  // index of the link it is part of
+    int link = -1;         // index of the link it is part of
+    bool checked = false;  // check boxes and radio buttons
     std::shared_ptr<SharedPicture> picture;
     const QImage* skinPicture = nullptr;  // list markers
 };

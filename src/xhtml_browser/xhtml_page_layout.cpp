@@ -225,6 +225,30 @@ const std::vector<XhtmlAnchor>& XhtmlPageLayout::anchors() const {
     return boxes_->anchors;
 }
 
+const std::vector<XhtmlFormRecord>& XhtmlPageLayout::forms() const {
+    return boxes_->registry.forms;
+}
+
+void XhtmlPageLayout::setItemChecked(int index, bool checked) {
+    Boxes& boxes = *boxes_;
+    if (index < 0 || index >= int(boxes.registry.links.size()) || !boxes.root) {
+        return;
+    }
+    XhtmlLink& item = boxes.registry.links[std::size_t(index)];
+    item.checked = checked;
+    // An input is inline: its run is on a line of the innermost block holding it.
+    for (const auto& child : boxes.blockHolding(item.element)->children) {
+        if (child->kind != XBox::Kind::Line) {
+            continue;
+        }
+        for (XRun& run : static_cast<XLine&>(*child).runs) {
+            if (run.link == index) {
+                run.checked = checked;
+            }
+        }
+    }
+}
+
 bool XhtmlPageLayout::waitsForPictures() const {
     return !boxes_->registry.pendingImages.empty() || !boxes_->registry.pendingBackgrounds.empty();
 }

@@ -34,10 +34,21 @@ struct XhtmlLayoutEnvironment {
     bool playAnimation = false;
 };
 
-// A link of the page: what focus, access keys and OK work with.
+struct XhtmlFormRecord;
+
+// What a focusable item of the page is; OK acts on each kind in its own way.
+enum class XhtmlItemKind { Link, CheckBox, Radio, Submit, Button, TextInput };
+
+// A focusable item of the page: what focus, access keys and OK work with.
 struct XhtmlLink {
+    XhtmlItemKind kind = XhtmlItemKind::Link;
     const xmlNode* element = nullptr;
-    QString href;       // as written
+    QString href;  // as written
+    // Form controls: their form element (null outside a form), name, value and checked state.
+    const xmlNode* form = nullptr;
+    QString name;
+    QString value;
+    bool checked = false;
     QString accessKey;  // the accesskey attribute or the -wap-access-key property
     // From its first line's top to its last line's bottom, in page coordinates.
     QRect box;
@@ -77,6 +88,10 @@ public:
     QSize pageSize() const;
     const std::vector<XhtmlLink>& links() const;
     const std::vector<XhtmlAnchor>& anchors() const;
+    // One record per form of the page holding controls, with its hidden fields' values.
+    const std::vector<XhtmlFormRecord>& forms() const;
+    // Checks or unchecks the check box or radio button item index and redraws it.
+    void setItemChecked(int index, bool checked);
     // Whether some picture of the page is still being fetched.
     bool waitsForPictures() const;
 

@@ -7,6 +7,7 @@
 #include "core/key_codes.h"
 #include "markup/tree_access.h"
 #include "net/loaded_document.h"
+#include "xhtml_browser/xhtml_form.h"
 
 #include <QPainter>
 
@@ -240,8 +241,23 @@ void XhtmlView::unfocusLink() {
 }
 
 void XhtmlView::runFocusedClick() {
-    if (focused_ >= 0)
-        runAction(linkClickAction_);
+    if (!layout_ || focused_ < 0 || focused_ >= int(layout_->links().size()))
+        return;
+    switch (layout_->links()[std::size_t(focused_)].kind) {
+        case XhtmlItemKind::Link:
+            runAction(linkClickAction_);
+            break;
+        case XhtmlItemKind::CheckBox:
+        case XhtmlItemKind::Radio:
+            execute(ActionCommand{action::kInputPick, {}});
+            break;
+        case XhtmlItemKind::Submit:
+            execute(ActionCommand{action::kSubmit, {}});
+            break;
+        case XhtmlItemKind::Button:
+        case XhtmlItemKind::TextInput:
+            break;
+    }
 }
 
 void XhtmlView::onChar(int code, bool) {
@@ -303,22 +319,71 @@ void XhtmlView::execute(const ActionCommand& command) {
             if (navigator_ && navigator_->canGoBack())
                 navigator_->back();
             break;
+        case action::kSubmit:
+            submitFocusedForm();
+            break;
+        case action::kInputPick:
+            pickFocusedInput();
+            break;
         default:
             break;
     }
 }
 
 void XhtmlView::openFocusedLink() {
-    if (!layout_ || focused_ < 0 || focused_ >= int(layout_->links().size()) || !navigator_)
+    const XhtmlLink* item = focusedItem();
+    if (!item || item->kind != XhtmlItemKind::Link || !navigator_)
         return;
     NavigationRequest request;
-    request.address = resolve(address_, layout_->links()[std::size_t(focused_)].href);
+    request.address = resolve(address_, item->href);
     if (sameDocumentAddress(request.address, address_)) {
         navigator_->fragmentShown(request);
         goToFragment(request.address);
         return;
     }
     navigator_->navigate(request);
+}
+
+const XhtmlLink* XhtmlView::focusedItem() const {
+    if (!layout_ || focused_ < 0 || focused_ >= int(layout_->links().size()))
+        return nullptr;
+    return &layout_->links()[std::size_t(focused_)];
+}
+
+void XhtmlView::pickFocusedInput() {
+    const XhtmlLink* item = focusedItem();
+    if (!item)
+        return;
+    if (item->kind == XhtmlItemKind::CheckBox) {
+        layout_->setItemChecked(focused_, !item->checked);
+    } else if (item->kind == XhtmlItemKind::Radio) {
+        const auto& items = layout_->links();
+        for (int i = 0; i < int(items.size()); ++i) {
+            const XhtmlLink& other = items[std::size_t(i)];
+            if (i != focused_ && other.kind == XhtmlItemKind::Radio && other.checked &&
+                other.form == item->form && other.name == item->name)
+                layout_->setItemChecked(i, false);
+        }
+        layout_->setItemChecked(focused_, true);
+    } else {
+        return;
+    }
+    repaint();
+    runAction(linkSelectAction_);
+}
+
+void XhtmlView::submitFocusedForm() {
+    const XhtmlLink* item = focusedItem();
+    if (!item || !item->form || !navigator_)
+        return;
+    const auto& forms = layout_->forms();
+    const auto form = std::find_if(forms.begin(), forms.end(), [&](const XhtmlFormRecord& record) {
+        return record.element == item->form;
+    });
+    if (form == forms.end())
+        return;
+    navigator_->navigate(xhtmlFormRequest(completedXhtmlForm(*form, layout_->links(), focused_),
+                                          address_, navigator_->documentCodePage()));
 }
 
 void XhtmlView::paint(QPainter& painter) const {

@@ -63,13 +63,15 @@ public:
     void goToFragment(const Url& address);
 
     // Named keys: UP and DOWN move the focus, LEFT and RIGHT scroll, OK runs the focused
-    // link's click action, BACK goes back.
+    // link's click action (or picks the focused box, or submits with the focused submit
+    // button), BACK goes back.
     void onKey(int code);
     // Access keys.
     void onChar(int code, bool fromKeyboard);
     // The phone's 100 ms tick: marquees, animated pictures and the timed refresh.
     void onTick();
-    // The skin's commands for the page: reload, openurl and prev; the others do nothing.
+    // The skin's commands for the page: reload, openurl, prev, inputpick and submit; the
+    // others do nothing.
     void execute(const ActionCommand& command);
 
     // Draws the window (title, scroll bars, the page in the view) at the painter's origin.
@@ -108,6 +110,10 @@ private:
     void unfocusLink();
     void runFocusedClick();
     void openFocusedLink();
+    const XhtmlLink* focusedItem() const;
+    // A check box toggles; a radio button is checked and the others of its group unchecked.
+    void pickFocusedInput();
+    void submitFocusedForm();
     void followRefresh();
     void repaint() const;
     void runAction(const QString& action) const;

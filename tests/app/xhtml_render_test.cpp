@@ -1,5 +1,5 @@
 // The XHTML examples through zembra-render on the two colour phones, as a user runs it: their
-// text, their layout dump, the focus look of a link and the timed refresh.
+// text, their layout dump, the focus look of a link, the timed refresh and a form sent.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -39,6 +39,7 @@ TEST(XhtmlRender, EachExampleShowsItsTextAndLayoutOnBothColourPhones) {
         {"list.html", "Winter apples"},
         {"refresh.html", "Harbour Rovers 2 : 1 Bay United"},
         {"tables.html", "Mackerel\t2.80"},
+        {"forms.html", "Find:"},
     };
     for (const char* device : {"1", "2"}) {
         for (const auto& e : examples) {
@@ -129,6 +130,26 @@ TEST(XhtmlRender, TheRefreshPageMovesOnOnlyWhenRedirectionsAreFollowed) {
         render("2", "refresh.html", {"--config", own.fileName(), "--ticks", "40", "--text"});
     ASSERT_EQ(stayed.exitCode, 0) << qPrintable(stayed.err);
     EXPECT_TRUE(stayed.out.contains("Harbour Rovers")) << qPrintable(stayed.out);
+}
+
+TEST(XhtmlRender, TheSearchFormIsFilledInAndSentByKeys) {
+    const QString keys = "DOWN DOWN DOWN OK DOWN DOWN OK DOWN OK";
+    const RenderRun boxes = render("2", "forms.html", {"--keys", "DOWN DOWN DOWN OK", "--layout"});
+    ASSERT_EQ(boxes.exitCode, 0) << qPrintable(boxes.err);
+    // news was checked by the page, sport by OK.
+    EXPECT_EQ(boxes.out.count(QRegularExpression("checkbox input [^\n]* checked")), 2)
+        << qPrintable(boxes.out);
+    // The focused text input is framed in the device's focus colour.
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("plain.png");
+    const QString focused = dir.filePath("focused.png");
+    ASSERT_EQ(render("1", "forms.html", {"--out", plain}).exitCode, 0);
+    ASSERT_EQ(render("1", "forms.html", {"--keys", "DOWN", "--out", focused}).exitCode, 0);
+    const QRgb focus = qRgb(0x24, 0x5c, 0xc4);
+    EXPECT_GT(countColour(QImage(focused), focus) - countColour(QImage(plain), focus), 100);
+    const RenderRun sent = render("2", "forms.html", {"--keys", keys, "--text"});
+    ASSERT_EQ(sent.exitCode, 0) << qPrintable(sent.err);
+    EXPECT_TRUE(sent.out.contains("Ferry back on timetable")) << qPrintable(sent.out);
 }
 
 TEST(XhtmlRender, TheLayoutOfAWmlCardIsItsRowsAndItems) {

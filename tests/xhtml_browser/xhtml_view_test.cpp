@@ -1,5 +1,6 @@
 // The XHTML view on a shipped colour device: showing a page once its sheets are there,
-// fragments, links, access keys and the timed refresh.
+// fragments, links, access keys, the timed refresh, and forms: boxes picked by OK and
+// submission.
 #include "xhtml_browser/xhtml_view.h"
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
@@ -198,6 +199,75 @@ TEST_F(XhtmlViewTest, AMetaCharacterSetAsksForTheDocumentAgainBeforeAnythingIsSh
         "content=\"text/html; charset=windows-1251\"/></head><body><p>x</p></body></html>");
     EXPECT_EQ(navigator.rereads, std::vector<QByteArray>{"windows-1251"});
     EXPECT_FALSE(view().hasContent());
+}
+
+struct Submission {
+    const char* what;
+    QByteArray form;  // the body of the page
+    QByteArray keys;  // d for DOWN, o for OK
+    int codePage;
+    int method;
+    QString address;
+    QByteArray body;
+};
+
+TEST_F(XhtmlViewTest, OkOnASubmitButtonSendsItsFormsValues) {
+    const Submission cases[] = {
+        {"GET to the action: hidden, text, checked boxes joined, the focused button",
+         "<form action=\"find.html?old=1\" method=\"get\"><input type=\"HIDDEN\" name=\"h\" "
+         "value=\"x y\"/><input name=\"q\" value=\"abc\"/><input type=\"checkbox\" name=\"c\" "
+         "value=\"1\" checked=\"TRUE\"/><input type=\"checkbox\" name=\"c\" value=\"2\"/><input "
+         "type=\"checkbox\" name=\"c\" value=\"3\" checked=\"yes\"/><input type=\"submit\" "
+         "name=\"go\" value=\"Go\"/></form>",
+         "dddoddo", 65001, 0, "http://h/site/find.html?h=x+y&q=abc&c=1,2&go=Go", ""},
+        {"POST in any case, without action, to the page itself; a radio button unchecks its "
+         "group",
+         "<form method=\"PoSt\"><input type=\"radio\" name=\"r\" value=\"a\" "
+         "checked=\"checked\"/><input type=\"radio\" name=\"r\" value=\"b\"/><input "
+         "type=\"radio\" name=\"s\" value=\"k\" checked=\"checked\"/><input type=\"submit\" "
+         "value=\"Send\"/><input type=\"submit\" name=\"other\" value=\"Not me\"/></form>",
+         "ddoddo", 65001, 5, "http://h/site/page.html", "r=b&s=k"},
+        {"values in the page's code page; an unchecked box and nameless inputs send nothing",
+         "<form action=\"/post\" method=\"post\"><input type=\"hidden\" name=\"n\" "
+         "value=\"\xc3\xa9\"/><input type=\"hidden\" value=\"lost\"/><input "
+         "type=\"checkbox\" name=\"c\" value=\"1\" checked=\"checked\"/><input "
+         "type=\"submit\"/></form>",
+         "dodo", 1252, 5, "http://h/post", "n=%e9"},
+    };
+    for (const Submission& c : cases) {
+        SCOPED_TRACE(c.what);
+        navigator.requests.clear();
+        navigator.codePage = c.codePage;
+        show("<html><body><p>" + c.form + "</p></body></html>");
+        for (char key : c.keys)
+            view().onKey(key == 'd' ? keycode::kDown : keycode::kOk);
+        ASSERT_EQ(navigator.requests.size(), 1u);
+        const NavigationRequest& request = navigator.requests.front();
+        EXPECT_EQ(request.method, c.method);
+        EXPECT_EQ(request.address.text, c.address);
+        EXPECT_EQ(request.body, c.body);
+    }
+}
+
+TEST_F(XhtmlViewTest, BoxesShowTheirStateAndOutsideAFormSubmitNothing) {
+    show(
+        "<html><body><p><input type=\"checkbox\" name=\"c\" value=\"1\"/><input "
+        "type=\"password\" name=\"p\" value=\"abc\"/><input type=\"submit\" value=\"Go\"/>"
+        "</p></body></html>");
+    ASSERT_EQ(view().layout()->links().size(), 3u);
+    EXPECT_FALSE(view().layoutDump().contains(" checked"));
+    EXPECT_TRUE(view().layoutDump().contains("\"***\""));
+    view().onKey(keycode::kDown);
+    view().onKey(keycode::kOk);
+    EXPECT_TRUE(view().layout()->links()[0].checked);
+    EXPECT_TRUE(view().layoutDump().contains("checkbox input"));
+    EXPECT_TRUE(view().layoutDump().contains(" checked"));
+    view().onKey(keycode::kOk);
+    EXPECT_FALSE(view().layout()->links()[0].checked);
+    view().onKey(keycode::kDown);
+    view().onKey(keycode::kDown);
+    view().onKey(keycode::kOk);
+    EXPECT_TRUE(navigator.requests.empty());
 }
 
 }  // namespace
