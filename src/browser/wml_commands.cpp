@@ -7,9 +7,6 @@
 
 namespace {
 
-// NavigationRequest's method number of POST.
-constexpr int kPostMethod = 5;
-
 // The go's postfields, substituted and then form-encoded, so that a value holding "&", "=" or
 // blanks stays one value.
 QString formData(const WmlTask& task, const WmlContext& context, int codePage) {

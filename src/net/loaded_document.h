@@ -22,9 +22,13 @@ struct LoadedDocument {
     qsizetype size() const { return data.size(); }
 };
 
+// Request methods by number, as requests and documents record them.
+inline constexpr int kGetMethod = 0;
+inline constexpr int kPostMethod = 5;
+
 // Where to go next; every way of navigating fills the current request and starts a load.
 struct NavigationRequest {
-    int method = 0;  // 0 is GET
+    int method = kGetMethod;
     Url address;
     QStringList headerNames;  // temporary headers, in order
     QStringList headerValues;

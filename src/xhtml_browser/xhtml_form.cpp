@@ -8,13 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// NavigationRequest's method number of POST.
-constexpr int kPostMethod = 5;
-
-}  // namespace
-
 XhtmlFormRecord::XhtmlFormRecord(const xmlNode* form)
     : element(form),
       action(getAttribute(form, "action")),
