@@ -20,19 +20,19 @@ public:
 };
 
 QByteArray gif(int width, int height, int frames) {
-    GifSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.globalTable = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    GifSpec gif;
+    gif.width = width;
+    gif.height = height;
+    gif.globalTable = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
     for (int f = 0; f < frames; ++f) {
         GifFrameSpec frame;
         frame.width = width;
         frame.height = height;
         frame.indices.assign(size_t(width) * height, std::uint8_t(f % 2));
         frame.delay = 10;
-        spec.frames.push_back(frame);
+        gif.frames.push_back(frame);
     }
-    return writeGif(spec);
+    return writeGif(gif);
 }
 
 QByteArray repeated(const QByteArray& piece, int count) {

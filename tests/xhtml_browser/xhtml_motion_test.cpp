@@ -121,19 +121,19 @@ TEST(MarqueeLayout, StaysOnOneLineAndMovesWithinItsBox) {
 }
 
 QByteArray twoFrameGif() {
-    GifSpec spec;
-    spec.width = 8;
-    spec.height = 8;
-    spec.globalTable = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    GifSpec gif;
+    gif.width = 8;
+    gif.height = 8;
+    gif.globalTable = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
     for (std::uint8_t index : {0, 1}) {
         GifFrameSpec frame;
         frame.width = 8;
         frame.height = 8;
         frame.indices.assign(64, index);
         frame.delay = 10;
-        spec.frames.push_back(frame);
+        gif.frames.push_back(frame);
     }
-    return writeGif(spec);
+    return writeGif(gif);
 }
 
 TEST(PictureAnimation, AdvancesOnItsTicksOnlyWhenPlayAnimationIsOn) {
