@@ -34,8 +34,6 @@ InputField& CardLayout::obtainField(const xmlNode* input) {
         context.readWmlAttribute(input, "type", Substitution::Variables) == "password";
     field->format = context.readWmlAttribute(input, "format", Substitution::Variables);
     field->emptyOk = context.readWmlAttribute(input, "emptyok", Substitution::Variables) != "false";
-    field->size =
-        ConfigStore::parseInt(context.readWmlAttribute(input, "size", Substitution::Variables));
     field->maxLength = std::max(0, ConfigStore::parseInt(context.readWmlAttribute(
                                        input, "maxlength", Substitution::Variables)));
     field->style = InputFieldStyle(env_.phone.store(), ":input:field");

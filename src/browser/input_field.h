@@ -51,7 +51,6 @@ public:
     QString value;
     QString format;
     bool emptyOk = true;
-    int size = 0;
     int maxLength = 0;
     InputFieldStyle style;
     QString editBuffer;

@@ -86,17 +86,6 @@ QString SelectGroups::selectLabels(int select) const {
     return labels.join(u',');
 }
 
-QString SelectGroups::pickedAction(int group) const {
-    std::vector<const OptionEntry*> options;
-    collectOptions(group, &options);
-    for (const OptionEntry* entry : options) {
-        if (entry->selected) {
-            return entry->action;
-        }
-    }
-    return QString();
-}
-
 bool SelectGroups::anySelected(int group) const {
     std::vector<const OptionEntry*> options;
     collectOptions(group, &options);

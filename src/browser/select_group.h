@@ -55,8 +55,6 @@ public:
     QString selectValue(int select) const;
     // The selected options' labels joined by ",".
     QString selectLabels(int select) const;
-    // The action of the first selected option, nested groups searched in place.
-    QString pickedAction(int group) const;
     // Selects the options whose non-empty value is one of the pieces of value (split at ";"
     // for a multiple select); a single select keeps only the last match.
     void setValue(int select, const QString& value);

@@ -60,7 +60,8 @@ void WmlBrowser::runFormCommand(const ActionCommand& command) {
             updateFocused();
             break;
         case action::kOpenList:
-            if (item.kind == ItemKind::Select && item.group >= 0 && hooks_.openList) {
+            if (item.kind == ItemKind::Select && item.group >= 0 && hooks_.openList &&
+                cardView().rowCount() > 0) {
                 const CardView& view = cardView();
                 const int row = std::clamp(item.firstLine, 0, view.rowCount() - 1);
                 const QPoint at(view.viewRect().left(),

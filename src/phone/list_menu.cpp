@@ -1,6 +1,7 @@
 #include "phone/list_menu.h"
 
 #include "config/phone_config.h"
+#include "core/key_codes.h"
 #include "phone/zm_phone.h"
 
 namespace {
@@ -93,11 +94,15 @@ QString ListMenu::clickAction() const {
 }
 
 void ListMenu::onKey(int code) {
-    if (code != 1 && code != 2) {
+    if (code != keycode::kUp && code != keycode::kDown) {
         MenuWindow::onKey(code);
         return;
     }
+    // An action may leave the card, and the lists (this one included) with it.
+    const int generation = phone_.menuGeneration();
     phone_.runActions(unselectAction());
+    if (generation != phone_.menuGeneration())
+        return;
     MenuWindow::onKey(code);
     phone_.runActions(selectAction());
 }
@@ -122,10 +127,14 @@ void ListMenu::pick() {
     const OptionEntry* entry = entryAt(selected());
     if (entry == nullptr || entry->group >= 0)
         return;
-    phone_.runActions(unselectAction());
     // The picked option's own onpick task; it leaves the list, so the choice stays.
     const QString pickAction = entry->action;
-    groups_->chooseOption(group_, selected());
+    const int choice = selected();
+    const int generation = phone_.menuGeneration();
+    phone_.runActions(unselectAction());
+    if (generation != phone_.menuGeneration())
+        return;
+    groups_->chooseOption(group_, choice);
     if (!pickAction.isEmpty()) {
         phone_.setListChoiceConfirmed(true);
         phone_.runActions(pickAction);

@@ -104,7 +104,8 @@ public:
     void openList(int group, QPoint at);
     // Binds the input window to field, which starts editing, and opens it.
     void openInput(std::shared_ptr<InputField> field);
-    InputWindow* inputWindow() const { return inputWindow_.get(); }
+    // Changes whenever the menus and lists are destroyed: an action that ran can tell.
+    int menuGeneration() const { return menuGeneration_; }
     // Whether the list opened last received update, so that closing keeps its choice.
     bool listChoiceConfirmed() const { return listChoiceConfirmed_; }
     void setListChoiceConfirmed(bool confirmed) { listChoiceConfirmed_ = confirmed; }

@@ -21,8 +21,7 @@ constexpr int kTicksPerSecond = 10;
 constexpr qint64 kMaxPagePicturePixels = qint64(8192) * 8192;
 
 bool sameDocumentAddress(const Url& a, const Url& b) {
-    return a.scheme == b.scheme && a.host == b.host && a.port == b.port && a.path == b.path &&
-           a.query.isEmpty() && b.query.isEmpty();
+    return a.baseText() == b.baseText() && a.query.isEmpty() && b.query.isEmpty();
 }
 
 }  // namespace
@@ -30,7 +29,6 @@ bool sameDocumentAddress(const Url& a, const Url& b) {
 XhtmlView::XhtmlView(const ConfigStore& mainConfig, const PhoneConfig& phone,
                      ResourceProvider& resources)
     : mainConfig_(mainConfig),
-      phone_(phone),
       resources_(resources),
       environment_{phone,
                    [this](const xmlNode* element, QStringView state,
@@ -271,9 +269,11 @@ void XhtmlView::onChar(int code, bool) {
         const int keyCode = accessKey.front().unicode();
         if (hooks_.sameKey ? !hooks_.sameKey(keyCode, code) : keyCode != code)
             continue;
-        if (focused_ >= 0)
-            unfocusLink();
-        focusLink(i);
+        if (focused_ != i) {
+            if (focused_ >= 0)
+                unfocusLink();
+            focusLink(i);
+        }
         scrollTo(QPoint(scroll_.x(), links[std::size_t(i)].box.top() - view_.height() / 2));
         runFocusedClick();
         return;

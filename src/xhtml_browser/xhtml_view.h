@@ -120,7 +120,6 @@ private:
     const TitleRecord& activeTitle() const { return hasTitle_ ? title_ : defaultTitle_; }
 
     const ConfigStore& mainConfig_;
-    const PhoneConfig& phone_;
     ResourceProvider& resources_;
     XhtmlViewHooks hooks_;
     WmlNavigator* navigator_ = nullptr;
