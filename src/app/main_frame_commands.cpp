@@ -1,8 +1,10 @@
 // The frame's command routing: to the session, to the active view, to the address box, and
 // the commands' enabled and checked states.
 #include "app/address_bar.h"
+#include "app/bookmarks.h"
 #include "app/command_ids.h"
 #include "app/file_dialogs.h"
+#include "app/help_topics.h"
 #include "app/main_frame.h"
 #include "app/session.h"
 #include "config/config_store.h"
@@ -41,6 +43,10 @@ void MainFrame::runCommand(int command) {
     }
     if (command >= FirstDevice && command < FirstDevice + session_.catalogue().size()) {
         switchDevice(command - FirstDevice);
+        return;
+    }
+    if (command >= FirstBookmark && command < FirstBookmark + kMaxBookmarks) {
+        openBookmark(command - FirstBookmark);
         return;
     }
     if (ViewSlot* slot = slotOfCommand(command)) {
@@ -120,11 +126,26 @@ void MainFrame::runCommand(int command) {
                 switchDevice(*target);
             }
             break;
+        case AddBookmark:
+            addBookmark();
+            break;
+        case EditBookmarks:
+            editBookmarks();
+            break;
         case Arrange:
             arrangeChildren();
             break;
         case About:
             showAbout();
+            break;
+        case HelpContents:
+            showHelp(kHelpStartTopic);
+            break;
+        case Tips:
+            showTips();
+            break;
+        case OnlineSupport:
+            showHelpPage(QStringLiteral("troubleshooting.html#support"));
             break;
         default:
             break;

@@ -50,8 +50,11 @@ const CommandText kCommandTexts[] = {
     {RequestProperties, "Request &properties"},
     {ClearLog, "&Clear log"},
     {AddBookmark, "&Add bookmark"},
+    {EditBookmarks, "&Edit bookmarks"},
     {Arrange, "&Arrange"},
     {HelpContents, "&Contents\tF1"},
+    {Tips, "&Tips"},
+    {OnlineSupport, "&Online support"},
     {About, "&About"},
     {OpenWebPage, "Open the web page"},
 };

@@ -38,6 +38,12 @@ void Session::openStartupAddress(const Url& address) {
     postFrameEvent(this, FrameEventKind::StartLoad);
 }
 
+void Session::openBookmark(const Url& address) {
+    request_.reset();
+    request_.address = address;
+    postFrameEvent(this, FrameEventKind::StartLoad);
+}
+
 void Session::openFile(const QString& path, const QByteArray& contentType,
                        const QByteArray& charset) {
     // The load stops what is in flight and drops the old page's resources itself.
