@@ -104,6 +104,8 @@ void MainFrame::createActions() {
         {OpenInBrowser, {}},
         {RestoreRequest, {}},
         {ClearLog, {}},
+        {ClearWmlContext, {}},
+        {ViewProfile, {}},
         {AddBookmark, {}},
         {EditBookmarks, {}},
         {HelpContents, {}},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/help_window.h"
 #include "app/main_menus.h"
 #include "app/main_window_layout.h"
 #include "phone/zm_phone.h"
@@ -12,7 +13,6 @@
 #include <functional>
 
 class AddressBar;
-class HelpWindow;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;

@@ -55,5 +55,5 @@ void MainFrame::openBookmark(int index) {
     const BookmarkList bookmarks = readBookmarks(session_.config());
     if (index < 0 || index >= int(bookmarks.size()))
         return;
-    session_.openBookmark(bookmarkUrl(bookmarks[index].address, session_.programDir()));
+    session_.startFreshRequest(bookmarkUrl(bookmarks[index].address, session_.programDir()));
 }

@@ -115,6 +115,12 @@ void MainFrame::runCommand(int command) {
         case ClearLog:
             session_.traffic().clearLog();
             break;
+        case ClearWmlContext:
+            session_.clearWmlContext();
+            break;
+        case ViewProfile:
+            session_.viewProfile(this);
+            break;
         case PreviousDevice:
             if (const std::optional<int> target =
                     previousDevice(session_.catalogue(), currentDevice)) {

@@ -141,6 +141,10 @@ void PhoneDisplay::closeXhtml() {
     xhtml_->resetView();
 }
 
+void PhoneDisplay::clearWmlContext() {
+    browser_.context().clearContext();
+}
+
 void PhoneDisplay::closeDeck() {
     arrivals_.stop();
     arrivals_.setInterval(kArrivalGatheringMs);

@@ -106,7 +106,7 @@ TEST_F(MainFrameTest, EditBookmarksChangesOnlyOnOk) {
     EXPECT_EQ(notices.questions[0].notice.text, "You are deleting bookmark 'c'. Are you sure?");
     EXPECT_EQ(bookmarkItems(menu), (QStringList{"a", "b", "c"}));
 
-    notices.answers = {{0}};
+    notices.answers.push_back({0});
     {
         ModalDialogAnswer<EditBookmarksDialog> answer([](EditBookmarksDialog& dialog) {
             dialog.list().setCurrentRow(2);

@@ -129,12 +129,29 @@ TEST_F(MainFrameTest, ToolbarButtonsFollowTheFixedOrderOfTheCommandsThatExist) {
         buttons.push_back(action->isSeparator() ? 0 : action->data().toInt());
     }
     using namespace command;
-    EXPECT_EQ(
-        buttons,
-        (std::vector<int>{Open,           Save,        0,          Stop,           Reload,
-                          Back,           Forward,     0,          ViewSource,     ViewMessages,
-                          ViewWmlContext, ViewTraffic, 0,          SelectAll,      Copy,
-                          Search,         0,           UnwrapMode, DecodeEntities, OpenInBrowser}));
+    EXPECT_EQ(buttons, (std::vector<int>{Open,
+                                         Save,
+                                         0,
+                                         Stop,
+                                         Reload,
+                                         Back,
+                                         Forward,
+                                         AddBookmark,
+                                         0,
+                                         ViewSource,
+                                         ViewMessages,
+                                         ViewWmlContext,
+                                         ViewTraffic,
+                                         0,
+                                         SelectAll,
+                                         Copy,
+                                         Search,
+                                         0,
+                                         UnwrapMode,
+                                         DecodeEntities,
+                                         OpenInBrowser,
+                                         0,
+                                         HelpContents}));
     EXPECT_EQ(frame->mainToolBar().iconSize(), QSize(16, 16));
     for (QAction* action : frame->mainToolBar().actions()) {
         EXPECT_TRUE(action->isSeparator() || !action->icon().isNull())
