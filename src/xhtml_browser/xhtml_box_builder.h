@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/input_field.h"
 #include "browser/page_pictures.h"
 #include "browser/select_group.h"
 #include "config/font_record.h"
@@ -12,6 +13,7 @@
 #include <QSize>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -20,7 +22,6 @@
 
 #include <libxml/tree.h>
 
-class InputField;
 class PhoneConfig;
 struct XTableGrid;
 
@@ -54,6 +55,8 @@ struct XhtmlPageRegistry {
     std::unordered_map<const xmlNode*, int> linkByElement;
     std::vector<XhtmlFormRecord> forms;
     std::unordered_map<const xmlNode*, std::size_t> formByElement;
+    // The looks of text fields by prefix, read once for a page of many fields.
+    std::map<QByteArray, InputFieldStyle> fieldStyles;
     // The selects and option groups, shared with the phone's list menus.
     std::shared_ptr<SelectGroups> selects = std::make_shared<SelectGroups>();
     // Images still being fetched, by element, with their addresses.

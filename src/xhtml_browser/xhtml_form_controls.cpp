@@ -193,7 +193,12 @@ std::shared_ptr<InputField> XhtmlBoxBuilder::makeField(const xmlNode* element,
         cssText(style, CssProperty::WapInputRequired).compare(u"true", Qt::CaseInsensitive) != 0;
     InputFieldStyle& look = field->style;
     // A text area looks like the device's text inputs where the device says nothing else.
-    look = InputFieldStyle(store, prefix + (area ? ":input:field" : ":field"));
+    const QByteArray fieldPrefix = prefix + (area ? ":input:field" : ":field");
+    const auto [known, fresh] = registry_.fieldStyles.try_emplace(fieldPrefix);
+    if (fresh) {
+        known->second = InputFieldStyle(store, fieldPrefix);
+    }
+    look = known->second;
     int width = 0;
     if (area) {
         width = countAttribute(element, "cols") * store.getInt("textarea.char_width");
