@@ -159,6 +159,8 @@ private:
     // Showing what arrived (session_dispatch.cpp).
     void documentLoaded();
     void showTextual(const ContentTypeParts& parts);
+    void showCompiledWml();
+    void refuseDocument(const QString& reason);
     void showBinary();
     bool askAboutPageSize();
     void parseFinished();
@@ -183,6 +185,8 @@ private:
     PageDisplay* display_ = nullptr;
 
     LoadedDocument mainDocument_;
+    // The WML text of a compiled deck; mainDocument_ keeps the bytes as they came.
+    QByteArray decodedWml_;
     std::vector<std::unique_ptr<LoadedDocument>> resources_;
     // The resources by requested and final address: a page may ask for thousands of them on
     // every layout.
