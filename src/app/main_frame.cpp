@@ -99,6 +99,7 @@ void MainFrame::createActions() {
         {ViewTraffic, {}},
         {UnwrapMode, {}},
         {DecodeEntities, {}},
+        {FollowFileChanges, {}},
         {OpenInBrowser, {}},
         {RestoreRequest, {}},
         {ClearLog, {}},
@@ -112,7 +113,8 @@ void MainFrame::createActions() {
         addAction(action);
     }
     for (int command :
-         {ViewSource, ViewMessages, ViewWmlContext, ViewTraffic, UnwrapMode, DecodeEntities}) {
+         {ViewSource, ViewMessages, ViewWmlContext, ViewTraffic, UnwrapMode, DecodeEntities,
+          FollowFileChanges}) {
         actions_.action(command)->setCheckable(true);
     }
     // [ and ] have no menu item: they step through the Device menu.

@@ -56,8 +56,9 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
     options.sheetFile = parser.value(sheet);
     if (!options.batchFile.isEmpty()) {
         if (!positional.isEmpty() || parser.isSet(out) || parser.isSet(sheet)) {
-            return QStringLiteral("--batch takes its addresses from the list and writes into "
-                                  "--out-dir; give no address, --out or --sheet with it.\n") +
+            return QStringLiteral(
+                       "--batch takes its addresses from the list and writes into "
+                       "--out-dir; give no address, --out or --sheet with it.\n") +
                    kRenderUsage;
         }
     } else if (positional.size() != 1) {

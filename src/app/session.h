@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/file_follower.h"
 #include "config/device_catalogue.h"
 #include "config/phone_config.h"
 #include "markup/parser_pipeline.h"
@@ -95,6 +96,11 @@ public:
     void chooseEncoding(int index);
     // Replaces the current device; the phone window is rebuilt on deviceChanged().
     bool switchDevice(int index);
+    // View > Follow file changes: a local page and its local files are loaded again when they
+    // change on disk, on the card and at the scroll position shown.
+    bool followsFiles() const;
+    void setFollowFiles(bool follow);
+    const FileFollower& fileFollower() const { return follower_; }
     // Opens the main document in the desktop's own application.
     void openInShell(QWidget* owner);
 
@@ -170,6 +176,9 @@ private:
     void setStatus(const QString& text, bool error);
     void setCommandEnabled(int command, bool enabled);
     void finishLoad(bool shown);
+    // Following local files (session_follow.cpp).
+    void followShownFiles();
+    void reloadAfterChange();
 
     ConfigStore& config_;
     QString programDir_;
@@ -203,6 +212,10 @@ private:
     // The content type and character set picked in the Open dialog, for the load it starts.
     std::optional<std::pair<QByteArray, QByteArray>> chosenType_;
     int documentEncoding_ = -1;
+
+    FileFollower follower_;
+    // Where the page was scrolled when a change of its file reloads it.
+    std::optional<QPoint> keptView_;
 
     QString statusText_;
     bool statusError_ = false;

@@ -9,6 +9,21 @@
 #include "net/document_kind.h"
 #include "net/encodings.h"
 
+#include <libxml/tree.h>
+
+namespace {
+
+bool deckHasCard(xmlDocPtr deck, const QString& id) {
+    const xmlNode* wml = xmlDocGetRootElement(deck);
+    for (const xmlNode* child = wml ? wml->children : nullptr; child; child = child->next) {
+        if (isElement(child, "card") && getAttribute(child, "id") == id)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Session::documentLoaded() {
     if (mainDocument_.state != LoadedDocument::Loaded)
         return;
@@ -43,8 +58,8 @@ void Session::showCompiledWml() {
     }
     WmlcText& deck = std::get<WmlcText>(decoded);
     decodedWml_ = std::move(deck.text);
-    logSink().logTraffic(1, QStringLiteral("Compiled WML decoded: %1 bytes of WBXML")
-                                .arg(mainDocument_.size()));
+    logSink().logTraffic(
+        1, QStringLiteral("Compiled WML decoded: %1 bytes of WBXML").arg(mainDocument_.size()));
     showTextual(*splitContentType(kWmlContentType));
 }
 
@@ -178,8 +193,13 @@ void Session::parseFinished() {
 
 void Session::dispatchTree() {
     xmlDocPtr tree = parser_.document();
-    const QString& fragment = mainDocument_.address.fragment;
+    QString fragment = mainDocument_.address.fragment;
     bool shown = false;
+    // A reload after the file changed stays on the card unless the new deck dropped it.
+    if (keptView_ && hasWmlRoot(tree) && !fragment.isEmpty() && !deckHasCard(tree, fragment)) {
+        fragment.clear();
+        keptView_.reset();
+    }
     if (hasWmlRoot(tree)) {
         if (display_)
             display_->showWml(tree, fragment);

@@ -3,6 +3,7 @@
 // of one address on several devices, or a batch of addresses in one process.
 #include "app/command_line.h"
 #include "app/headless_phone.h"
+#include "app/main_configuration.h"
 #include "app/render_batch.h"
 #include "app/render_options.h"
 #include "config/config_store.h"
@@ -66,6 +67,14 @@ bool writePng(const QImage& picture, const QString& file, int level) {
 
 const QString kNoKeyText = QStringLiteral("No key of this phone types");
 
+// What every page is rendered with.
+struct RenderJob {
+    ConfigStore& config;
+    QString dataDir;
+    const RenderOptions& options;
+    const std::vector<RenderKey>& keys;
+};
+
 // What one page on one device gave.
 struct PageShot {
     bool shown = false;
@@ -77,11 +86,10 @@ struct PageShot {
 
 // Shows the address on the device and runs the keys and ticks asked for. The phone is new for
 // each page, so one page's WML context or cookies never change another's picture.
-PageShot shootPage(ConfigStore& config, int device, const Url& address,
-                   const RenderOptions& options, const std::vector<RenderKey>& keys,
-                   PhaseClock* clock) {
-    config.setInt("device.cur", device);
-    HeadlessPhone phone(config, QCoreApplication::applicationDirPath());
+PageShot shootPage(const RenderJob& job, int device, const Url& address, PhaseClock* clock) {
+    const RenderOptions& options = job.options;
+    job.config.setInt("device.cur", device);
+    HeadlessPhone phone(job.config, job.dataDir);
     PageShot shot;
     if (!phone.start()) {
         shot.failure = QStringLiteral("can't start: ") + phone.statusText();
@@ -94,12 +102,12 @@ PageShot shootPage(ConfigStore& config, int device, const Url& address,
         shot.failure = phone.statusText();
     if (clock)
         clock->lap("load and layout");
-    if (const auto missing = phone.press(keys)) {
+    if (const auto missing = phone.press(job.keys)) {
         shot.shown = false;
         shot.failure = kNoKeyText + QStringLiteral(" '%1'").arg(*missing);
         return shot;
     }
-    if (clock && !keys.empty())
+    if (clock && !job.keys.empty())
         clock->lap("keys");
     phone.runTicks(options.ticks);
     if (clock && options.ticks > 0)
@@ -125,28 +133,29 @@ bool writeText(const QString& file, const QString& text) {
 
 // Every page of the list on every device, each into its device's folder, with a summary line a
 // page; fails when any page failed, after trying all of them.
-int renderBatch(ConfigStore& config, const DeviceCatalogue& catalogue,
-                const std::vector<int>& devices, const RenderOptions& options,
-                const std::vector<RenderKey>& keys) {
+int renderBatch(const RenderJob& job, const DeviceCatalogue& catalogue,
+                const std::vector<int>& devices) {
+    const RenderOptions& options = job.options;
     QFile list(options.batchFile);
     if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
         return fail(QStringLiteral("Can't read the list ") + options.batchFile);
-    const std::vector<BatchPage> pages = readBatchList(
-        QString::fromUtf8(list.readAll()), QFileInfo(options.batchFile).absolutePath());
+    const std::vector<BatchPage> pages = readBatchList(QString::fromUtf8(list.readAll()),
+                                                       QFileInfo(options.batchFile).absolutePath());
     if (pages.empty())
         return fail(QStringLiteral("The list ") + options.batchFile + QStringLiteral(" is empty"));
     int failed = 0;
     for (int device : devices) {
         // Folder names from the device names keep their spaces out of the way of scripts.
-        const QString folder = QDir(options.outDir).filePath(
-            catalogue.name(device).toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
+        const QString folder = QDir(options.outDir)
+                                   .filePath(catalogue.name(device).toLower().replace(
+                                       QLatin1Char(' '), QLatin1Char('-')));
         if (!QDir().mkpath(folder))
             return fail(QStringLiteral("Can't make the folder ") + folder);
         for (const BatchPage& page : pages) {
-            PageShot shot = shootPage(config, device, page.address, options, keys, nullptr);
+            PageShot shot = shootPage(job, device, page.address, nullptr);
             const QString base = QDir(folder).filePath(page.name);
-            if (shot.shown && !writePng(shot.picture, base + QStringLiteral(".png"),
-                                        options.pngLevel)) {
+            if (shot.shown &&
+                !writePng(shot.picture, base + QStringLiteral(".png"), options.pngLevel)) {
                 shot = {false, QStringLiteral("can't write ") + base + QStringLiteral(".png")};
             } else if (shot.shown && !writeText(base + QStringLiteral(".txt"), shot.text)) {
                 shot = {false, QStringLiteral("can't write ") + base + QStringLiteral(".txt")};
@@ -157,16 +166,15 @@ int renderBatch(ConfigStore& config, const DeviceCatalogue& catalogue,
                 ++failed;
                 const QString reason =
                     shot.failure.isEmpty() ? QStringLiteral("not shown") : shot.failure;
-                printLine(stdout, QStringLiteral("failed %1/%2 %3: %4")
-                                      .arg(QFileInfo(folder).fileName(), page.name, page.line,
-                                           reason));
+                printLine(stdout,
+                          QStringLiteral("failed %1/%2 %3: %4")
+                              .arg(QFileInfo(folder).fileName(), page.name, page.line, reason));
             }
         }
     }
     if (failed > 0) {
-        return fail(QStringLiteral("%1 of %2 pages failed")
-                        .arg(failed)
-                        .arg(pages.size() * devices.size()));
+        return fail(
+            QStringLiteral("%1 of %2 pages failed").arg(failed).arg(pages.size() * devices.size()));
     }
     return 0;
 }
@@ -196,7 +204,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<RenderKey>& keys = std::get<std::vector<RenderKey>>(parsedKeys);
 
-    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString programDir = dataFolder(QCoreApplication::applicationDirPath());
     const QString configFile = options.configFile.isEmpty()
                                    ? programDir + QStringLiteral("/zembra.cfg")
                                    : options.configFile;
@@ -217,8 +225,9 @@ int main(int argc, char** argv) {
     }
     clock.lap("configuration");
 
+    const RenderJob job{config, programDir, options, keys};
     if (!options.batchFile.isEmpty())
-        return renderBatch(config, catalogue, devices, options, keys);
+        return renderBatch(job, catalogue, devices);
     if (devices.size() > 1 && options.sheetFile.isEmpty()) {
         return fail(QStringLiteral("Several devices need --batch or --sheet\n") + kRenderUsage);
     }
@@ -227,7 +236,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<QString, QImage>> sheet;
     std::optional<QString> failure;
     for (int device : devices) {
-        const PageShot shot = shootPage(config, device, address, options, keys, &clock);
+        const PageShot shot = shootPage(job, device, address, &clock);
         if (shot.failure.startsWith(kNoKeyText))
             return fail(shot.failure);
         if (!shot.shown && !failure)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 // libxml2's document type, named without its headers so the bottom layer does not need them.
@@ -17,4 +18,7 @@ public:
     virtual bool showXhtml(_xmlDoc* tree, const QString& fragment) = 0;
     // An image or style sheet the page asked for has arrived.
     virtual void resourceLoaded() = 0;
+    // How far the shown card or page is scrolled, to be given back after it is shown anew.
+    virtual QPoint viewPosition() const { return {}; }
+    virtual void restoreViewPosition(QPoint) {}
 };

@@ -31,13 +31,12 @@ struct MibCharset {
     const char* name;
 };
 constexpr MibCharset kMibCharsets[] = {
-    {3, "us-ascii"},      {4, "iso-8859-1"},    {5, "iso-8859-2"},    {6, "iso-8859-3"},
-    {7, "iso-8859-4"},    {8, "iso-8859-5"},    {9, "iso-8859-6"},    {10, "iso-8859-7"},
-    {11, "iso-8859-8"},   {12, "iso-8859-9"},   {17, "shift_jis"},    {106, "utf-8"},
-    {2026, "big5"},       {2084, "koi8-r"},     {2250, "windows-1250"}, {2251, "windows-1251"},
-    {2252, "windows-1252"}, {2253, "windows-1253"}, {2254, "windows-1254"},
-    {2255, "windows-1255"}, {2256, "windows-1256"}, {2257, "windows-1257"},
-    {2258, "windows-1258"},
+    {3, "us-ascii"},        {4, "iso-8859-1"},      {5, "iso-8859-2"},      {6, "iso-8859-3"},
+    {7, "iso-8859-4"},      {8, "iso-8859-5"},      {9, "iso-8859-6"},      {10, "iso-8859-7"},
+    {11, "iso-8859-8"},     {12, "iso-8859-9"},     {17, "shift_jis"},      {106, "utf-8"},
+    {2026, "big5"},         {2084, "koi8-r"},       {2250, "windows-1250"}, {2251, "windows-1251"},
+    {2252, "windows-1252"}, {2253, "windows-1253"}, {2254, "windows-1254"}, {2255, "windows-1255"},
+    {2256, "windows-1256"}, {2257, "windows-1257"}, {2258, "windows-1258"},
 };
 
 // The public identifiers of the WML versions; a deck with another one is still read as WML,
@@ -136,8 +135,8 @@ qsizetype faultOffset(QByteArray& bytes) {
     WBXMLParser* parser = wbxml_parser_create();
     if (!parser)
         return -1;
-    const WBXMLError error = wbxml_parser_parse(
-        parser, reinterpret_cast<WB_UTINY*>(bytes.data()), WB_ULONG(bytes.size()));
+    const WBXMLError error = wbxml_parser_parse(parser, reinterpret_cast<WB_UTINY*>(bytes.data()),
+                                                static_cast<WB_ULONG>(bytes.size()));
     const qsizetype offset =
         error == WBXML_OK ? -1 : qsizetype(wbxml_parser_get_current_byte_index(parser));
     wbxml_parser_destroy(parser);
@@ -157,14 +156,14 @@ QString WmlcError::text() const {
     return QStringLiteral("Can't decode the compiled WML") + where + QStringLiteral(": ") + reason;
 }
 
-std::variant<WmlcText, WmlcError> decodeWmlc(QByteArrayView bytes,
-                                             QByteArrayView fallbackCharset) {
+std::variant<WmlcText, WmlcError> decodeWmlc(QByteArrayView bytes, QByteArrayView fallbackCharset) {
     auto readHeaderResult = readHeader(bytes);
     if (const WmlcError* error = std::get_if<WmlcError>(&readHeaderResult))
         return *error;
     const Header header = std::get<Header>(readHeaderResult);
 
-    QByteArray charset = fallbackCharset.isEmpty() ? QByteArray("utf-8") : fallbackCharset.toByteArray();
+    QByteArray charset =
+        fallbackCharset.isEmpty() ? QByteArray("utf-8") : fallbackCharset.toByteArray();
     if (header.charset && *header.charset != 0) {
         const MibCharset* known = nullptr;
         for (const MibCharset& entry : kMibCharsets) {
@@ -206,13 +205,13 @@ std::variant<WmlcText, WmlcError> decodeWmlc(QByteArrayView bytes,
     WB_ULONG length = 0;
     const WBXMLError error =
         wbxml_conv_wbxml2xml_run(converter.get(), reinterpret_cast<WB_UTINY*>(input.data()),
-                                 WB_ULONG(input.size()), &xml, &length);
+                                 static_cast<WB_ULONG>(input.size()), &xml, &length);
     if (error != WBXML_OK) {
         qsizetype offset = faultOffset(input);
         if (offset > header.charsetAt)
             offset += shift;
-        return WmlcError{QString::fromLatin1(reinterpret_cast<const char*>(wbxml_errors_string(error))),
-                         offset};
+        return WmlcError{
+            QString::fromLatin1(reinterpret_cast<const char*>(wbxml_errors_string(error))), offset};
     }
     const QByteArray elements(reinterpret_cast<const char*>(xml), qsizetype(length));
     std::free(xml);

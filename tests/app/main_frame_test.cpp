@@ -579,7 +579,8 @@ TEST_F(MainFrameTest, MenusHoldOnlyCommandsThatWork) {
     EXPECT_EQ(edit, (QStringList{"Select &all\tCtrl+A", "&Copy\tCtrl+C", "Copy &text", "Copy &page",
                                  "-", "&Search\tCtrl+F"}));
     EXPECT_EQ(view, (QStringList{"&Phone", "&Source", "&Messages", "&WML context", "HTTP &Traffic",
-                                 "-", "En&coding", "-", "Decode &entities", "&Unwrap mode"}));
+                                 "-", "En&coding", "-", "Decode &entities", "&Unwrap mode", "-",
+                                 "&Follow file changes"}));
 
     QMenu* window = frame->menu("&Window");
     emit window->aboutToShow();

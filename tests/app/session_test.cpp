@@ -17,6 +17,8 @@
 
 #include <sys/stat.h>
 
+#include "wmlc_compiler.h"
+
 namespace {
 
 // Records what the session hands to the phone.
@@ -225,6 +227,48 @@ TEST_F(SessionTest, PlainTextGoesToTheSourceViewOnly) {
     EXPECT_TRUE(display.decks.empty());
     EXPECT_EQ(sourceLines(), QStringList({"first", "second", ""}));
     EXPECT_EQ(finished, std::vector<bool>{true});
+}
+
+// The decoded deck is what the parser and the source view get; the document keeps the bytes
+// as they came.
+TEST_F(SessionTest, CompiledDeckIsDecodedParsedAndShownAsWml) {
+    const QByteArray compiled = compileWml(kDeck);
+    ASSERT_FALSE(compiled.isEmpty());
+    go(url(write("deck.wmlc", compiled), "two"));
+    ASSERT_EQ(display.decks, std::vector<QString>{"two"});
+    EXPECT_EQ(finished, std::vector<bool>{true});
+    EXPECT_EQ(session.mainDocument().contentType, "application/vnd.wap.wmlc");
+    EXPECT_EQ(session.mainDocument().data, compiled);
+    const QStringList source = sourceLines();
+    ASSERT_GE(source.size(), 3);
+    EXPECT_EQ(source[1], QStringLiteral("<!-- Decoded from %1 bytes of WBXML -->")
+                             .arg(compiled.size()));
+    EXPECT_TRUE(source.join('\n').contains("<card id=\"two\"><p>Two</p></card>"));
+}
+
+TEST_F(SessionTest, UndecodableOrScriptDocumentsAreRefusedWithTheReason) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut.wmlc", compileWml(kDeck).left(12),
+         "Can't decode the compiled WML at byte 11: Unexpected End Of WBXML Buffer"},
+        {"script.wmlsc", QByteArray("\x01\x04\x6a", 3),
+         "WMLScript (application/vnd.wap.wmlscriptc) is not supported"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        finished.clear();
+        go(url(write(c.name, c.bytes)));
+        EXPECT_EQ(finished, std::vector<bool>{false});
+        EXPECT_TRUE(session.statusIsError());
+        EXPECT_EQ(session.statusText(), c.reason);
+        ASSERT_GE(session.messages().lineCount(), 1);
+        EXPECT_TRUE(session.messages().line(0).contains(c.reason));
+        EXPECT_EQ(sourceLines().value(0), c.reason);
+    }
+    EXPECT_TRUE(display.decks.empty());
 }
 
 TEST(DocumentKind, RunnableExtensionsIgnoreCase) {
