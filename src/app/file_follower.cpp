@@ -8,8 +8,7 @@ FileFollower::FileFollower(QObject* parent) : QObject(parent) {
     settle_.setInterval(kSettleMs);
     connect(&settle_, &QTimer::timeout, this, &FileFollower::changed);
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &FileFollower::somethingMoved);
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
-            &FileFollower::somethingMoved);
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FileFollower::somethingMoved);
 }
 
 void FileFollower::follow(const QStringList& paths) {

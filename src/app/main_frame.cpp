@@ -112,9 +112,8 @@ void MainFrame::createActions() {
         action->setShortcuts(keys);
         addAction(action);
     }
-    for (int command :
-         {ViewSource, ViewMessages, ViewWmlContext, ViewTraffic, UnwrapMode, DecodeEntities,
-          FollowFileChanges}) {
+    for (int command : {ViewSource, ViewMessages, ViewWmlContext, ViewTraffic, UnwrapMode,
+                        DecodeEntities, FollowFileChanges}) {
         actions_.action(command)->setCheckable(true);
     }
     // [ and ] have no menu item: they step through the Device menu.

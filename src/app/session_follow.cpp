@@ -41,7 +41,6 @@ void Session::reloadAfterChange() {
         return;
     if (display_)
         keptView_ = display_->viewPosition();
-    logSink().logTraffic(1, QStringLiteral("Reloaded after change: ") +
-                                mainDocument_.address.path);
+    logSink().logTraffic(1, QStringLiteral("Reloaded after change: ") + mainDocument_.address.path);
     reload();
 }

@@ -1,5 +1,7 @@
 #include "markup/wmlc_decoder.h"
 
+#include "markup/wbxml_body_check.h"
+
 #include <wbxml/wbxml.h>
 
 #include <cstdlib>
@@ -19,7 +21,7 @@ WB_ULONG wbxml_parser_get_current_byte_index(WBXMLParser* parser);
 namespace {
 
 // Compiled decks are small (a handset took a few kilobytes); string table references can make
-// the text far longer than the bytes, so the worst case is bounded before decoding.
+// the text far longer than the bytes, so their sum is bounded before decoding.
 constexpr qsizetype kMaxDecodedSize = 16 * 1024 * 1024;
 
 constexpr quint32 kUtf8Mib = 106;
@@ -45,25 +47,6 @@ bool isWmlPublicId(quint32 id) {
     return id == 0x02 || id == 0x04 || id == 0x09 || id == 0x0A;
 }
 
-// A multi-byte unsigned integer: seven bits a byte, the high bit set on all but the last.
-struct MbInt {
-    quint32 value = 0;
-    qsizetype end = 0;  // the offset after it
-};
-
-std::optional<MbInt> readMbInt(QByteArrayView bytes, qsizetype at) {
-    MbInt result;
-    for (qsizetype i = at; i < bytes.size() && i < at + 5; ++i) {
-        const auto byte = quint8(bytes[i]);
-        result.value = (result.value << 7) | (byte & 0x7F);
-        if ((byte & 0x80) == 0) {
-            result.end = i + 1;
-            return result;
-        }
-    }
-    return std::nullopt;
-}
-
 // What the header says and where its character set field is.
 struct Header {
     quint32 publicId = 0;
@@ -80,19 +63,19 @@ std::variant<Header, WmlcError> readHeader(QByteArrayView bytes) {
         return WmlcError{QStringLiteral("the body is empty"), 0};
     Header header;
     const auto version = quint8(bytes[0]);
-    auto publicId = readMbInt(bytes, 1);
+    auto publicId = readWbxmlNumber(bytes, 1);
     if (!publicId)
         return truncated;
     header.publicId = publicId->value;
     qsizetype at = publicId->end;
     if (header.publicId == 0) {  // given as a string table index
-        const auto index = readMbInt(bytes, at);
+        const auto index = readWbxmlNumber(bytes, at);
         if (!index)
             return truncated;
         at = index->end;
     }
     if (version > 0) {
-        const auto charset = readMbInt(bytes, at);
+        const auto charset = readWbxmlNumber(bytes, at);
         if (!charset)
             return truncated;
         header.charset = charset->value;
@@ -100,7 +83,7 @@ std::variant<Header, WmlcError> readHeader(QByteArrayView bytes) {
         header.charsetEnd = charset->end;
         at = charset->end;
     }
-    const auto table = readMbInt(bytes, at);
+    const auto table = readWbxmlNumber(bytes, at);
     if (!table)
         return truncated;
     if (table->end + qsizetype(table->value) > bytes.size())
@@ -108,26 +91,6 @@ std::variant<Header, WmlcError> readHeader(QByteArrayView bytes) {
     header.stringTableSize = table->value;
     header.bodyAt = table->end + table->value;
     return header;
-}
-
-// Every string table reference copies at most the whole table; counting each byte that could be
-// one overestimates, which only matters for decks far past any handset's size.
-qsizetype decodedSizeBound(QByteArrayView bytes, const Header& header) {
-    qsizetype references = 0;
-    for (qsizetype i = header.bodyAt; i < bytes.size(); ++i) {
-        switch (quint8(bytes[i])) {
-            case 0x83:  // STR_T
-            case 0x04:  // LITERAL and its attribute and content forms
-            case 0x44:
-            case 0x84:
-            case 0xC4:
-                ++references;
-                break;
-            default:
-                break;
-        }
-    }
-    return 2 * bytes.size() + references * (qsizetype(header.stringTableSize) + 8);
 }
 
 // Where the parser stops on bytes the converter refused.
@@ -177,11 +140,10 @@ std::variant<WmlcText, WmlcError> decodeWmlc(QByteArrayView bytes, QByteArrayVie
         }
         charset = known->name;
     }
-    if (decodedSizeBound(bytes, header) > kMaxDecodedSize) {
-        return WmlcError{QStringLiteral("its string table references would expand it past %1 MB")
-                             .arg(kMaxDecodedSize / (1024 * 1024)),
-                         header.bodyAt};
-    }
+    const QByteArrayView table =
+        bytes.sliced(header.bodyAt - header.stringTableSize, header.stringTableSize);
+    if (const auto fault = checkWbxmlBody(bytes, table, header.bodyAt, kMaxDecodedSize))
+        return WmlcError{fault->reason, fault->offset};
 
     // The library converts character sets only when built with iconv; told the strings are
     // UTF-8, it passes them through as they are, in the deck's own character set.

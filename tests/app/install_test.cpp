@@ -30,8 +30,8 @@ class InstallTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         prefix = new QTemporaryDir;
-        installed = run(QStringLiteral("cmake"), {"--install", ZEMBRA_BUILD_DIR, "--prefix",
-                                                  prefix->path()});
+        installed = run(QStringLiteral("cmake"),
+                        {"--install", ZEMBRA_BUILD_DIR, "--prefix", prefix->path()});
     }
     static void TearDownTestSuite() { delete prefix; }
 
@@ -43,15 +43,15 @@ protected:
 
 TEST_F(InstallTest, PrefixHoldsTheProgramsTheirDataAndTheDesktopFiles) {
     ASSERT_EQ(installed.exitCode, 0) << qPrintable(installed.output);
-    for (const char* file :
-         {"bin/zembra", "bin/zembra-render", "share/zembra/zembra.cfg",
-          "share/zembra/devices/mono96/mono96.cfg", "share/zembra/DTD/wml13.dtd",
-          "share/doc/zembra/README.md", "share/applications/zembra.desktop",
-          "share/mime/packages/zembra.xml"}) {
+    for (const char* file : {"bin/zembra", "bin/zembra-render", "share/zembra/zembra.cfg",
+                             "share/zembra/devices/mono96/mono96.cfg", "share/zembra/DTD/wml13.dtd",
+                             "share/doc/zembra/README.md", "share/applications/zembra.desktop",
+                             "share/mime/packages/zembra.xml"}) {
         EXPECT_TRUE(QFile::exists(path(file))) << file;
     }
     for (int size : {16, 32, 48, 256}) {
-        const QImage icon(path(QStringLiteral("share/icons/hicolor/%1x%1/apps/zembra.png").arg(size)));
+        const QImage icon(
+            path(QStringLiteral("share/icons/hicolor/%1x%1/apps/zembra.png").arg(size)));
         EXPECT_EQ(icon.size(), QSize(size, size));
         EXPECT_TRUE(icon.hasAlphaChannel());
     }
@@ -67,8 +67,8 @@ TEST_F(InstallTest, DesktopEntryAndMimeTypesAreValid) {
     QFile entry(path("share/applications/zembra.desktop"));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entry.readAll());
-    for (const char* type : {"text/vnd.wap.wml;", "application/vnd.wap.wmlc;",
-                             "application/xhtml+xml;"}) {
+    for (const char* type :
+         {"text/vnd.wap.wml;", "application/vnd.wap.wmlc;", "application/xhtml+xml;"}) {
         EXPECT_TRUE(text.contains(type)) << type;
     }
 
@@ -88,9 +88,9 @@ TEST_F(InstallTest, DesktopEntryAndMimeTypesAreValid) {
 TEST_F(InstallTest, InstalledRendererFindsItsDataInThePrefix) {
     ASSERT_EQ(installed.exitCode, 0) << qPrintable(installed.output);
     EXPECT_FALSE(QFile::exists(path("bin/zembra.cfg")));
-    const Run rendered = run(path("bin/zembra-render"),
-                             {"--device", "all", "--sheet", path("sheet.png"), "--text",
-                              ZEMBRA_SOURCE_DIR "/examples/wml/links.wml"});
+    const Run rendered =
+        run(path("bin/zembra-render"), {"--device", "all", "--sheet", path("sheet.png"), "--text",
+                                        ZEMBRA_SOURCE_DIR "/examples/wml/links.wml"});
     EXPECT_EQ(rendered.exitCode, 0) << qPrintable(rendered.output);
     EXPECT_FALSE(QImage(path("sheet.png")).isNull());
     const Run version = run(path("bin/zembra"), {"--version"});

@@ -18,13 +18,14 @@ TEST(WmlcDecoder, CompiledDeckComesBackAsItsWml) {
     const WmlcText* deck = std::get_if<WmlcText>(&decoded);
     ASSERT_NE(deck, nullptr) << qPrintable(std::get<WmlcError>(decoded).text());
     EXPECT_EQ(deck->charset, "utf-8");  // the encoder writes UTF-8 and says so in the header
-    EXPECT_TRUE(deck->text.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- Decoded "
-                                      "from " +
-                                      QByteArray::number(compiled.size()) +
-                                      " bytes of WBXML -->\n<!DOCTYPE wml"))
+    EXPECT_TRUE(deck->text.startsWith(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- Decoded "
+        "from " +
+        QByteArray::number(compiled.size()) + " bytes of WBXML -->\n<!DOCTYPE wml"))
         << deck->text.constData();
-    EXPECT_TRUE(deck->text.contains("<card id=\"c\" title=\"T\"><p>Hello <b>there</b> <a "
-                                    "href=\"#two\">go</a></p></card>"))
+    EXPECT_TRUE(
+        deck->text.contains("<card id=\"c\" title=\"T\"><p>Hello <b>there</b> <a "
+                            "href=\"#two\">go</a></p></card>"))
         << deck->text.constData();
 }
 
@@ -75,9 +76,23 @@ TEST(WmlcDecoder, MalformedBytesNameTheFaultAndItsOffset) {
                     6),
          "the string table runs past the end", 4},
         {QByteArray("\x03\x04\x8f\x7f\x00", 5), "character set number 2047 is not supported", 2},
-        {compiled.left(compiled.size() - 3), "Unexpected End Of WBXML Buffer",
-         compiled.size() - 4},
-        {bomb, "would expand it past 16 MB", 1005},
+        {compiled.left(compiled.size() - 3), "Unexpected End Of WBXML Buffer", compiled.size() - 4},
+        {bomb, "would expand it past 16 MB", 1008 + 2 * (16 * 1024 * 1024 / 999)},
+        // An entity past 32 bits, which stops libwbxml2 on an assertion.
+        {QByteArray("\x00\x7f\x00\x7f\x05\x02\xff\xff\x83\xba\x1b\x01\x01", 13),
+         "a number is cut short or too large", 5},
+        {QByteArray("\x03\x04\x6a\x00\x7f\x67\x60\x02\x88\x80\x80\x00\x01\x01\x01", 15),
+         "character entity 16777216 is not a character", 7},
+        {QByteArray("\x03\x04\x6a\x00\x7f\x67\x60\x03"
+                    "open",
+                    12),
+         "an inline string has no end", 7},
+        {QByteArray("\x03\x04\x6a\x02x\x00\x7f\x83\x05\x01", 10),
+         "string table reference 5 "
+         "is outside the table of 2 bytes",
+         7},
+        {QByteArray("\x03\x04\x6a\x00\x7f\x01\x01", 7), "an end token closes no element", 6},
+        {QByteArray("\x03\x04\x6a\x00\x7f\x67", 6), "the body ends inside an element", 6},
     };
     for (const auto& c : cases) {
         const auto decoded = decodeWmlc(c.bytes, "utf-8");
