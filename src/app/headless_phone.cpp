@@ -44,14 +44,15 @@ std::optional<QPoint> keyCentre(const ZmPhone& phone, int code) {
 }  // namespace
 
 HeadlessPhone::HeadlessPhone(ConfigStore& config, const QString& programDir)
-    : session_(config, programDir), display_(session_), phone_(session_) {}
+    : session_(config, programDir) {}
 
 bool HeadlessPhone::start() {
     if (!session_.start())
         return false;
-    display_.attach(phone_);
-    session_.setPageDisplay(&display_);
-    phone_.resize(phone_.sizeHint());
+    screen_ = std::make_unique<Screen>(session_);
+    screen_->display.attach(screen_->phone);
+    session_.setPageDisplay(&screen_->display);
+    screen_->phone.resize(screen_->phone.sizeHint());
     return true;
 }
 
@@ -82,13 +83,13 @@ std::optional<QChar> HeadlessPhone::press(const std::vector<RenderKey>& keys) {
     // phone's timer.
     for (const RenderKey& key : keys) {
         if (!key.onKeypad) {
-            phone_.pressKey(key.code, true);
-        } else if (const auto centre = keyCentre(phone_, key.code)) {
-            phone_.pressAt(phone_.pictureOffset() + *centre, Qt::LeftButton);
+            screen_->phone.pressKey(key.code, true);
+        } else if (const auto centre = keyCentre(screen_->phone, key.code)) {
+            screen_->phone.pressAt(screen_->phone.pictureOffset() + *centre, Qt::LeftButton);
         } else {
             return QChar(key.code);
         }
-        phone_.tick();
+        screen_->phone.tick();
         settle();
     }
     return std::nullopt;
@@ -96,7 +97,7 @@ std::optional<QChar> HeadlessPhone::press(const std::vector<RenderKey>& keys) {
 
 void HeadlessPhone::runTicks(int ticks) {
     for (int tick = 0; tick < ticks; ++tick) {
-        phone_.tick();
+        screen_->phone.tick();
         settle();
     }
 }
@@ -117,7 +118,7 @@ void HeadlessPhone::settle() {
         QCoreApplication::processEvents();
     }
     QObject::disconnect(counting);
-    display_.applyArrivedResources();
+    screen_->display.applyArrivedResources();
 }
 
 std::optional<int> findDevice(const DeviceCatalogue& catalogue, const QString& wanted) {

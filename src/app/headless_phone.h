@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,9 +34,9 @@ public:
     std::optional<QChar> press(const std::vector<RenderKey>& keys);
     void runTicks(int ticks);
 
-    QImage picture() { return phone_.renderPicture(); }
-    QString contentText() const { return display_.contentText(); }
-    QString layoutDump() const { return display_.layoutDump(); }
+    QImage picture() { return screen_->phone.renderPicture(); }
+    QString contentText() const { return screen_->display.contentText(); }
+    QString layoutDump() const { return screen_->display.layoutDump(); }
     Session& session() { return session_; }
     // Why the last load failed, as the status bar says it.
     QString statusText() const { return session_.statusText(); }
@@ -43,9 +44,15 @@ public:
 private:
     void settle();
 
+    // The phone reads its device when it is made, so it is made once the session has started.
+    struct Screen {
+        explicit Screen(Session& session) : display(session), phone(session) {}
+        PhoneDisplay display;
+        ZmPhone phone;
+    };
+
     Session session_;
-    PhoneDisplay display_;
-    ZmPhone phone_;
+    std::unique_ptr<Screen> screen_;
 };
 
 // The catalogue index named by a number or a device name (ignoring case).

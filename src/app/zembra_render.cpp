@@ -154,11 +154,15 @@ int renderBatch(const RenderJob& job, const DeviceCatalogue& catalogue,
         for (const BatchPage& page : pages) {
             PageShot shot = shootPage(job, device, page.address, nullptr);
             const QString base = QDir(folder).filePath(page.name);
-            if (shot.shown &&
-                !writePng(shot.picture, base + QStringLiteral(".png"), options.pngLevel)) {
-                shot = {false, QStringLiteral("can't write ") + base + QStringLiteral(".png")};
-            } else if (shot.shown && !writeText(base + QStringLiteral(".txt"), shot.text)) {
-                shot = {false, QStringLiteral("can't write ") + base + QStringLiteral(".txt")};
+            QString unwritten;
+            if (shot.shown && !writePng(shot.picture, base + ".png", options.pngLevel)) {
+                unwritten = base + ".png";
+            } else if (shot.shown && !writeText(base + ".txt", shot.text)) {
+                unwritten = base + ".txt";
+            }
+            if (!unwritten.isEmpty()) {
+                shot.shown = false;
+                shot.failure = QStringLiteral("can't write ") + unwritten;
             }
             if (shot.shown) {
                 printLine(stdout, QStringLiteral("shown %1.png %2").arg(base, page.line));

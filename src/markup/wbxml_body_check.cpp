@@ -30,7 +30,7 @@ enum : quint8 {
 class BodyWalker {
 public:
     BodyWalker(QByteArrayView bytes, QByteArrayView table, qsizetype at, qsizetype maxText)
-        : bytes_(bytes), table_(table), at_(at), maxText_(maxText) {}
+        : bytes_(bytes), table_(table), at_(at), bodyAt_(at), maxText_(maxText) {}
 
     std::optional<WbxmlFault> walk() {
         while (at_ < bytes_.size() && !fault_) {
@@ -39,6 +39,8 @@ public:
         }
         if (!fault_ && (inAttributes_ || open_ > 0))
             fail(QStringLiteral("the body ends inside an element"), bytes_.size());
+        if (!fault_ && !sawElement_)
+            fail(QStringLiteral("the body holds no element"), bodyAt_);
         return fault_;
     }
 
@@ -93,6 +95,7 @@ private:
     }
 
     void tag(quint8 token) {
+        sawElement_ = true;
         if ((token & 0x3F) == Literal)
             tableReference();
         const bool attributes = (token & 0x80) != 0;
@@ -172,12 +175,14 @@ private:
     QByteArrayView bytes_;
     QByteArrayView table_;
     qsizetype at_;
+    qsizetype bodyAt_;
     qsizetype maxText_;
     qsizetype start_ = 0;
     qsizetype text_ = 0;
     int open_ = 0;
     bool inAttributes_ = false;
     bool contentFollows_ = false;
+    bool sawElement_ = false;
     std::optional<WbxmlFault> fault_;
 };
 
@@ -200,5 +205,17 @@ std::optional<WbxmlNumber> readWbxmlNumber(QByteArrayView bytes, qsizetype at) {
 
 std::optional<WbxmlFault> checkWbxmlBody(QByteArrayView bytes, QByteArrayView stringTable,
                                          qsizetype bodyAt, qsizetype maxText) {
-    return BodyWalker(bytes, stringTable, bodyAt, maxText).walk();
+    if (auto fault = BodyWalker(bytes, stringTable, bodyAt, maxText).walk())
+        return fault;
+    // libwbxml2 stops the program on an assertion when an entity's number reaches 2^31, and it
+    // does not always read the tokens as above; so wherever an entity could start, a number
+    // that large is refused. Real decks never have one: characters end at 0x10FFFF.
+    for (qsizetype at = bytes.indexOf(char(Entity), bodyAt); at >= 0;
+         at = bytes.indexOf(char(Entity), at + 1)) {
+        const auto code = readWbxmlNumber(bytes, at + 1);
+        const bool tooLong = !code && at + 5 < bytes.size();
+        if (tooLong || (code && code->value >= 0x80000000u))
+            return WbxmlFault{QStringLiteral("a character entity is out of range"), at};
+    }
+    return std::nullopt;
 }

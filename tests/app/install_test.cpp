@@ -10,16 +10,16 @@
 
 namespace {
 
-struct Run {
+struct ToolRun {
     int exitCode = -1;
     QString output;  // standard output and error together
 };
 
-Run run(const QString& program, const QStringList& arguments) {
+ToolRun run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    Run result;
+    ToolRun result;
     if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
         result.exitCode = process.exitCode();
     result.output = QString::fromUtf8(process.readAll());
@@ -38,7 +38,7 @@ protected:
     static QString path(const QString& relative) { return prefix->filePath(relative); }
 
     static inline QTemporaryDir* prefix = nullptr;
-    static inline Run installed;
+    static inline ToolRun installed;
 };
 
 TEST_F(InstallTest, PrefixHoldsTheProgramsTheirDataAndTheDesktopFiles) {
@@ -59,7 +59,7 @@ TEST_F(InstallTest, PrefixHoldsTheProgramsTheirDataAndTheDesktopFiles) {
 
 TEST_F(InstallTest, DesktopEntryAndMimeTypesAreValid) {
     ASSERT_EQ(installed.exitCode, 0) << qPrintable(installed.output);
-    const Run validated =
+    const ToolRun validated =
         run(QStringLiteral("desktop-file-validate"), {path("share/applications/zembra.desktop")});
     EXPECT_EQ(validated.exitCode, 0) << qPrintable(validated.output);
     EXPECT_TRUE(validated.output.trimmed().isEmpty()) << qPrintable(validated.output);
@@ -73,7 +73,7 @@ TEST_F(InstallTest, DesktopEntryAndMimeTypesAreValid) {
     }
 
     // The database compiler refuses a malformed package; a good one gives a file a type.
-    const Run mime = run(QStringLiteral("update-mime-database"), {path("share/mime")});
+    const ToolRun mime = run(QStringLiteral("update-mime-database"), {path("share/mime")});
     EXPECT_EQ(mime.exitCode, 0) << qPrintable(mime.output);
     EXPECT_TRUE(QFile::exists(path("share/mime/application/vnd.wap.wmlc.xml")));
     QFile globs(path("share/mime/globs2"));
@@ -88,12 +88,12 @@ TEST_F(InstallTest, DesktopEntryAndMimeTypesAreValid) {
 TEST_F(InstallTest, InstalledRendererFindsItsDataInThePrefix) {
     ASSERT_EQ(installed.exitCode, 0) << qPrintable(installed.output);
     EXPECT_FALSE(QFile::exists(path("bin/zembra.cfg")));
-    const Run rendered =
+    const ToolRun rendered =
         run(path("bin/zembra-render"), {"--device", "all", "--sheet", path("sheet.png"), "--text",
                                         ZEMBRA_SOURCE_DIR "/examples/wml/links.wml"});
     EXPECT_EQ(rendered.exitCode, 0) << qPrintable(rendered.output);
     EXPECT_FALSE(QImage(path("sheet.png")).isNull());
-    const Run version = run(path("bin/zembra"), {"--version"});
+    const ToolRun version = run(path("bin/zembra"), {"--version"});
     EXPECT_TRUE(version.output.startsWith("zembra ")) << qPrintable(version.output);
 }
 

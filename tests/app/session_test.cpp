@@ -261,7 +261,7 @@ TEST_F(SessionTest, UndecodableOrScriptDocumentsAreRefusedWithTheReason) {
         const char* reason;
     } cases[] = {
         {"cut.wmlc", compileWml(kDeck).left(12),
-         "Can't decode the compiled WML at byte 11: Unexpected End Of WBXML Buffer"},
+         "Can't decode the compiled WML at byte 12: the body ends inside an element"},
         {"script.wmlsc", QByteArray("\x01\x04\x6a", 3),
          "WMLScript (application/vnd.wap.wmlscriptc) is not supported"},
     };

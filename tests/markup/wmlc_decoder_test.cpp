@@ -1,5 +1,7 @@
 #include "markup/wmlc_decoder.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include "wmlc_compiler.h"
@@ -58,6 +60,11 @@ TEST(WmlcDecoder, StringsStayInTheDecksCharacterSet) {
     }
 }
 
+QByteArray fuzzerFinding(const char* name) {
+    QFile file(QStringLiteral(ZEMBRA_SOURCE_DIR "/fuzz/markup/corpus/fuzz_wmlc/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 TEST(WmlcDecoder, MalformedBytesNameTheFaultAndItsOffset) {
     const QByteArray compiled = compileWml(kDeck);
     QByteArray bomb("\x03\x04\x6a\x87\x68", 5);  // a string table of 1000 bytes
@@ -76,11 +83,15 @@ TEST(WmlcDecoder, MalformedBytesNameTheFaultAndItsOffset) {
                     6),
          "the string table runs past the end", 4},
         {QByteArray("\x03\x04\x8f\x7f\x00", 5), "character set number 2047 is not supported", 2},
-        {compiled.left(compiled.size() - 3), "Unexpected End Of WBXML Buffer", compiled.size() - 4},
+        {compiled.left(compiled.size() - 3), "the body ends inside an element",
+         compiled.size() - 3},
+        {QByteArray("\x03\x04\x6a\x00", 4), "the body holds no element", 4},
+        // Found by libwbxml2 itself: an attribute value token WML does not have.
+        {QByteArray("\x03\x04\x6a\x00\xbf\x05\xff\x01", 8), "Unknown Attribute Value", 6},
         {bomb, "would expand it past 16 MB", 1008 + 2 * (16 * 1024 * 1024 / 999)},
-        // An entity past 32 bits, which stops libwbxml2 on an assertion.
-        {QByteArray("\x00\x7f\x00\x7f\x05\x02\xff\xff\x83\xba\x1b\x01\x01", 13),
-         "a number is cut short or too large", 5},
+        // Entities of 2^31 and more stop libwbxml2 on an assertion; the fuzzer found both.
+        {fuzzerFinding("huge-entity.wmlc"), "a number is cut short or too large", 5},
+        {fuzzerFinding("entity-out-of-step.wmlc"), "a character entity is out of range", 35},
         {QByteArray("\x03\x04\x6a\x00\x7f\x67\x60\x02\x88\x80\x80\x00\x01\x01\x01", 15),
          "character entity 16777216 is not a character", 7},
         {QByteArray("\x03\x04\x6a\x00\x7f\x67\x60\x03"
