@@ -102,6 +102,11 @@ void HeadlessPhone::runTicks(int ticks) {
     }
 }
 
+void HeadlessPhone::forgetPage() {
+    screen_->phone.closeAll();
+    screen_->display.browser().context().clearContext();
+}
+
 // Lets what a load, key or tick set going run to its end, as a user would wait for it before
 // the next key: the loads and parses it started, the cards those lead to on their own (entry
 // events), and the pictures that arrive for them.

@@ -33,6 +33,9 @@ public:
     // types when a key is to be clicked on the keypad.
     std::optional<QChar> press(const std::vector<RenderKey>& keys);
     void runTicks(int ticks);
+    // Before the next page of a batch: what the last one left on the phone (WML variables, open
+    // menus and lists) is dropped, as on a phone just switched on.
+    void forgetPage();
 
     QImage picture() { return screen_->phone.renderPicture(); }
     QString contentText() const { return screen_->display.contentText(); }

@@ -61,6 +61,9 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
                        "--out-dir; give no address, --out or --sheet with it.\n") +
                    kRenderUsage;
         }
+    } else if (parser.isSet(outDir)) {
+        return QStringLiteral("--out-dir goes with --batch; one address is written with --out.\n") +
+               kRenderUsage;
     } else if (positional.size() != 1) {
         return (positional.isEmpty() ? QStringLiteral("No address given.")
                                      : QStringLiteral("Only one address can be rendered.")) +

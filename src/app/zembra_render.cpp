@@ -17,6 +17,7 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -84,19 +85,21 @@ struct PageShot {
     QStringList details;  // the layout and the logs, as asked for
 };
 
-// Shows the address on the device and runs the keys and ticks asked for. The phone is new for
-// each page, so one page's WML context or cookies never change another's picture.
-PageShot shootPage(const RenderJob& job, int device, const Url& address, PhaseClock* clock) {
-    const RenderOptions& options = job.options;
+// The phone of a device, or why it could not be made.
+std::unique_ptr<HeadlessPhone> startPhone(const RenderJob& job, int device, QString* failure) {
     job.config.setInt("device.cur", device);
-    HeadlessPhone phone(job.config, job.dataDir);
+    auto phone = std::make_unique<HeadlessPhone>(job.config, job.dataDir);
+    if (phone->start())
+        return phone;
+    *failure = QStringLiteral("Can't start: ") + phone->statusText();
+    return nullptr;
+}
+
+// Shows the address on the phone and runs the keys and ticks asked for.
+PageShot shootPage(const RenderJob& job, HeadlessPhone& phone, const Url& address,
+                   PhaseClock* clock) {
+    const RenderOptions& options = job.options;
     PageShot shot;
-    if (!phone.start()) {
-        shot.failure = QStringLiteral("can't start: ") + phone.statusText();
-        return shot;
-    }
-    if (clock)
-        clock->lap("device");
     shot.shown = phone.show(address, options.stopAfterMs);
     if (!shot.shown)
         shot.failure = phone.statusText();
@@ -151,8 +154,13 @@ int renderBatch(const RenderJob& job, const DeviceCatalogue& catalogue,
                                        QLatin1Char(' '), QLatin1Char('-')));
         if (!QDir().mkpath(folder))
             return fail(QStringLiteral("Can't make the folder ") + folder);
+        QString failure;
+        const auto phone = startPhone(job, device, &failure);
+        if (!phone)
+            return fail(failure);
         for (const BatchPage& page : pages) {
-            PageShot shot = shootPage(job, device, page.address, nullptr);
+            phone->forgetPage();
+            PageShot shot = shootPage(job, *phone, page.address, nullptr);
             const QString base = QDir(folder).filePath(page.name);
             QString unwritten;
             if (shot.shown && !writePng(shot.picture, base + ".png", options.pngLevel)) {
@@ -216,6 +224,8 @@ int main(int argc, char** argv) {
     if (!config.loadFile(configFile)) {
         return fail(QStringLiteral("Can't read the configuration file ") + configFile);
     }
+    // A snapshot: a file saved while pages render must not reload one of them half way.
+    config.setInt("view.follow_files", 0);
     DeviceCatalogue catalogue;
     catalogue.loadCatalogue(config);
     std::vector<int> devices{config.getInt("device.cur")};
@@ -240,7 +250,12 @@ int main(int argc, char** argv) {
     std::vector<std::pair<QString, QImage>> sheet;
     std::optional<QString> failure;
     for (int device : devices) {
-        const PageShot shot = shootPage(job, device, address, &clock);
+        QString startFailure;
+        const auto phone = startPhone(job, device, &startFailure);
+        if (!phone)
+            return fail(startFailure);
+        clock.lap("device");
+        const PageShot shot = shootPage(job, *phone, address, &clock);
         if (shot.failure.startsWith(kNoKeyText))
             return fail(shot.failure);
         if (!shot.shown && !failure)
