@@ -89,7 +89,7 @@ TEST_F(RenderTest, BatchWritesEveryPageOnEveryDeviceAndNamesTheFailures) {
         }
         QFile second(out.filePath("links-second.txt"));
         ASSERT_TRUE(second.open(QIODevice::ReadOnly)) << device;
-        EXPECT_TRUE(second.readAll().contains("Second")) << device;
+        EXPECT_TRUE(second.readAll().contains("The second card.")) << device;
         EXPECT_FALSE(QFile::exists(out.filePath("absent.png")));
         const QString failure = QString(
                                     "failed %1/absent absent.wml: Error reading local file: "
