@@ -16,6 +16,7 @@ WBXMLParser* wbxml_parser_create(void);
 void wbxml_parser_destroy(WBXMLParser* parser);
 WBXMLError wbxml_parser_parse(WBXMLParser* parser, WB_UTINY* wbxml, WB_ULONG length);
 WB_ULONG wbxml_parser_get_current_byte_index(WBXMLParser* parser);
+void wbxml_parser_set_language(WBXMLParser* parser, WBXMLLanguage language);
 }
 
 namespace {
@@ -41,10 +42,19 @@ constexpr MibCharset kMibCharsets[] = {
     {2256, "windows-1256"}, {2257, "windows-1257"}, {2258, "windows-1258"},
 };
 
-// The public identifiers of the WML versions; a deck with another one is still read as WML,
+// The WML version a public identifier names; a deck with another one is still read as WML,
 // since it arrived as compiled WML.
-bool isWmlPublicId(quint32 id) {
-    return id == 0x02 || id == 0x04 || id == 0x09 || id == 0x0A;
+WBXMLLanguage wmlLanguage(quint32 publicId) {
+    switch (publicId) {
+        case 0x02:
+            return WBXML_LANG_WML10;
+        case 0x04:
+            return WBXML_LANG_WML11;
+        case 0x09:
+            return WBXML_LANG_WML12;
+        default:
+            return WBXML_LANG_WML13;
+    }
 }
 
 // What the header says and where its character set field is.
@@ -93,11 +103,13 @@ std::variant<Header, WmlcError> readHeader(QByteArrayView bytes) {
     return header;
 }
 
-// Where the parser stops on bytes the converter refused.
-qsizetype faultOffset(QByteArray& bytes) {
+// Where the parser stops on bytes the converter refused; it reads them as the converter did,
+// in the language it was given (without one it has no tag tables to read with).
+qsizetype faultOffset(QByteArray& bytes, WBXMLLanguage language) {
     WBXMLParser* parser = wbxml_parser_create();
     if (!parser)
         return -1;
+    wbxml_parser_set_language(parser, language);
     const WBXMLError error = wbxml_parser_parse(parser, reinterpret_cast<WB_UTINY*>(bytes.data()),
                                                 static_cast<WB_ULONG>(bytes.size()));
     const qsizetype offset =
@@ -161,15 +173,15 @@ std::variant<WmlcText, WmlcError> decodeWmlc(QByteArrayView bytes, QByteArrayVie
     const std::unique_ptr<WBXMLConvWBXML2XML, ConverterDeleter> converter(made);
     wbxml_conv_wbxml2xml_set_gen_type(converter.get(), WBXML_GEN_XML_COMPACT);
     wbxml_conv_wbxml2xml_enable_preserve_whitespaces(converter.get());
-    if (!isWmlPublicId(header.publicId))
-        wbxml_conv_wbxml2xml_set_language(converter.get(), WBXML_LANG_WML13);
+    const WBXMLLanguage language = wmlLanguage(header.publicId);
+    wbxml_conv_wbxml2xml_set_language(converter.get(), language);
     WB_UTINY* xml = nullptr;
     WB_ULONG length = 0;
     const WBXMLError error =
         wbxml_conv_wbxml2xml_run(converter.get(), reinterpret_cast<WB_UTINY*>(input.data()),
                                  static_cast<WB_ULONG>(input.size()), &xml, &length);
     if (error != WBXML_OK) {
-        qsizetype offset = faultOffset(input);
+        qsizetype offset = faultOffset(input, language);
         if (offset > header.charsetAt)
             offset += shift;
         return WmlcError{

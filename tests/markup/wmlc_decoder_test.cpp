@@ -92,6 +92,8 @@ TEST(WmlcDecoder, MalformedBytesNameTheFaultAndItsOffset) {
         // Entities of 2^31 and more stop libwbxml2 on an assertion; the fuzzer found both.
         {fuzzerFinding("huge-entity.wmlc"), "a number is cut short or too large", 5},
         {fuzzerFinding("entity-out-of-step.wmlc"), "a character entity is out of range", 35},
+        // Without a language the library's parser had no tag tables and crashed.
+        {fuzzerFinding("unknown-language.wmlc"), "Unexpected End Of WBXML Buffer", 21},
         {QByteArray("\x03\x04\x6a\x00\x7f\x67\x60\x02\x88\x80\x80\x00\x01\x01\x01", 15),
          "character entity 16777216 is not a character", 7},
         {QByteArray("\x03\x04\x6a\x00\x7f\x67\x60\x03"
