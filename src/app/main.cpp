@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     setNotifier(&messageBoxes);
 
     const QStringList pieces = commandLinePieces(QCoreApplication::arguments());
-    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString programDir = dataFolder(QCoreApplication::applicationDirPath());
     ConfigStore config;
     if (!loadMainConfiguration(config, programDir)) {
         showNotice("Error", NoticeIcon::Error,

@@ -4,6 +4,7 @@
 #include "config/device_catalogue.h"
 #include "core/notice.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -57,6 +58,13 @@ void reportDamagedSettings(const QString& path, const QString& aside) {
 }
 
 }  // namespace
+
+QString dataFolder(const QString& programDir) {
+    if (QFile::exists(programDir + '/' + kConfigFileName))
+        return programDir;
+    const QString installed = QDir(programDir + QStringLiteral("/../share/zembra")).absolutePath();
+    return QFile::exists(installed + '/' + kConfigFileName) ? installed : programDir;
+}
 
 bool loadMainConfiguration(ConfigStore& config, const QString& programDir) {
     const QString storePath = ConfigStore::userStorePath(kUserStoreKeyPath);

@@ -101,6 +101,7 @@ void MainFrame::createActions() {
         {ViewTraffic, {}},
         {UnwrapMode, {}},
         {DecodeEntities, {}},
+        {FollowFileChanges, {}},
         {OpenInBrowser, {}},
         {RestoreRequest, {}},
         {ClearLog, {}},
@@ -120,8 +121,8 @@ void MainFrame::createActions() {
         action->setShortcuts(keys);
         addAction(action);
     }
-    for (int command :
-         {ViewSource, ViewMessages, ViewWmlContext, ViewTraffic, UnwrapMode, DecodeEntities}) {
+    for (int command : {ViewSource, ViewMessages, ViewWmlContext, ViewTraffic, UnwrapMode,
+                        DecodeEntities, FollowFileChanges}) {
         actions_.action(command)->setCheckable(true);
     }
     // [ and ] have no menu item: they step through the Device menu.

@@ -106,6 +106,9 @@ void MainFrame::runCommand(int command) {
         case DecodeEntities:
             session_.toggleDecodeEntities();
             break;
+        case FollowFileChanges:
+            session_.setFollowFiles(!session_.followsFiles());
+            break;
         case OpenInBrowser:
             session_.openInShell(this);
             break;
@@ -228,6 +231,7 @@ void MainFrame::refreshCommandStates() {
         actions_.action(command)->setChecked(viewer != nullptr &&
                                              viewer->isCommandChecked(command));
     }
+    actions_.action(FollowFileChanges)->setChecked(session_.followsFiles());
     for (int command : {CopyText, CopyPage}) {
         actions_.action(command)->setEnabled(phone_ && phone_->isCommandEnabled(command));
     }

@@ -38,8 +38,11 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
     const QCommandLineOption stopAfter(QStringLiteral("stop-after"), QString(),
                                        QStringLiteral("MS"));
     const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption batch(QStringLiteral("batch"), QString(), QStringLiteral("LIST"));
+    const QCommandLineOption outDir(QStringLiteral("out-dir"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption sheet(QStringLiteral("sheet"), QString(), QStringLiteral("FILE"));
     parser.addOptions({config, device, out, pngLevel, text, layout, log, timings, keys, ticks,
-                       stopAfter, version});
+                       stopAfter, version, batch, outDir, sheet});
     if (!parser.parse(arguments))
         return parser.errorText() + '\n' + kRenderUsage;
     RenderOptions options;
@@ -48,7 +51,20 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
         return options;
     }
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 1) {
+    options.batchFile = parser.value(batch);
+    options.outDir = parser.value(outDir);
+    options.sheetFile = parser.value(sheet);
+    if (!options.batchFile.isEmpty()) {
+        if (!positional.isEmpty() || parser.isSet(out) || parser.isSet(sheet)) {
+            return QStringLiteral(
+                       "--batch takes its addresses from the list and writes into "
+                       "--out-dir; give no address, --out or --sheet with it.\n") +
+                   kRenderUsage;
+        }
+    } else if (parser.isSet(outDir)) {
+        return QStringLiteral("--out-dir goes with --batch; one address is written with --out.\n") +
+               kRenderUsage;
+    } else if (positional.size() != 1) {
         return (positional.isEmpty() ? QStringLiteral("No address given.")
                                      : QStringLiteral("Only one address can be rendered.")) +
                '\n' + kRenderUsage;
@@ -80,6 +96,9 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
                    '\n' + kRenderUsage;
         }
     }
-    options.address = positional.first();
+    if (options.batchFile.isEmpty())
+        options.address = positional.first();
+    else if (options.outDir.isEmpty())
+        options.outDir = QStringLiteral(".");
     return options;
 }

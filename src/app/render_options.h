@@ -11,8 +11,15 @@ inline constexpr int kDefaultPngLevel = 1;
 // What the headless renderer is asked to do.
 struct RenderOptions {
     QString configFile;  // empty: the shipped zembra.cfg beside the program
-    QString device;      // index or name; empty: device.cur
-    QString outFile;     // PNG of the phone; empty: none
+    // Index or name, several separated by commas, or "all"; empty: device.cur.
+    QString device;
+    QString outFile;  // PNG of the phone; empty: none
+    // A file of addresses, one a line, each rendered on each device into
+    // outDir/<device>/<name>.png and .txt; empty: the one address.
+    QString batchFile;
+    QString outDir;
+    // One picture of the page on every chosen device side by side; empty: none.
+    QString sheetFile;
     // zlib level of the PNG, 0 (none) to 9 (smallest): the pictures are for people and tests,
     // so a fast level unless asked otherwise.
     int pngLevel = kDefaultPngLevel;
@@ -35,7 +42,9 @@ struct RenderOptions {
 inline const QString kRenderUsage = QStringLiteral(
     "Usage: zembra-render [--config FILE] [--device N|NAME] [--out FILE.png] [--png-level N] "
     "[--text] [--layout] [--log] [--timings] [--keys \"KEY KEY @c ...\"] [--ticks N] "
-    "[--stop-after MS] ADDRESS\n       zembra-render --version");
+    "[--stop-after MS] [--sheet FILE.png] ADDRESS\n"
+    "       zembra-render --batch LIST [--out-dir DIR] [--device N|NAME,...|all] [options]\n"
+    "       zembra-render --version");
 
 // One key of --keys: a code typed on the keyboard, or a click on the keypad's key that types
 // the code.

@@ -50,6 +50,7 @@ Session::Session(ConfigStore& mainConfig, QString programDir, QObject* parent)
     connect(&parser_, &ParserPipeline::parseFinished, this, [this] { parseFinished(); });
     connect(&parser_, &ParserPipeline::statusChanged, this,
             [this](const QString& text, bool error) { setStatus(text, error); });
+    connect(&follower_, &FileFollower::changed, this, [this] { reloadAfterChange(); });
 }
 
 Session::~Session() {
@@ -107,6 +108,9 @@ void Session::setCommandEnabled(int command, bool enabled) {
 }
 
 void Session::finishLoad(bool shown) {
+    if (const auto kept = std::exchange(keptView_, std::nullopt); kept && shown && display_)
+        display_->restoreViewPosition(*kept);
+    followShownFiles();
     emit loadFinished(shown);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/file_follower.h"
 #include "config/device_catalogue.h"
 #include "config/phone_config.h"
 #include "markup/parser_pipeline.h"
@@ -101,6 +102,11 @@ public:
     void chooseEncoding(int index);
     // Replaces the current device; the phone window is rebuilt on deviceChanged().
     bool switchDevice(int index);
+    // View > Follow file changes: a local page and its local files are loaded again when they
+    // change on disk, on the card and at the scroll position shown.
+    bool followsFiles() const;
+    void setFollowFiles(bool follow);
+    const FileFollower& fileFollower() const { return follower_; }
     // Opens the main document in the desktop's own application.
     void openInShell(QWidget* owner);
 
@@ -165,6 +171,8 @@ private:
     // Showing what arrived (session_dispatch.cpp).
     void documentLoaded();
     void showTextual(const ContentTypeParts& parts);
+    void showCompiledWml();
+    void refuseDocument(const QString& reason);
     void showBinary();
     bool askAboutPageSize();
     void parseFinished();
@@ -174,6 +182,9 @@ private:
     void setStatus(const QString& text, bool error);
     void setCommandEnabled(int command, bool enabled);
     void finishLoad(bool shown);
+    // Following local files (session_follow.cpp).
+    void followShownFiles();
+    void reloadAfterChange();
 
     ConfigStore& config_;
     QString programDir_;
@@ -189,6 +200,8 @@ private:
     PageDisplay* display_ = nullptr;
 
     LoadedDocument mainDocument_;
+    // The WML text of a compiled deck; mainDocument_ keeps the bytes as they came.
+    QByteArray decodedWml_;
     std::vector<std::unique_ptr<LoadedDocument>> resources_;
     // The resources by requested and final address: a page may ask for thousands of them on
     // every layout.
@@ -205,6 +218,10 @@ private:
     // The content type and character set picked in the Open dialog, for the load it starts.
     std::optional<std::pair<QByteArray, QByteArray>> chosenType_;
     int documentEncoding_ = -1;
+
+    FileFollower follower_;
+    // Where the page was scrolled when a change of its file reloads it.
+    std::optional<QPoint> keptView_;
 
     QString statusText_;
     bool statusError_ = false;

@@ -5,8 +5,24 @@
 #include "core/page_display.h"
 #include "markup/text_repair.h"
 #include "markup/tree_access.h"
+#include "markup/wmlc_decoder.h"
 #include "net/document_kind.h"
 #include "net/encodings.h"
+
+#include <libxml/tree.h>
+
+namespace {
+
+bool deckHasCard(xmlDocPtr deck, const QString& id) {
+    const xmlNode* wml = xmlDocGetRootElement(deck);
+    for (const xmlNode* child = wml ? wml->children : nullptr; child; child = child->next) {
+        if (isElement(child, "card") && getAttribute(child, "id") == id)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 void Session::documentLoaded() {
     if (mainDocument_.state != LoadedDocument::Loaded)
@@ -20,16 +36,47 @@ void Session::documentLoaded() {
     setCommandEnabled(command::OpenInBrowser, !mainDocument_.contentType.isEmpty());
     if (display_)
         display_->closeDeck();
+    decodedWml_.clear();
 
-    if (isTextual(kind.type + '/' + kind.subtype)) {
+    if (isCompiledWml(mainDocument_.contentType)) {
+        showCompiledWml();
+    } else if (isWmlScript(mainDocument_.contentType)) {
+        refuseDocument(QStringLiteral("WMLScript (%1) is not supported")
+                           .arg(QString::fromLatin1(mainDocument_.contentType)));
+    } else if (isTextual(kind.type + '/' + kind.subtype)) {
         showTextual(kind);
     } else {
         showBinary();
     }
 }
 
+void Session::showCompiledWml() {
+    auto decoded = decodeWmlc(mainDocument_.data, mainDocument_.charset);
+    if (const WmlcError* error = std::get_if<WmlcError>(&decoded)) {
+        refuseDocument(error->text());
+        return;
+    }
+    WmlcText& deck = std::get<WmlcText>(decoded);
+    decodedWml_ = std::move(deck.text);
+    logSink().logTraffic(
+        1, QStringLiteral("Compiled WML decoded: %1 bytes of WBXML").arg(mainDocument_.size()));
+    showTextual(*splitContentType(kWmlContentType));
+}
+
+// What cannot be shown at all: said in the status bar, the messages and the source view.
+void Session::refuseDocument(const QString& reason) {
+    logSink().addMessage(reason, kLogTagRed);
+    logSink().refresh();
+    source_.clearSource();
+    source_.appendLine(reason, 2);
+    source_.refresh();
+    setStatus(reason, true);
+    finishLoad(false);
+}
+
 void Session::showTextual(const ContentTypeParts& parts) {
-    const QByteArray declared = declaredEncoding(mainDocument_.data);
+    const QByteArray& text = decodedWml_.isEmpty() ? mainDocument_.data : decodedWml_;
+    const QByteArray declared = declaredEncoding(text);
     if (!declared.isEmpty() && !userChoseEncoding_)
         mainDocument_.charset = declared;
     int encoding = indexOfCodePage(codePageOfName(mainDocument_.charset));
@@ -55,8 +102,14 @@ void Session::showTextual(const ContentTypeParts& parts) {
 
     parser_.freeParse();
     const ParserSettings settings = ParserSettings::fromConfig(config_);
-    const bool ready = isHtmlSubtype(parts.subtype) ? parser_.parseHtml(mainDocument_, settings)
-                                                    : parser_.parseXml(mainDocument_, settings);
+    LoadedDocument decodedDeck;
+    if (!decodedWml_.isEmpty()) {
+        decodedDeck = mainDocument_;
+        decodedDeck.data = decodedWml_;
+    }
+    const LoadedDocument& markup = decodedWml_.isEmpty() ? mainDocument_ : decodedDeck;
+    const bool ready = isHtmlSubtype(parts.subtype) ? parser_.parseHtml(markup, settings)
+                                                    : parser_.parseXml(markup, settings);
     if (!ready) {
         if (parser_.isParsing()) {
             setCommandEnabled(command::Stop, true);
@@ -140,8 +193,13 @@ void Session::parseFinished() {
 
 void Session::dispatchTree() {
     xmlDocPtr tree = parser_.document();
-    const QString& fragment = mainDocument_.address.fragment;
+    QString fragment = mainDocument_.address.fragment;
     bool shown = false;
+    // A reload after the file changed stays on the card unless the new deck dropped it.
+    if (keptView_ && hasWmlRoot(tree) && !fragment.isEmpty() && !deckHasCard(tree, fragment)) {
+        fragment.clear();
+        keptView_.reset();
+    }
     if (hasWmlRoot(tree)) {
         if (display_)
             display_->showWml(tree, fragment);
@@ -159,15 +217,18 @@ void Session::dispatchTree() {
 
 void Session::showSourceText(int encodingIndex) {
     const int codePage = encodingTable()[encodingIndex].codePage;
-    const QString text = toUnicode(mainDocument_.data, codePage).value_or(QString());
-    source_.showSource(text, mainDocument_.contentType, config_);
+    const QByteArray& bytes = decodedWml_.isEmpty() ? mainDocument_.data : decodedWml_;
+    const QString text = toUnicode(bytes, codePage).value_or(QString());
+    source_.showSource(
+        text, decodedWml_.isEmpty() ? QByteArrayView(mainDocument_.contentType) : kWmlContentType,
+        config_);
     source_.refresh();
 }
 
 void Session::toggleDecodeEntities() {
     config_.setInt("srcviewer.escape", config_.getInt("srcviewer.escape") != 0 ? 0 : 1);
     if (mainDocument_.state == LoadedDocument::Loaded && documentEncoding_ >= 0 &&
-        isTextual(mainDocument_.contentType)) {
+        (isTextual(mainDocument_.contentType) || !decodedWml_.isEmpty())) {
         showSourceText(documentEncoding_);
     }
 }

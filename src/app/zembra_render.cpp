@@ -1,28 +1,27 @@
-// zembra-render: loads one address on one device without a window system and writes what the
-// phone shows to a PNG, its text and the logs to standard output.
+// zembra-render: loads addresses on devices without a window system and writes what the
+// phone shows to PNGs, its text and the logs to standard output: one address, a contact sheet
+// of one address on several devices, or a batch of addresses in one process.
 #include "app/command_line.h"
+#include "app/headless_phone.h"
+#include "app/main_configuration.h"
+#include "app/render_batch.h"
 #include "app/render_options.h"
-#include "app/session.h"
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
-#include "phone/phone_display.h"
-#include "phone/zm_phone.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
+#include <QFile>
 #include <QImageWriter>
-#include <QTimer>
+#include <QSaveFile>
 
-#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace {
-
-// A load that has not ended after this long is reported as failed rather than waited for.
-constexpr int kLoadTimeoutMs = 120000;
 
 void printLine(FILE* stream, const QString& text) {
     std::fprintf(stream, "%s\n", text.toUtf8().constData());
@@ -31,80 +30,6 @@ void printLine(FILE* stream, const QString& text) {
 int fail(const QString& text) {
     printLine(stderr, QStringLiteral("zembra-render: ") + text);
     return 1;
-}
-
-// The catalogue index named by a number or a device name (ignoring case).
-std::optional<int> findDevice(const DeviceCatalogue& catalogue, const QString& wanted) {
-    bool number = false;
-    const int index = wanted.toInt(&number);
-    if (number)
-        return catalogue.contains(index) ? std::optional(index) : std::nullopt;
-    for (int i = 0; i < catalogue.size(); ++i) {
-        if (catalogue.name(i).compare(wanted, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return std::nullopt;
-}
-
-QString deviceList(const DeviceCatalogue& catalogue) {
-    QStringList names;
-    for (int i = 0; i < catalogue.size(); ++i) {
-        names << QStringLiteral("%1 \"%2\"").arg(i).arg(catalogue.name(i));
-    }
-    return names.join(QStringLiteral(", "));
-}
-
-// Runs the event loop until no document is being fetched or parsed.
-void waitWhileBusy(Session& session) {
-    const auto busy = [&] { return session.transfersInFlight() || session.parser().isParsing(); };
-    if (!busy())
-        return;
-    QEventLoop loop;
-    QTimer poll;
-    poll.callOnTimeout(&loop, [&] {
-        if (!busy())
-            loop.quit();
-    });
-    poll.start(10);
-    QTimer::singleShot(kLoadTimeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Lets what a load, key or tick set going run to its end, as a user would wait for it before
-// the next key: the loads and parses it started, the cards those lead to on their own (entry
-// events), and the pictures that arrive for them.
-void settle(Session& session, PhoneDisplay& display) {
-    int loads = 0;
-    const QMetaObject::Connection counting =
-        QObject::connect(&session, &Session::loadFinished, [&loads] { ++loads; });
-    QElapsedTimer clock;
-    clock.start();
-    for (int before = -1; before != loads && clock.elapsed() < kLoadTimeoutMs;) {
-        before = loads;
-        QCoreApplication::processEvents();
-        waitWhileBusy(session);
-        QCoreApplication::processEvents();
-    }
-    QObject::disconnect(counting);
-    display.applyArrivedResources();
-}
-
-// The middle of the first keypad key that types code, on the phone picture.
-std::optional<QPoint> keyCentre(const ZmPhone& phone, int code) {
-    for (const PhoneKey& key : phone.keypad().keys()) {
-        if (std::find(key.codes.begin(), key.codes.end(), code) == key.codes.end())
-            continue;
-        QPoint sum;
-        for (const QPoint& corner : key.corners)
-            sum += corner;
-        return sum / 4;
-    }
-    return std::nullopt;
-}
-
-void printViewLines(const TextViewModel& view) {
-    for (int i = 0; i < view.lineCount(); ++i)
-        printLine(stdout, view.line(i));
 }
 
 // Where the time went, for the benchmark.
@@ -141,6 +66,131 @@ bool writePng(const QImage& picture, const QString& file, int level) {
     return writer.write(picture);
 }
 
+const QString kNoKeyText = QStringLiteral("No key of this phone types");
+
+// What every page is rendered with.
+struct RenderJob {
+    ConfigStore& config;
+    QString dataDir;
+    const RenderOptions& options;
+    const std::vector<RenderKey>& keys;
+};
+
+// What one page on one device gave.
+struct PageShot {
+    bool shown = false;
+    QString failure;  // why, when not shown
+    QImage picture;
+    QString text;
+    QStringList details;  // the layout and the logs, as asked for
+};
+
+// The phone of a device, or why it could not be made.
+std::unique_ptr<HeadlessPhone> startPhone(const RenderJob& job, int device, QString* failure) {
+    job.config.setInt("device.cur", device);
+    auto phone = std::make_unique<HeadlessPhone>(job.config, job.dataDir);
+    if (phone->start())
+        return phone;
+    *failure = QStringLiteral("Can't start: ") + phone->statusText();
+    return nullptr;
+}
+
+// Shows the address on the phone and runs the keys and ticks asked for.
+PageShot shootPage(const RenderJob& job, HeadlessPhone& phone, const Url& address,
+                   PhaseClock* clock) {
+    const RenderOptions& options = job.options;
+    PageShot shot;
+    shot.shown = phone.show(address, options.stopAfterMs);
+    if (!shot.shown)
+        shot.failure = phone.statusText();
+    if (clock)
+        clock->lap("load and layout");
+    if (const auto missing = phone.press(job.keys)) {
+        shot.shown = false;
+        shot.failure = kNoKeyText + QStringLiteral(" '%1'").arg(*missing);
+        return shot;
+    }
+    if (clock && !job.keys.empty())
+        clock->lap("keys");
+    phone.runTicks(options.ticks);
+    if (clock && options.ticks > 0)
+        clock->lap("ticks");
+    shot.picture = phone.picture();
+    shot.text = phone.contentText();
+    if (options.printLayout)
+        shot.details << phone.layoutDump();
+    if (options.printLog) {
+        for (TextViewModel* view : {static_cast<TextViewModel*>(&phone.session().traffic()),
+                                    static_cast<TextViewModel*>(&phone.session().messages())}) {
+            for (int i = 0; i < view->lineCount(); ++i)
+                shot.details << view->line(i);
+        }
+    }
+    return shot;
+}
+
+bool writeText(const QString& file, const QString& text) {
+    QSaveFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(text.toUtf8() + '\n') >= 0 && out.commit();
+}
+
+// Every page of the list on every device, each into its device's folder, with a summary line a
+// page; fails when any page failed, after trying all of them.
+int renderBatch(const RenderJob& job, const DeviceCatalogue& catalogue,
+                const std::vector<int>& devices) {
+    const RenderOptions& options = job.options;
+    QFile list(options.batchFile);
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+        return fail(QStringLiteral("Can't read the list ") + options.batchFile);
+    const std::vector<BatchPage> pages = readBatchList(QString::fromUtf8(list.readAll()),
+                                                       QFileInfo(options.batchFile).absolutePath());
+    if (pages.empty())
+        return fail(QStringLiteral("The list ") + options.batchFile + QStringLiteral(" is empty"));
+    int failed = 0;
+    for (int device : devices) {
+        // Folder names from the device names keep their spaces out of the way of scripts.
+        const QString folder = QDir(options.outDir)
+                                   .filePath(catalogue.name(device).toLower().replace(
+                                       QLatin1Char(' '), QLatin1Char('-')));
+        if (!QDir().mkpath(folder))
+            return fail(QStringLiteral("Can't make the folder ") + folder);
+        QString failure;
+        const auto phone = startPhone(job, device, &failure);
+        if (!phone)
+            return fail(failure);
+        for (const BatchPage& page : pages) {
+            phone->forgetPage();
+            PageShot shot = shootPage(job, *phone, page.address, nullptr);
+            const QString base = QDir(folder).filePath(page.name);
+            QString unwritten;
+            if (shot.shown && !writePng(shot.picture, base + ".png", options.pngLevel)) {
+                unwritten = base + ".png";
+            } else if (shot.shown && !writeText(base + ".txt", shot.text)) {
+                unwritten = base + ".txt";
+            }
+            if (!unwritten.isEmpty()) {
+                shot.shown = false;
+                shot.failure = QStringLiteral("can't write ") + unwritten;
+            }
+            if (shot.shown) {
+                printLine(stdout, QStringLiteral("shown %1.png %2").arg(base, page.line));
+            } else {
+                ++failed;
+                const QString reason =
+                    shot.failure.isEmpty() ? QStringLiteral("not shown") : shot.failure;
+                printLine(stdout,
+                          QStringLiteral("failed %1/%2 %3: %4")
+                              .arg(QFileInfo(folder).fileName(), page.name, page.line, reason));
+            }
+        }
+    }
+    if (failed > 0) {
+        return fail(
+            QStringLiteral("%1 of %2 pages failed").arg(failed).arg(pages.size() * devices.size()));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,7 +216,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<RenderKey>& keys = std::get<std::vector<RenderKey>>(parsedKeys);
 
-    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString programDir = dataFolder(QCoreApplication::applicationDirPath());
     const QString configFile = options.configFile.isEmpty()
                                    ? programDir + QStringLiteral("/zembra.cfg")
                                    : options.configFile;
@@ -174,88 +224,62 @@ int main(int argc, char** argv) {
     if (!config.loadFile(configFile)) {
         return fail(QStringLiteral("Can't read the configuration file ") + configFile);
     }
+    // A snapshot: a file saved while pages render must not reload one of them half way.
+    config.setInt("view.follow_files", 0);
+    DeviceCatalogue catalogue;
+    catalogue.loadCatalogue(config);
+    std::vector<int> devices{config.getInt("device.cur")};
     if (!options.device.isEmpty()) {
-        DeviceCatalogue catalogue;
-        catalogue.loadCatalogue(config);
-        const auto device = findDevice(catalogue, options.device);
-        if (!device) {
-            return fail(QStringLiteral("No device ") + options.device +
+        auto found = findDevices(catalogue, options.device);
+        if (const QString* unknown = std::get_if<QString>(&found)) {
+            return fail(QStringLiteral("No device ") + *unknown +
                         QStringLiteral("; the devices are ") + deviceList(catalogue));
         }
-        config.setInt("device.cur", *device);
+        devices = std::get<std::vector<int>>(std::move(found));
     }
     clock.lap("configuration");
 
-    Session session(config, programDir);
-    if (!session.start())
-        return fail(QStringLiteral("Can't start: ") + session.statusText());
-    PhoneDisplay display(session);
-    ZmPhone phone(session);
-    display.attach(phone);
-    session.setPageDisplay(&display);
-    phone.resize(phone.sizeHint());
-    clock.lap("device");
-
-    bool shown = false;
-    QEventLoop loop;
-    QObject::connect(&session, &Session::loadFinished, &loop, [&](bool result) {
-        shown = result;
-        loop.quit();
-    });
-    QTimer::singleShot(kLoadTimeoutMs, &loop, &QEventLoop::quit);
-    if (options.stopAfterMs > 0) {
-        QTimer::singleShot(options.stopAfterMs, &loop, [&] {
-            session.stop();
-            loop.quit();
-        });
+    const RenderJob job{config, programDir, options, keys};
+    if (!options.batchFile.isEmpty())
+        return renderBatch(job, catalogue, devices);
+    if (devices.size() > 1 && options.sheetFile.isEmpty()) {
+        return fail(QStringLiteral("Several devices need --batch or --sheet\n") + kRenderUsage);
     }
-    session.openStartupAddress(startupAddress(options.address));
-    loop.exec();
-    settle(session, display);
-    clock.lap("load and layout");
 
-    // As typed on the keyboard or clicked on the keypad, each followed by one tick of the
-    // phone's timer.
-    for (const RenderKey& key : keys) {
-        if (!key.onKeypad) {
-            phone.pressKey(key.code, true);
-        } else if (const auto centre = keyCentre(phone, key.code)) {
-            phone.pressAt(phone.pictureOffset() + *centre, Qt::LeftButton);
-        } else {
-            return fail(QStringLiteral("No key of this phone types '%1'").arg(QChar(key.code)));
+    const Url address = startupAddress(options.address);
+    std::vector<std::pair<QString, QImage>> sheet;
+    std::optional<QString> failure;
+    for (int device : devices) {
+        QString startFailure;
+        const auto phone = startPhone(job, device, &startFailure);
+        if (!phone)
+            return fail(startFailure);
+        clock.lap("device");
+        const PageShot shot = shootPage(job, *phone, address, &clock);
+        if (shot.failure.startsWith(kNoKeyText))
+            return fail(shot.failure);
+        if (!shot.shown && !failure)
+            failure = shot.failure;
+        if (options.printText)
+            printLine(stdout, shot.text);
+        for (const QString& line : shot.details)
+            printLine(stdout, line);
+        if (!options.outFile.isEmpty() &&
+            !writePng(shot.picture, options.outFile, options.pngLevel)) {
+            return fail(QStringLiteral("Can't write ") + options.outFile);
         }
-        phone.tick();
-        settle(session, display);
+        sheet.emplace_back(catalogue.name(device), shot.picture);
     }
-    if (!keys.empty())
-        clock.lap("keys");
-    for (int tick = 0; tick < options.ticks; ++tick) {
-        phone.tick();
-        settle(session, display);
-    }
-    if (options.ticks > 0)
-        clock.lap("ticks");
-
-    if (!options.outFile.isEmpty() &&
-        !writePng(phone.renderPicture(), options.outFile, options.pngLevel)) {
-        return fail(QStringLiteral("Can't write ") + options.outFile);
+    if (!options.sheetFile.isEmpty() &&
+        !writePng(contactSheet(sheet), options.sheetFile, options.pngLevel)) {
+        return fail(QStringLiteral("Can't write ") + options.sheetFile);
     }
     clock.lap("paint");
-
-    if (options.printText)
-        printLine(stdout, display.contentText());
-    if (options.printLayout)
-        printLine(stdout, display.layoutDump());
-    if (options.printLog) {
-        printViewLines(session.traffic());
-        printViewLines(session.messages());
-    }
     if (options.printTimings)
         clock.print();
-    if (!shown) {
-        const QString status = session.statusText();
+    if (failure) {
         return fail(QStringLiteral("Can't show ") + options.address +
-                    (status.isEmpty() ? QString() : QStringLiteral(": ") + status));
+                    (failure->isEmpty() ? QString() : QStringLiteral(": ") + *failure));
     }
     return 0;
 }

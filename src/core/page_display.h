@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 // libxml2's document type, named without its headers so the bottom layer does not need them.
@@ -19,4 +20,7 @@ public:
     virtual void resourceLoaded() = 0;
     // Forgets every WML variable (Tools ▸ Clear WML context).
     virtual void clearWmlContext() = 0;
+    // How far the shown card or page is scrolled, to be given back after it is shown anew.
+    virtual QPoint viewPosition() const { return {}; }
+    virtual void restoreViewPosition(QPoint) {}
 };

@@ -20,6 +20,9 @@ public:
         : types_{
               {".xml", "text/xml"},
               {".wml", "text/vnd.wap.wml"},
+              {".wmlc", "application/vnd.wap.wmlc"},
+              {".wmls", "text/vnd.wap.wmlscript"},
+              {".wmlsc", "application/vnd.wap.wmlscriptc"},
               {".html", "text/html"},
               {".htm", "text/html"},
               {".txt", "text/plain"},

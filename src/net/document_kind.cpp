@@ -14,6 +14,15 @@ bool isHtmlSubtype(QByteArrayView subtype) {
     return subtype.compare("html", Qt::CaseInsensitive) == 0;
 }
 
+bool isCompiledWml(QByteArrayView contentType) {
+    return contentType.compare("application/vnd.wap.wmlc", Qt::CaseInsensitive) == 0;
+}
+
+bool isWmlScript(QByteArrayView contentType) {
+    return contentType.compare("text/vnd.wap.wmlscript", Qt::CaseInsensitive) == 0 ||
+           contentType.compare("application/vnd.wap.wmlscriptc", Qt::CaseInsensitive) == 0;
+}
+
 bool exceedsPageSize(qsizetype size, int maxPageSizeKb) {
     return size > qsizetype(maxPageSizeKb) * 1024;
 }

@@ -12,6 +12,13 @@ bool isMarkupSubtype(QByteArrayView subtype);
 // HTML gets the forgiving HTML parser, everything else the XML parser.
 bool isHtmlSubtype(QByteArrayView subtype);
 
+inline constexpr QByteArrayView kWmlContentType = "text/vnd.wap.wml";
+
+// Compiled WML (WBXML), decoded to WML text before it is parsed.
+bool isCompiledWml(QByteArrayView contentType);
+// WMLScript, as source or compiled: recognised so that it can be refused by name.
+bool isWmlScript(QByteArrayView contentType);
+
 // Whether a markup document of size bytes is past max_page_size kilobytes.
 bool exceedsPageSize(qsizetype size, int maxPageSizeKb);
 

@@ -186,6 +186,21 @@ bool PhoneDisplay::showXhtml(xmlDocPtr tree, const QString&) {
     return true;
 }
 
+QPoint PhoneDisplay::viewPosition() const {
+    if (xhtmlShown_ && xhtml_)
+        return xhtml_->scrollOffset();
+    const CardView& view = browser_.cardView();
+    return {view.hScrollPos(), view.vScrollPos()};
+}
+
+void PhoneDisplay::restoreViewPosition(QPoint position) {
+    if (xhtmlShown_ && xhtml_) {
+        xhtml_->scrollTo(position);
+    } else {
+        browser_.cardView().scrollTo(position.x(), position.y());
+    }
+}
+
 void PhoneDisplay::resourceLoaded() {
     if (!arrivals_.isActive())
         arrivals_.start();

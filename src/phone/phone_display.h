@@ -37,6 +37,8 @@ public:
     // Gathered: the card is laid out again once per phone tick, not once per arrival.
     void resourceLoaded() override;
     void clearWmlContext() override;
+    QPoint viewPosition() const override;
+    void restoreViewPosition(QPoint position) override;
     // Lays the card out now for the resources that arrived since the last time, if any.
     void applyArrivedResources();
 

@@ -99,6 +99,8 @@ public:
     QRect frame() const { return frame_; }
     QRect viewRect() const { return view_; }
     QPoint scrollOffset() const { return scroll_; }
+    // Scrolls to offset, kept within the page.
+    void scrollTo(QPoint offset);
     int focusedLink() const { return focused_; }
     QString openAction() const { return openAction_; }
     QString closeAction() const { return closeAction_; }
@@ -121,7 +123,6 @@ private:
     void updateBars();
     int maxScrollY() const;
     int maxScrollX() const;
-    void scrollTo(QPoint offset);
     // Applies a focus walk's outcome: unfocus, scroll, focus, with their actions.
     void moveFocus(const XhtmlFocusState& next);
     void focusLink(int index);

@@ -547,8 +547,21 @@ TEST_F(MainFrameTest, MenusHoldOnlyCommandsThatWork) {
     }
     EXPECT_EQ(edit, (QStringList{"Select &all\tCtrl+A", "&Copy\tCtrl+C", "Copy &text", "Copy &page",
                                  "-", "&Search\tCtrl+F"}));
+    // Follow file changes is on by default and kept in the settings when turned off.
+    QAction* follow = frame->commandAction(command::FollowFileChanges);
+    frame->refreshCommandStates();
+    EXPECT_TRUE(follow->isChecked());
+    follow->trigger();
+    frame->refreshCommandStates();
+    EXPECT_FALSE(follow->isChecked());
+    EXPECT_FALSE(session.followsFiles());
+    EXPECT_EQ(config.getInt("view.follow_files"), 0);
+    follow->trigger();
+    EXPECT_TRUE(session.followsFiles());
+
     EXPECT_EQ(view, (QStringList{"&Phone", "&Source", "&Messages", "&WML context", "HTTP &Traffic",
-                                 "-", "En&coding", "-", "Decode &entities", "&Unwrap mode"}));
+                                 "-", "En&coding", "-", "Decode &entities", "&Unwrap mode", "-",
+                                 "&Follow file changes"}));
 
     QMenu* window = frame->menu("&Window");
     emit window->aboutToShow();

@@ -24,6 +24,24 @@ TEST(RenderOptions, ReadsEveryOption) {
     EXPECT_EQ(options->address, "deck.wml");
 }
 
+TEST(RenderOptions, BatchTakesAListAndAFolderSheetAnAddress) {
+    const auto batch = parseRenderArguments(
+        {"zembra-render", "--batch", "pages.txt", "--device", "all", "--text"});
+    const RenderOptions* options = std::get_if<RenderOptions>(&batch);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->batchFile, "pages.txt");
+    EXPECT_EQ(options->outDir, ".");
+    EXPECT_EQ(options->device, "all");
+    EXPECT_TRUE(options->address.isEmpty());
+
+    const auto sheet =
+        parseRenderArguments({"zembra-render", "--sheet", "s.png", "--device", "0,2", "a.wml"});
+    options = std::get_if<RenderOptions>(&sheet);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->sheetFile, "s.png");
+    EXPECT_EQ(options->address, "a.wml");
+}
+
 TEST(RenderOptions, WrongArgumentsExplainThemselves) {
     const struct {
         QStringList arguments;
@@ -37,6 +55,9 @@ TEST(RenderOptions, WrongArgumentsExplainThemselves) {
         {{"zembra-render", "--png-level", "fast", "a.wml"}, "PNG level"},
         {{"zembra-render", "--ticks", "many", "a.wml"}, "--ticks takes a number"},
         {{"zembra-render", "--stop-after", "-1", "a.wml"}, "--stop-after takes a number"},
+        {{"zembra-render", "--batch", "pages.txt", "a.wml"}, "give no address, --out or --sheet"},
+        {{"zembra-render", "--batch", "pages.txt", "--sheet", "s.png"}, "give no address"},
+        {{"zembra-render", "--out-dir", "shots", "a.wml"}, "--out-dir goes with --batch"},
     };
     for (const auto& c : cases) {
         const auto parsed = parseRenderArguments(c.arguments);

@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "render_run.h"
+#include "wmlc_compiler.h"
 
 namespace {
 
 class RenderTest : public testing::Test {
 protected:
+    static QDir examples() { return QDir(QString(ZEMBRA_SOURCE_DIR) + "/examples/wml"); }
     void SetUp() override {
         QFile file(dir.filePath("deck.wml"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -56,6 +58,89 @@ TEST_F(RenderTest, EveryExampleDeckRendersOnEveryDevice) {
     }
 }
 
+TEST_F(RenderTest, BatchWritesEveryPageOnEveryDeviceAndNamesTheFailures) {
+    const QDir examples(QString(ZEMBRA_SOURCE_DIR) + "/examples/wml");
+    const QStringList decks = examples.entryList({"*.wml"}, QDir::Files);
+    ASSERT_FALSE(decks.isEmpty());
+    QFile list(dir.filePath("pages.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("# every example deck, one card by name and one address that fails\n\n");
+    for (const QString& deck : decks)
+        list.write(examples.filePath(deck).toUtf8() + "\n");
+    list.write(examples.filePath("links.wml").toUtf8() + "#second\nabsent.wml\n");
+    list.close();
+
+    const RenderRun run = runRenderer(
+        {"--batch", list.fileName(), "--device", "all", "--out-dir", dir.filePath("out")});
+    EXPECT_EQ(run.exitCode, 1);
+    const int pages = int(decks.size()) + 2;
+    EXPECT_TRUE(run.err.contains(QString("zembra-render: 3 of %1 pages failed").arg(pages * 3)))
+        << qPrintable(run.err);
+    const QStringList summary = run.out.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(summary.size(), pages * 3) << qPrintable(run.out);
+    for (const char* device : {"zembra-mono-96", "zembra-colour-176", "zembra-large-240"}) {
+        const QDir out(dir.filePath(QString("out/") + device));
+        for (const QString& deck : decks) {
+            const QString base = out.filePath(QFileInfo(deck).completeBaseName());
+            EXPECT_FALSE(QImage(base + ".png").isNull()) << qPrintable(base);
+            QFile text(base + ".txt");
+            EXPECT_TRUE(text.open(QIODevice::ReadOnly) && text.size() > 1) << qPrintable(base);
+            EXPECT_TRUE(summary.contains("shown " + base + ".png " + examples.filePath(deck)));
+        }
+        QFile second(out.filePath("links-second.txt"));
+        ASSERT_TRUE(second.open(QIODevice::ReadOnly)) << device;
+        EXPECT_TRUE(second.readAll().contains("The second card.")) << device;
+        EXPECT_FALSE(QFile::exists(out.filePath("absent.png")));
+        const QString failure = QString(
+                                    "failed %1/absent absent.wml: Error reading local file: "
+                                    "file://%2")
+                                    .arg(device, dir.filePath("absent.wml"));
+        EXPECT_TRUE(summary.contains(failure)) << qPrintable(run.out);
+    }
+}
+
+TEST_F(RenderTest, SheetShowsThePageOnEachChosenDeviceSideBySide) {
+    const QString sheet = dir.filePath("sheet.png");
+    const RenderRun run = runRenderer({"--device", "0,zembra large 240", "--sheet", sheet, deck});
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    int widths = 0;
+    int tallest = 0;
+    for (const char* device : {"0", "2"}) {
+        const QString shot = dir.filePath(QString("single-%1.png").arg(device));
+        ASSERT_EQ(runRenderer({"--device", device, "--out", shot, deck}).exitCode, 0);
+        widths += QImage(shot).width();
+        tallest = std::max(tallest, QImage(shot).height());
+    }
+    const QImage picture(sheet);
+    EXPECT_GT(picture.width(), widths);
+    EXPECT_GT(picture.height(), tallest);  // the device names go under the phones
+    EXPECT_LT(picture.width(), widths + 200);
+
+    const RenderRun several = runRenderer({"--device", "all", deck});
+    EXPECT_NE(several.exitCode, 0);
+    EXPECT_TRUE(several.err.contains("Several devices need --batch or --sheet"));
+}
+
+// A gateway's compiled deck shows what its source shows.
+TEST_F(RenderTest, CompiledDeckShowsTheSameCardAsItsSource) {
+    QFile source(examples().filePath("links.wml"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray compiled = compileWml(source.readAll());
+    ASSERT_FALSE(compiled.isEmpty());
+    QFile file(dir.filePath("links.wmlc"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(compiled);
+    file.close();
+    for (const char* card : {"", "#second"}) {
+        const RenderRun wml =
+            runRenderer({"--text", "file://" + examples().filePath("links.wml") + card});
+        const RenderRun wmlc = runRenderer({"--text", "file://" + file.fileName() + card});
+        ASSERT_EQ(wmlc.exitCode, 0) << qPrintable(wmlc.err);
+        EXPECT_EQ(wmlc.out, wml.out);
+        EXPECT_FALSE(wml.out.trimmed().isEmpty());
+    }
+}
+
 TEST_F(RenderTest, VersionNeedsNoAddress) {
     const RenderRun run = runRenderer({"--version"});
     EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
@@ -72,6 +157,8 @@ TEST_F(RenderTest, FailuresExitNonZeroWithAClearMessage) {
         {{"--device", "9", deck}, "No device 9; the devices are 0 \"Zembra Mono 96\""},
         {{"--config", dir.filePath("none.cfg"), deck}, "Can't read the configuration file"},
         {{}, "No address given."},
+        {{"--batch", dir.filePath("none.txt")}, "Can't read the list "},
+        {{"--device", "0,7", "--sheet", "s.png", deck}, "No device 7; the devices are"},
     };
     for (const auto& c : cases) {
         const RenderRun run = runRenderer(c.arguments);

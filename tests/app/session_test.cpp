@@ -12,10 +12,16 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include <sys/stat.h>
+
+#include "wmlc_compiler.h"
 
 namespace {
 
@@ -30,8 +36,12 @@ public:
     bool showXhtml(xmlDocPtr, const QString&) override { return false; }
     void resourceLoaded() override {}
     void clearWmlContext() override {}
+    QPoint viewPosition() const override { return scrolled; }
+    void restoreViewPosition(QPoint position) override { restored.push_back(position); }
 
     int closed = 0;
+    QPoint scrolled;
+    std::vector<QPoint> restored;
     std::vector<QString> decks;
     xmlDocPtr lastTree = nullptr;
 };
@@ -226,6 +236,118 @@ TEST_F(SessionTest, PlainTextGoesToTheSourceViewOnly) {
     EXPECT_TRUE(display.decks.empty());
     EXPECT_EQ(sourceLines(), QStringList({"first", "second", ""}));
     EXPECT_EQ(finished, std::vector<bool>{true});
+}
+
+// The decoded deck is what the parser and the source view get; the document keeps the bytes
+// as they came.
+TEST_F(SessionTest, CompiledDeckIsDecodedParsedAndShownAsWml) {
+    const QByteArray compiled = compileWml(kDeck);
+    ASSERT_FALSE(compiled.isEmpty());
+    go(url(write("deck.wmlc", compiled), "two"));
+    ASSERT_EQ(display.decks, std::vector<QString>{"two"});
+    EXPECT_EQ(finished, std::vector<bool>{true});
+    EXPECT_EQ(session.mainDocument().contentType, "application/vnd.wap.wmlc");
+    EXPECT_EQ(session.mainDocument().data, compiled);
+    const QStringList source = sourceLines();
+    ASSERT_GE(source.size(), 3);
+    EXPECT_EQ(source[1],
+              QStringLiteral("<!-- Decoded from %1 bytes of WBXML -->").arg(compiled.size()));
+    EXPECT_TRUE(source.join('\n').contains("<card id=\"two\"><p>Two</p></card>"));
+}
+
+TEST_F(SessionTest, UndecodableOrScriptDocumentsAreRefusedWithTheReason) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut.wmlc", compileWml(kDeck).left(12),
+         "Can't decode the compiled WML at byte 12: the body ends inside an element"},
+        {"script.wmlsc", QByteArray("\x01\x04\x6a", 3),
+         "WMLScript (application/vnd.wap.wmlscriptc) is not supported"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        finished.clear();
+        go(url(write(c.name, c.bytes)));
+        EXPECT_EQ(finished, std::vector<bool>{false});
+        EXPECT_TRUE(session.statusIsError());
+        EXPECT_EQ(session.statusText(), c.reason);
+        ASSERT_GE(session.messages().lineCount(), 1);
+        EXPECT_TRUE(session.messages().line(0).contains(c.reason));
+        EXPECT_EQ(sourceLines().value(0), c.reason);
+    }
+    EXPECT_TRUE(display.decks.empty());
+}
+
+// Editors save by writing the file in place or by writing a new file and renaming it over the
+// old one; either way the shown card is loaded again, scrolled as it was, unless the new deck
+// dropped it.
+TEST_F(SessionTest, ChangedLocalDeckIsReloadedOnItsCard) {
+    const QByteArray changed =
+        "<?xml version=\"1.0\"?>\n<wml><card id=\"one\"><p>One</p></card>"
+        "<card id=\"two\"><p>Two, changed</p></card></wml>\n";
+    const QByteArray withoutTwo = "<?xml version=\"1.0\"?>\n<wml><card id=\"one\"/></wml>\n";
+    const auto rewrite = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    const auto renameOver = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path + ".swp");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        ASSERT_EQ(std::rename(qPrintable(file.fileName()), qPrintable(path)), 0);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QString&, const QByteArray&)> save;
+        QByteArray bytes;
+        QString card;
+        std::vector<QPoint> restored;
+    } cases[] = {
+        {"rewritten", rewrite, changed, "two", {QPoint(0, 40)}},
+        {"renamed over", renameOver, changed, "two", {QPoint(0, 40)}},
+        {"card dropped", rewrite, withoutTwo, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString deck = folder.filePath("deck.wml");
+        rewrite(deck, kDeck);
+        display.decks.clear();
+        display.restored.clear();
+        finished.clear();
+        go(url(deck, "two"));
+        ASSERT_EQ(finished, std::vector<bool>{true});
+        EXPECT_EQ(session.fileFollower().followed(), QStringList{deck});
+        display.scrolled = QPoint(0, 40);
+
+        c.save(deck, c.bytes);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 5000));
+        EXPECT_EQ(finished, (std::vector<bool>{true, true}));
+        EXPECT_EQ(display.decks, (std::vector<QString>{"two", c.card}));
+        EXPECT_EQ(display.restored, c.restored);
+        EXPECT_EQ(session.mainDocument().data, c.bytes);
+        EXPECT_TRUE(session.traffic()
+                        .line(session.traffic().lineCount() - 2)
+                        .contains("Reloaded after change: " + deck));
+        // A later save is followed too: the watch survived the rename.
+        c.save(deck, kDeck);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return finished.size() == 3; }, 5000));
+    }
+}
+
+TEST_F(SessionTest, FollowingFileChangesCanBeTurnedOff) {
+    const QString deck = write("deck.wml", kDeck);
+    session.setFollowFiles(false);
+    go(url(deck));
+    EXPECT_TRUE(session.fileFollower().followed().isEmpty());
+    write("deck.wml", kDeck + "<!-- edited -->\n");
+    QTest::qWait(3 * FileFollower::kSettleMs);
+    EXPECT_EQ(finished, std::vector<bool>{true});
+    EXPECT_EQ(config.getInt("view.follow_files"), 0);
 }
 
 TEST(DocumentKind, RunnableExtensionsIgnoreCase) {
