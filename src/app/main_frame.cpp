@@ -1,6 +1,8 @@
 #include "app/main_frame.h"
 
 #include "app/address_bar.h"
+#include "app/authentication_dialog.h"
+#include "app/certificate_dialog.h"
 #include "app/command_ids.h"
 #include "app/encoding_menu.h"
 #include "app/session.h"
@@ -64,6 +66,8 @@ MainFrame::~MainFrame() {
     // has stopped being a MainFrame; their signals must not call into it any more.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     clientArea_->disconnect(this);
+    session_.setCredentialPrompt({});
+    session_.setCertificatePrompt({});
 }
 
 void MainFrame::updateWindowTitle() {
@@ -173,6 +177,11 @@ void MainFrame::createStatusBar() {
 }
 
 void MainFrame::connectSession() {
+    session_.setCredentialPrompt(
+        [this](const CredentialQuestion& question) { return askCredentials(this, question); });
+    session_.setCertificatePrompt([this](const CertificateQuestion& question) {
+        return askToTrustCertificate(this, question);
+    });
     connect(&session_, &Session::statusChanged, this, &MainFrame::setStatus);
     connect(&session_, &Session::addressShown, addressBar_, &AddressBar::showAddress);
     connect(&session_, &Session::commandStatesChanged, this, &MainFrame::scheduleCommandStates);

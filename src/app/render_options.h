@@ -28,6 +28,12 @@ struct RenderOptions {
     // Stop is pressed when the load has not ended after this many milliseconds; 0: never.
     int stopAfterMs = 0;
     QString address;
+    // Answers a server's password question (--user NAME:PASSWORD); the password is never
+    // printed.
+    QString user;
+    QString password;
+    // Accepts a server certificate that fails verification, for this run only.
+    bool insecure = false;
     // Only print the program's version.
     bool printVersion = false;
 };
@@ -35,7 +41,7 @@ struct RenderOptions {
 inline const QString kRenderUsage = QStringLiteral(
     "Usage: zembra-render [--config FILE] [--device N|NAME] [--out FILE.png] [--png-level N] "
     "[--text] [--layout] [--log] [--timings] [--keys \"KEY KEY @c ...\"] [--ticks N] "
-    "[--stop-after MS] ADDRESS\n       zembra-render --version");
+    "[--stop-after MS] [--user NAME:PASSWORD] [--insecure] ADDRESS\n       zembra-render --version");
 
 // One key of --keys: a code typed on the keyboard, or a click on the keypad's key that types
 // the code.

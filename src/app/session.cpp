@@ -33,17 +33,27 @@ Session::Session(ConfigStore& mainConfig, QString programDir, QObject* parent)
       phone_(programDir_),
       contextLines_("ctxtviewer", view_window::kWmlContext, StoresLayout::Yes),
       viewLog_(traffic_, messages_),
-      http_([this](HttpTransfer::Event event, quint64 transfer, qint64 bytes) {
+      http_([this](const HttpReport& report) {
           // The worker's reports go through this object's queue to the user-interface thread.
-          switch (event) {
-              case HttpTransfer::Event::Progress:
-                  postFrameEvent(this, FrameEventKind::TransferProgress, bytes, qint64(transfer));
+          const auto transfer = qint64(report.transfer);
+          switch (report.kind) {
+              case HttpReport::Kind::Progress:
+                  postFrameEvent(this, FrameEventKind::TransferProgress, report.bytes, transfer);
                   break;
-              case HttpTransfer::Event::Done:
-                  postFrameEvent(this, FrameEventKind::HttpDataReady, qint64(transfer));
+              case HttpReport::Kind::Done:
+                  postFrameEvent(this, FrameEventKind::HttpDataReady, transfer);
                   break;
-              case HttpTransfer::Event::Failed:
-                  postFrameEvent(this, FrameEventKind::HttpFailed, qint64(transfer));
+              case HttpReport::Kind::Failed:
+                  postFrameEvent(this, FrameEventKind::HttpFailed, transfer);
+                  break;
+              case HttpReport::Kind::ConnectionClosed:
+                  postFrameEvent(this, FrameEventKind::HttpClosed, transfer);
+                  break;
+              case HttpReport::Kind::Sent:
+              case HttpReport::Kind::HeadersArrived:
+                  // Logged as it happens, in order with the events above.
+                  QMetaObject::invokeMethod(
+                      this, [this, report] { http_.report(report); }, Qt::QueuedConnection);
                   break;
           }
       }) {
@@ -132,6 +142,9 @@ bool Session::event(QEvent* event) {
         case FrameEventKind::HttpFailed:
             transferFinished(quint64(frameEvent->first()));
             break;
+        case FrameEventKind::HttpClosed:
+            http_.report({HttpReport::Kind::ConnectionClosed, quint64(frameEvent->first())});
+            break;
         case FrameEventKind::TransferDone:
             transferDone(*static_cast<LoadedDocument*>(frameEvent->subject()),
                          int(frameEvent->first()));
@@ -171,20 +184,27 @@ void Session::transferProgress(quint64 transfer, qint64 bytes) {
 
 // The documents are handed over synchronously, so they cannot vanish on the way.
 void Session::transferFinished(quint64 transfer) {
-    const HttpClient::Completion done = http_.finish(transfer);
+    HttpClient::Completion done = http_.finish(transfer);
     if (!done.document)
         return;
     if (done.unsupportedChallenge) {
         showNotice(QStringLiteral("Attention"), NoticeIcon::Warning,
                    QStringLiteral("Authentication scheme is not supported"));
     }
-    challenge_ = done.challenge;
     if (done.error != 0) {
+        certificateProblem_ = done.certificate ? done.certificate->problem : QString();
         sendFrameEvent(this, FrameEventKind::TransferFailed, done.error, 0, done.document);
-    } else if (done.redirected) {
-        sendFrameEvent(this, FrameEventKind::TransferDone, done.redirections + 1, 0, done.document);
+        certificateProblem_.clear();
+        if (done.certificate && askToTrust(*done.certificate)) {
+            http_.trustCertificate(*done.certificate);
+            setCommandEnabled(command::Stop, true);
+            http_.requestAgain(*done.document, done.request, done.redirections);
+        }
     } else {
-        sendFrameEvent(this, FrameEventKind::TransferDone, 0, 0, done.document);
+        pending_ = std::move(done);
+        sendFrameEvent(this, FrameEventKind::TransferDone,
+                       pending_.redirection ? pending_.redirections + 1 : 0, 0, pending_.document);
+        pending_ = {};
     }
     http_.serveQueue();
 }
@@ -193,7 +213,7 @@ void Session::transferFinished(quint64 transfer) {
 void Session::transferDone(LoadedDocument& document, int redirections) {
     updateStopCommand();
     setStatus(QStringLiteral("Done"), false);
-    if (redirections > 0) {
+    if (redirections > 0 && pending_.redirection) {
         const int scheme = document.address.scheme;
         if (redirections > kMaxRedirections) {
             failTransfer(document, QStringLiteral("Too many redirections"));
@@ -209,8 +229,7 @@ void Session::transferDone(LoadedDocument& document, int redirections) {
             failTransfer(document, QString::fromLatin1(httpErrorText(http_error::kInvalidUrl)));
         } else {
             setCommandEnabled(command::Stop, true);
-            http_.requestResource(document, document.address, !document.address.query.isEmpty(),
-                                  redirections);
+            http_.requestAgain(document, *pending_.redirection, redirections);
         }
         return;
     }
@@ -228,18 +247,19 @@ void Session::transferDone(LoadedDocument& document, int redirections) {
 }
 
 bool Session::answerChallenge(LoadedDocument& document) {
-    const QByteArray challenge = std::exchange(challenge_, QByteArray());
-    if (challenge.isEmpty() || !credentialPrompt_)
+    if (!pending_.challenge || !credentialPrompt_ || pending_.document != &document)
         return false;
-    const Url& address = document.address;
-    const auto answer = credentialPrompt_(address.host, address.path, challenge);
+    const auto answer = credentialPrompt_(*pending_.challenge);
     if (!answer || (answer->first.isEmpty() && answer->second.isEmpty()))
         return false;
     setCommandEnabled(command::Stop, true);
-    http_.retryWithCredentials(
-        document, {QDateTime::currentSecsSinceEpoch(), address.host, pathDirectory(address.path),
-                   challenge, answer->first, answer->second});
+    http_.retryWithCredentials(document, pending_.request, *pending_.challenge, answer->first,
+                               answer->second);
     return true;
+}
+
+bool Session::askToTrust(const CertificateQuestion& question) {
+    return certificatePrompt_ && !question.fingerprint.isEmpty() && certificatePrompt_(question);
 }
 
 void Session::transferFailed(LoadedDocument& document, int code) {
@@ -247,9 +267,12 @@ void Session::transferFailed(LoadedDocument& document, int code) {
     if (code == http_error::kCancelled) {
         setStatus(QString(), false);
     } else {
-        setStatus(
-            document.address.host + QStringLiteral(": ") + QString::fromLatin1(httpErrorText(code)),
-            true);
+        // A refused certificate says why.
+        const QString why =
+            certificateProblem_.isEmpty() ? QString() : QStringLiteral(": ") + certificateProblem_;
+        setStatus(document.address.host + QStringLiteral(": ") +
+                      QString::fromLatin1(httpErrorText(code)) + why,
+                  true);
     }
     if (&document == &mainDocument_)
         finishLoad(false);

@@ -193,6 +193,16 @@ int main(int argc, char** argv) {
     ZmPhone phone(session);
     display.attach(phone);
     session.setPageDisplay(&display);
+    if (!options.user.isEmpty()) {
+        session.setCredentialPrompt([&options](const CredentialQuestion& question)
+                                        -> std::optional<std::pair<QString, QString>> {
+            if (question.proxy)
+                return std::nullopt;
+            return std::make_pair(options.user, options.password);
+        });
+    }
+    if (options.insecure)
+        session.setCertificatePrompt([](const CertificateQuestion&) { return true; });
     phone.resize(phone.sizeHint());
     clock.lap("device");
 
