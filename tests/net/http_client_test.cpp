@@ -5,6 +5,7 @@
 #include "core/page_display.h"
 #include "markup/tree_access.h"
 #include "net/http_credentials.h"
+#include "net/http_headers.h"
 
 #include "loopback_http_server.h"
 #include "refusing_port.h"
@@ -248,9 +249,10 @@ protected:
             server.guard(path, good, httpReply("200 OK", kWmlType, kDeck));
         }
         session.setCredentialPrompt(
-            [this](const QString& host, const QString& path,
-                   const QByteArray& challenge) -> std::optional<std::pair<QString, QString>> {
-                prompts << host + ' ' + path + ' ' + QString::fromLatin1(challenge);
+            [this](const CredentialQuestion& question)
+                -> std::optional<std::pair<QString, QString>> {
+                prompts << question.server + ' ' + question.realm + ' ' +
+                               (question.plainText ? "plain" : "encrypted");
                 return GetParam().answer;
             });
     }
@@ -262,7 +264,7 @@ TEST_P(BasicAuthenticationTest, AnswerDecidesWhatIsShownAndIsAskedForOnce) {
     const AuthenticationCase& c = GetParam();
     load("/private/deck.wml");
     EXPECT_EQ(finished, std::vector<bool>{true});
-    EXPECT_EQ(prompts, QStringList{"127.0.0.1 /private/deck.wml Basic realm=\"z\""});
+    EXPECT_EQ(prompts, QStringList{"127.0.0.1:" + QString::number(server.port()) + " z plain"});
     EXPECT_EQ(server.requestsFor("/private/deck.wml"), c.requests);
     EXPECT_EQ(session.mainDocument().status, c.status);
     EXPECT_EQ(display.decks.size(), 1u);
