@@ -44,7 +44,8 @@ std::pair<QByteArray, QByteArray> contentTypeAndCharset(const QByteArray& value)
 std::optional<QByteArray> directive(const QByteArray& value, const QByteArray& name) {
     for (const QByteArray& part : value.split(',')) {
         const qsizetype equals = part.indexOf('=');
-        if (part.left(equals).trimmed().compare(name, Qt::CaseInsensitive) != 0)
+        const QByteArray key = equals < 0 ? part : part.left(equals);
+        if (key.trimmed().compare(name, Qt::CaseInsensitive) != 0)
             continue;
         if (equals < 0)
             return QByteArray();
