@@ -103,6 +103,7 @@ void MainFrame::createActions() {
         {ViewTraffic, {}},
         {UnwrapMode, {}},
         {DecodeEntities, {}},
+        {WorkOffline, {}},
         {OpenInBrowser, {}},
         {RestoreRequest, {}},
         {ClearLog, {}},
@@ -116,7 +117,8 @@ void MainFrame::createActions() {
         addAction(action);
     }
     for (int command :
-         {ViewSource, ViewMessages, ViewWmlContext, ViewTraffic, UnwrapMode, DecodeEntities}) {
+         {ViewSource, ViewMessages, ViewWmlContext, ViewTraffic, UnwrapMode, DecodeEntities,
+          WorkOffline}) {
         actions_.action(command)->setCheckable(true);
     }
     // [ and ] have no menu item: they step through the Device menu.

@@ -195,6 +195,8 @@ void Session::transferFinished(quint64 transfer) {
         certificateProblem_ = done.certificate ? done.certificate->problem : QString();
         sendFrameEvent(this, FrameEventKind::TransferFailed, done.error, 0, done.document);
         certificateProblem_.clear();
+        if (done.error == http_error::kOffline && done.document == &mainDocument_)
+            offerToGoOnline(done.request);
         if (done.certificate && askToTrust(*done.certificate)) {
             http_.trustCertificate(*done.certificate);
             setCommandEnabled(command::Stop, true);
@@ -256,6 +258,27 @@ bool Session::answerChallenge(LoadedDocument& document) {
     http_.retryWithCredentials(document, pending_.request, *pending_.challenge, answer->first,
                                answer->second);
     return true;
+}
+
+void Session::offerToGoOnline(const NavigationRequest& request) {
+    const Question question{
+        {QStringLiteral("Attention"), NoticeIcon::Warning,
+         QStringLiteral("You are currently working offline and the URL is not found in the "
+                        "cache.\nDo you wish to work online?")},
+        {QStringLiteral("OK"), QStringLiteral("Cancel")},
+        1};
+    askQuestionLater(question, [this, request](const Answer& answer) {
+        // The user may have gone elsewhere while the question waited.
+        if (answer.index != 0 || mainDocument_.state != LoadedDocument::Failed ||
+            mainDocument_.address != request.address) {
+            return;
+        }
+        config_.setInt("http.offline", 0);
+        http_.setSettings(httpSettings());
+        setCommandEnabled(command::Stop, true);
+        emit commandStatesChanged();
+        http_.requestAgain(mainDocument_, request);
+    });
 }
 
 bool Session::askToTrust(const CertificateQuestion& question) {

@@ -162,6 +162,7 @@ private:
     void announceFailedResource();
     bool answerChallenge(LoadedDocument& document);
     bool askToTrust(const CertificateQuestion& question);
+    void offerToGoOnline(const NavigationRequest& request);
 
     // Showing what arrived (session_dispatch.cpp).
     void documentLoaded();

@@ -221,6 +221,7 @@ HttpSettings Session::httpSettings() const {
     settings.lowSpeedMs = config_.getInt("http.low_speed.time");
     settings.credentialLifetime = config_.getInt("http.timeout.auth");
     settings.useCache = config_.getInt("http.no_cache") == 0;
+    settings.offline = config_.getInt("http.offline") != 0;
     settings.extraCaFiles =
         config_.getString("http.ca_files").split(QLatin1Char(';'), Qt::SkipEmptyParts);
     const QString proxyHost = config_.getString("http.proxy.host");

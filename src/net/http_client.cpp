@@ -193,6 +193,13 @@ void HttpClient::send(Pending pending) {
     const HttpCache::Entry* entry = cacheable ? cache_.find(request.address.text) : nullptr;
     QList<QByteArray> validators;
     // A reload goes to the server whatever the cache holds.
+    if (settings_.offline) {
+        running->cached = entry;
+        running->pending = std::move(pending);
+        current_ = std::move(running);
+        notify_({entry ? HttpReport::Kind::Done : HttpReport::Kind::Failed, current_->number});
+        return;
+    }
     if (entry && !request.reload) {
         running->cached = entry;
         if (!HttpCache::isFresh(*entry, now())) {
@@ -254,8 +261,15 @@ HttpClient::Completion HttpClient::finish(quint64 transfer) {
     LoadedDocument& document = *running->pending.document;
     Completion done{&document, 0, running->pending.redirections};
     done.request = running->pending.request;
-    if (!running->transfer) {
+    if (!running->transfer && running->cached) {
         readReply(*running, HttpResponse{}, done);
+        return done;
+    }
+    if (!running->transfer) {
+        document.state = LoadedDocument::Failed;
+        done.error = http_error::kOffline;
+        logSink().logTraffic(2, document.address.host + QStringLiteral(": ") +
+                                    widened(httpErrorText(done.error)));
         return done;
     }
     const HttpResponse& response = running->transfer->response();

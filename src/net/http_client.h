@@ -33,6 +33,9 @@ struct HttpSettings {
     qint64 credentialLifetime = 0;  // seconds a confirmed password is offered again
     bool useCache = true;
     QStringList extraCaFiles;
+    // Working offline: replies come from the cache whatever their age, and a request the
+    // cache cannot answer fails with http_error::kOffline.
+    bool offline = false;
 };
 
 // A server certificate that failed verification, which the user may accept for this run.

@@ -22,6 +22,8 @@ QByteArray httpErrorText(int code) {
             return "Connection reset";
         case http_error::kBadCertificate:
             return "The SSL certificate is invalid";
+        case http_error::kOffline:
+            return "Working offline, and the address is not in the cache";
         default:
             return "Error " + QByteArray::number(code);
     }

@@ -52,6 +52,7 @@ inline constexpr int kRefused = 12029;
 inline constexpr int kAborted = 12030;
 inline constexpr int kReset = 12031;
 inline constexpr int kBadCertificate = 12045;
+inline constexpr int kOffline = 12163;
 }  // namespace http_error
 
 // The longest reply body kept; a longer one fails the request rather than filling the memory.

@@ -113,6 +113,35 @@ TEST_P(HttpCacheTest, SecondLoadUsesTheCacheAsTheHeadersSay) {
 INSTANTIATE_TEST_SUITE_P(Replies, HttpCacheTest, testing::ValuesIn(kCacheCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(HttpEventsTest, OfflineAnswersFromTheCacheAndOffersToGoOnline) {
+    server.add("/page", keptAliveReply("200 OK", kWmlType + "ETag: \"v1\"\r\n", kDeck));
+    load("/page");
+    config.setInt("http.offline", 1);
+    // Stale, yet shown without asking the server.
+    loadAgain("/page");
+    EXPECT_EQ(finished, std::vector<bool>{true});
+    EXPECT_EQ(server.requestsFor("/page"), 1);
+    EXPECT_TRUE(notices.questions.empty());
+
+    const QString offline =
+        "You are currently working offline and the URL is not found in the cache.\nDo you wish "
+        "to work online?";
+    notices.answers = {Answer{1}};  // Cancel
+    loadAgain("/deck.wml");
+    EXPECT_EQ(finished, std::vector<bool>{false});
+    EXPECT_EQ(session.statusText(), "127.0.0.1: Working offline, and the address is not in the cache");
+    ASSERT_EQ(notices.questions.size(), 1u);
+    EXPECT_EQ(notices.questions[0].notice.text, offline);
+    EXPECT_EQ(server.requestsFor("/deck.wml"), 0);
+
+    notices.answers.push_back(Answer{0});  // OK
+    loadAgain("/deck.wml");
+    ASSERT_TRUE(waitFor([this] { return finished.size() == 2; }));
+    EXPECT_EQ(finished, (std::vector<bool>{false, true}));
+    EXPECT_EQ(server.requestsFor("/deck.wml"), 1);
+    EXPECT_EQ(config.getInt("http.offline"), 0);
+}
+
 TEST_F(HttpClientTest, RequestAndReplyHeadersAreLoggedBeforeTheBodyEnds) {
     server.hold("/slow", httpReply("200 OK", kWmlType, QByteArray(4000, 'x')));
     session.openAddress(server.address("/slow"));
