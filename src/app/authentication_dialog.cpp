@@ -9,12 +9,12 @@
 namespace {
 
 QString whoAsks(const CredentialQuestion& question) {
-    const QString who = question.proxy ? QStringLiteral("The proxy %1").arg(question.server)
-                                       : question.server;
+    const QString who =
+        question.proxy ? QStringLiteral("The proxy %1").arg(question.server) : question.server;
     if (question.realm.isEmpty())
         return who + QStringLiteral(" asks for a user name and password.");
-    return who + QStringLiteral(" asks for a user name and password for \"%1\".")
-                     .arg(question.realm);
+    return who +
+           QStringLiteral(" asks for a user name and password for \"%1\".").arg(question.realm);
 }
 
 }  // namespace

@@ -116,9 +116,8 @@ void MainFrame::createActions() {
         action->setShortcuts(keys);
         addAction(action);
     }
-    for (int command :
-         {ViewSource, ViewMessages, ViewWmlContext, ViewTraffic, UnwrapMode, DecodeEntities,
-          WorkOffline}) {
+    for (int command : {ViewSource, ViewMessages, ViewWmlContext, ViewTraffic, UnwrapMode,
+                        DecodeEntities, WorkOffline}) {
         actions_.action(command)->setCheckable(true);
     }
     // [ and ] have no menu item: they step through the Device menu.

@@ -41,7 +41,8 @@ struct RenderOptions {
 inline const QString kRenderUsage = QStringLiteral(
     "Usage: zembra-render [--config FILE] [--device N|NAME] [--out FILE.png] [--png-level N] "
     "[--text] [--layout] [--log] [--timings] [--keys \"KEY KEY @c ...\"] [--ticks N] "
-    "[--stop-after MS] [--user NAME:PASSWORD] [--insecure] ADDRESS\n       zembra-render --version");
+    "[--stop-after MS] [--user NAME:PASSWORD] [--insecure] ADDRESS\n       zembra-render "
+    "--version");
 
 // One key of --keys: a code typed on the keyboard, or a click on the keypad's key that types
 // the code.

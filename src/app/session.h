@@ -109,9 +109,7 @@ public:
     // Asks whether a certificate that failed verification is to be accepted for this run and
     // the load tried again. Without a prompt it is refused.
     using CertificatePrompt = std::function<bool(const CertificateQuestion&)>;
-    void setCertificatePrompt(CertificatePrompt prompt) {
-        certificatePrompt_ = std::move(prompt);
-    }
+    void setCertificatePrompt(CertificatePrompt prompt) { certificatePrompt_ = std::move(prompt); }
 
     QString statusText() const { return statusText_; }
     bool statusIsError() const { return statusError_; }

@@ -60,8 +60,7 @@ void HttpCache::store(const QString& address, const QByteArray& headers, const Q
     evictBeyondLimit();
 }
 
-void HttpCache::refresh(const QString& address, const QByteArray& notModifiedHeaders,
-                        qint64 now) {
+void HttpCache::refresh(const QString& address, const QByteArray& notModifiedHeaders, qint64 now) {
     const auto found = entries_.find(address);
     if (found != entries_.end())
         found->freshUntil = freshUntil(notModifiedHeaders, now);

@@ -67,8 +67,7 @@ NavigationRequest redirected(const NavigationRequest& request, int status, const
     next.address = target;
     next.reload = !target.query.isEmpty();
     const bool keepsMethod =
-        status == 307 || status == 308 ||
-        (status != 303 && request.method != kPostMethod);
+        status == 307 || status == 308 || (status != 303 && request.method != kPostMethod);
     if (!keepsMethod) {
         next.method = kGetMethod;
         next.body.clear();
@@ -142,8 +141,8 @@ HttpRequestSpec HttpClient::buildSpec(const Pending& pending,
     for (qsizetype i = 0; i < request.headerNames.size(); ++i)
         addHeaderLine(outgoing.headers, request.headerNames[i], request.headerValues.value(i));
     const HttpCredential* known =
-        credentials_.find(address.scheme, address.host, address.port, address.path, {},
-                          now(), settings_.credentialLifetime);
+        credentials_.find(address.scheme, address.host, address.port, address.path, {}, now(),
+                          settings_.credentialLifetime);
     if (known && !hasHeader(request, QStringLiteral("Authorization")))
         outgoing.headers << "Authorization: " + basicAuthorization(known->user, known->password);
     outgoing.headers << validators;
@@ -268,8 +267,8 @@ HttpClient::Completion HttpClient::finish(quint64 transfer) {
     if (!running->transfer) {
         document.state = LoadedDocument::Failed;
         done.error = http_error::kOffline;
-        logSink().logTraffic(2, document.address.host + QStringLiteral(": ") +
-                                    widened(httpErrorText(done.error)));
+        logSink().logTraffic(
+            2, document.address.host + QStringLiteral(": ") + widened(httpErrorText(done.error)));
         return done;
     }
     const HttpResponse& response = running->transfer->response();
@@ -298,9 +297,9 @@ void HttpClient::readReply(Running& running, const HttpResponse& response, Compl
     if (running.transfer && !running.headersLogged)
         logReplyHeaders(running, response.responseHeaders);
     if (fromCache && !running.transfer) {
-        logSink().logTraffic(1, QStringLiteral("From cache: ") +
-                                    widened(running.cached->headers.left(
-                                        running.cached->headers.indexOf("\r\n"))));
+        logSink().logTraffic(
+            1, QStringLiteral("From cache: ") +
+                   widened(running.cached->headers.left(running.cached->headers.indexOf("\r\n"))));
     }
     if (fromCache && running.revalidating)
         cache_.refresh(address.text, response.responseHeaders, now());
@@ -332,8 +331,8 @@ void HttpClient::readChallenge(const Running& running, const HttpResponse& respo
                                Completion& done) {
     LoadedDocument& document = *done.document;
     const bool server = document.status == 401;
-    const QByteArray challenge = headerValue(response.responseHeaders,
-                                             server ? "WWW-Authenticate" : "Proxy-Authenticate");
+    const QByteArray challenge =
+        headerValue(response.responseHeaders, server ? "WWW-Authenticate" : "Proxy-Authenticate");
     const bool basic = challenge.left(5).compare("basic", Qt::CaseInsensitive) == 0;
     const bool alreadySent =
         !headerValue(response.requestHeaders, server ? "Authorization" : "Proxy-Authorization")
@@ -345,11 +344,11 @@ void HttpClient::readChallenge(const Running& running, const HttpResponse& respo
         return;
     }
     const Url& address = running.pending.request.address;
-    done.challenge = CredentialQuestion{
-        server ? serverOf(address) : QString::fromUtf8(proxyServer()), challengeRealm(challenge),
-        !server,
-        // A proxy is spoken to in plain text whatever the address.
-        !server || address.scheme != Url::Https};
+    done.challenge =
+        CredentialQuestion{server ? serverOf(address) : QString::fromUtf8(proxyServer()),
+                           challengeRealm(challenge), !server,
+                           // A proxy is spoken to in plain text whatever the address.
+                           !server || address.scheme != Url::Https};
 }
 
 void HttpClient::readCertificateFailure(const Running& running, const HttpResponse& response,
@@ -358,8 +357,8 @@ void HttpClient::readCertificateFailure(const Running& running, const HttpRespon
     const bool nameMismatch = response.libraryError.contains("host name");
     const QString problem = certificateProblem(response.tls.verifyError, nameMismatch);
     logSink().logTraffic(2, address.host + QStringLiteral(": ") + problem);
-    done.certificate = CertificateQuestion{address.host, address.port, problem,
-                                           response.tls.fingerprint};
+    done.certificate =
+        CertificateQuestion{address.host, address.port, problem, response.tls.fingerprint};
 }
 
 void HttpClient::retryWithCredentials(LoadedDocument& document, const NavigationRequest& request,

@@ -62,7 +62,7 @@ public:
         int redirections = 0;                // already followed into this document
         // A 3xx reply moved the document's address: the request that follows it.
         std::optional<NavigationRequest> redirection{};
-        bool unsupportedChallenge = false;  // a 401 or 407 asking for other than Basic
+        bool unsupportedChallenge = false;              // a 401 or 407 asking for other than Basic
         std::optional<CredentialQuestion> challenge{};  // a Basic challenge the user may answer
         std::optional<CertificateQuestion> certificate{};
         NavigationRequest request{};  // what was asked, to ask again

@@ -10,7 +10,7 @@
 // confirmed for a test server is never sent to another port or over another scheme.
 struct HttpCredential {
     qint64 created = 0;  // seconds since the epoch
-    int scheme = 0;  // Url::Scheme
+    int scheme = 0;      // Url::Scheme
     QString host;
     int port = 0;
     QString realm;
@@ -34,9 +34,8 @@ public:
     void add(HttpCredential credential) { entries_.push_back(std::move(credential)); }
     // The newest entry for the scheme, host and port whose directory holds the path, made less
     // than lifetime seconds before now; an empty realm matches any.
-    const HttpCredential* find(int scheme, const QString& host, int port,
-                               const QString& path, const QString& realm, qint64 now,
-                               qint64 lifetime) const;
+    const HttpCredential* find(int scheme, const QString& host, int port, const QString& path,
+                               const QString& realm, qint64 now, qint64 lifetime) const;
 
 private:
     std::vector<HttpCredential> entries_;

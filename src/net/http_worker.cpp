@@ -79,8 +79,8 @@ struct WorkerCallbacks {
                              response.responseHeaders.startsWith("HTTP/1.0 1");
         if ((line == "\r\n" || line == "\n") && !interim) {
             transfer.headersArrived_ = true;
-            worker->report({HttpReport::Kind::HeadersArrived, transfer.number(), 0,
-                            response.responseHeaders});
+            worker->report(
+                {HttpReport::Kind::HeadersArrived, transfer.number(), 0, response.responseHeaders});
         }
         return size;
     }
@@ -94,8 +94,8 @@ struct WorkerCallbacks {
         transfer.response_.requestHeaders += headers;
         transfer.sent_ = true;
         transfer.lastReceived_ = transfer.lastSent_ = Clock::now();
-        worker->report({HttpReport::Kind::Sent, transfer.number(), 0, headers,
-                        !transfer.openedConnection_});
+        worker->report(
+            {HttpReport::Kind::Sent, transfer.number(), 0, headers, !transfer.openedConnection_});
         return 0;
     }
 
@@ -206,10 +206,10 @@ void HttpWorker::run(HttpTransfer& transfer) {
     if (code == CURLE_OK) {
         report({HttpReport::Kind::Done, transfer.number(), response.body.size()});
     } else {
-        response.error = transfer.isCancelled()      ? http_error::kCancelled
-                         : transfer.timedOut_        ? http_error::kTimeout
-                         : response.bodyTooLarge     ? http_error::kAborted
-                                                     : errorCodeOf(code);
+        response.error = transfer.isCancelled()  ? http_error::kCancelled
+                         : transfer.timedOut_    ? http_error::kTimeout
+                         : response.bodyTooLarge ? http_error::kAborted
+                                                 : errorCodeOf(code);
         response.libraryError = errorBuffer_;
         report({HttpReport::Kind::Failed, transfer.number(), response.body.size()});
     }

@@ -27,8 +27,8 @@ QByteArray fingerprintOf(X509* certificate) {
 
 // Called by OpenSSL for every certificate of the chain; ok tells whether it passed so far.
 int verify(int ok, X509_STORE_CTX* store) {
-    auto* ssl = static_cast<SSL*>(
-        X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+    auto* ssl =
+        static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
     const auto* hook =
         ssl ? static_cast<const Hook*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), hookIndex()))
             : nullptr;

@@ -49,11 +49,14 @@ TEST(AuthenticationDialog, WarnsWhenThePasswordWouldTravelInPlainText) {
         bool warns;
     } cases[] = {
         {{"example.org:443", "Staff", false, false},
-         "example.org:443 asks for a user name and password for \"Staff\".", false},
+         "example.org:443 asks for a user name and password for \"Staff\".",
+         false},
         {{"example.org:80", "", false, true},
-         "example.org:80 asks for a user name and password.", true},
+         "example.org:80 asks for a user name and password.",
+         true},
         {{"proxy:3128", "Office", true, true},
-         "The proxy proxy:3128 asks for a user name and password for \"Office\".", true},
+         "The proxy proxy:3128 asks for a user name and password for \"Office\".",
+         true},
     };
     for (const auto& c : cases) {
         ModalDialogAnswer<QDialog> look([&](QDialog& dialog) {

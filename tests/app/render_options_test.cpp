@@ -5,11 +5,11 @@
 namespace {
 
 TEST(RenderOptions, ReadsEveryOption) {
-    const auto parsed = parseRenderArguments({"zembra-render", "--config", "/tmp/z.cfg", "--device",
-                                              "Zembra Mono 96", "--out", "shot.png", "--png-level",
-                                              "7", "--text", "--layout", "--log", "--ticks", "30",
-                                              "--stop-after", "500", "--user", "ann:pa:ss",
-                                              "--insecure", "deck.wml"});
+    const auto parsed = parseRenderArguments(
+        {"zembra-render", "--config", "/tmp/z.cfg",  "--device",   "Zembra Mono 96",
+         "--out",         "shot.png", "--png-level", "7",          "--text",
+         "--layout",      "--log",    "--ticks",     "30",         "--stop-after",
+         "500",           "--user",   "ann:pa:ss",   "--insecure", "deck.wml"});
     const RenderOptions* options = std::get_if<RenderOptions>(&parsed);
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->configFile, "/tmp/z.cfg");

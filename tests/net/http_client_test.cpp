@@ -188,13 +188,12 @@ protected:
             server.add(path, httpReply("401 Unauthorized", kWmlType + challenge, kDeck));
             server.guard(path, good, httpReply("200 OK", kWmlType, kDeck));
         }
-        session.setCredentialPrompt(
-            [this](const CredentialQuestion& question)
-                -> std::optional<std::pair<QString, QString>> {
-                prompts << question.server + ' ' + question.realm + ' ' +
-                               (question.plainText ? "plain" : "encrypted");
-                return GetParam().answer;
-            });
+        session.setCredentialPrompt([this](const CredentialQuestion& question)
+                                        -> std::optional<std::pair<QString, QString>> {
+            prompts << question.server + ' ' + question.realm + ' ' +
+                           (question.plainText ? "plain" : "encrypted");
+            return GetParam().answer;
+        });
     }
 
     QStringList prompts;

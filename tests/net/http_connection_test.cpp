@@ -34,10 +34,10 @@ TEST_F(HttpEventsTest, KeptConnectionIsReusedAndItsClosingLogged) {
     loadAgain("/b");
     ASSERT_TRUE(waitFor([this] { return trafficText().endsWith("Connection closed"); }));
     const QString body = QStringLiteral("Reply body: %1 bytes").arg(kDeck.size());
-    EXPECT_EQ(trafficText(), QStringList({"GET " + at("/a"), "HTTP/1.1 200 OK", body,
-                                          "GET " + at("/b"), "Connection reused",
-                                          "HTTP/1.1 200 OK", body, "Connection closed"})
-                                 .join('\n'));
+    EXPECT_EQ(trafficText(),
+              QStringList({"GET " + at("/a"), "HTTP/1.1 200 OK", body, "GET " + at("/b"),
+                           "Connection reused", "HTTP/1.1 200 OK", body, "Connection closed"})
+                  .join('\n'));
     EXPECT_EQ(server.connections(), 1);
     EXPECT_EQ(display.decks.size(), 2u);
 }
@@ -61,22 +61,54 @@ const QString kBody = QStringLiteral("Reply body: %1 bytes").arg(kDeck.size());
 const QString kCachedBody = kBody + " (from cache)";
 
 const CacheCase kCacheCases[] = {
-    {"FreshReplyComesFromTheCache", "Cache-Control: max-age=60\r\n", "", false, false, 1,
+    {"FreshReplyComesFromTheCache",
+     "Cache-Control: max-age=60\r\n",
+     "",
+     false,
+     false,
+     1,
      {"From cache: HTTP/1.1 200 OK", kCachedBody}},
     {"ExpiresInTheFutureIsFresh",
-     "Date: Sun, 13 Dec 2026 10:00:00 GMT\r\nExpires: Sun, 13 Dec 2026 11:00:00 GMT\r\n", "", false,
-     false, 1, {"From cache: HTTP/1.1 200 OK", kCachedBody}},
-    {"StaleReplyIsRevalidated", "ETag: \"v1\"\r\nCache-Control: no-cache\r\n",
-     "If-None-Match: \"v1\"", false, false, 2,
+     "Date: Sun, 13 Dec 2026 10:00:00 GMT\r\nExpires: Sun, 13 Dec 2026 11:00:00 GMT\r\n",
+     "",
+     false,
+     false,
+     1,
+     {"From cache: HTTP/1.1 200 OK", kCachedBody}},
+    {"StaleReplyIsRevalidated",
+     "ETag: \"v1\"\r\nCache-Control: no-cache\r\n",
+     "If-None-Match: \"v1\"",
+     false,
+     false,
+     2,
      {"HTTP/1.1 304 Not Modified", kCachedBody}},
-    {"LastModifiedRevalidates", "Last-Modified: Sat, 12 Dec 2026 10:00:00 GMT\r\n",
-     "If-Modified-Since: Sat, 12 Dec 2026 10:00:00 GMT", false, false,
-     2, {"HTTP/1.1 304 Not Modified", kCachedBody}},
-    {"NoStoreIsNotKept", "Cache-Control: no-store, max-age=60\r\n", "", false, false, 2,
+    {"LastModifiedRevalidates",
+     "Last-Modified: Sat, 12 Dec 2026 10:00:00 GMT\r\n",
+     "If-Modified-Since: Sat, 12 Dec 2026 10:00:00 GMT",
+     false,
+     false,
+     2,
+     {"HTTP/1.1 304 Not Modified", kCachedBody}},
+    {"NoStoreIsNotKept",
+     "Cache-Control: no-store, max-age=60\r\n",
+     "",
+     false,
+     false,
+     2,
      {"HTTP/1.1 200 OK", kBody}},
-    {"ReloadGoesToTheServer", "Cache-Control: max-age=60\r\n", "", false, true, 2,
+    {"ReloadGoesToTheServer",
+     "Cache-Control: max-age=60\r\n",
+     "",
+     false,
+     true,
+     2,
      {"HTTP/1.1 200 OK", kBody}},
-    {"CacheSwitchedOff", "Cache-Control: max-age=60\r\n", "", true, false, 2,
+    {"CacheSwitchedOff",
+     "Cache-Control: max-age=60\r\n",
+     "",
+     true,
+     false,
+     2,
      {"HTTP/1.1 200 OK", kBody}},
 };
 
@@ -129,7 +161,8 @@ TEST_F(HttpEventsTest, OfflineAnswersFromTheCacheAndOffersToGoOnline) {
     notices.answers = {Answer{1}};  // Cancel
     loadAgain("/deck.wml");
     EXPECT_EQ(finished, std::vector<bool>{false});
-    EXPECT_EQ(session.statusText(), "127.0.0.1: Working offline, and the address is not in the cache");
+    EXPECT_EQ(session.statusText(),
+              "127.0.0.1: Working offline, and the address is not in the cache");
     ASSERT_EQ(notices.questions.size(), 1u);
     EXPECT_EQ(notices.questions[0].notice.text, offline);
     EXPECT_EQ(server.requestsFor("/deck.wml"), 0);
@@ -206,8 +239,10 @@ TEST_F(HttpClientTest, RedirectionKeepsOrDropsThePostAsHttpSays) {
         QByteArray method;  // of the request that follows
         QByteArray body;
     } cases[] = {
-        {"301 Moved Permanently", "GET", ""}, {"302 Found", "GET", ""},
-        {"303 See Other", "GET", ""},         {"307 Temporary Redirect", "POST", "a=1"},
+        {"301 Moved Permanently", "GET", ""},
+        {"302 Found", "GET", ""},
+        {"303 See Other", "GET", ""},
+        {"307 Temporary Redirect", "POST", "a=1"},
         {"308 Permanent Redirect", "POST", "a=1"},
     };
     server.add("/target", httpReply("200 OK", kWmlType, kDeck));

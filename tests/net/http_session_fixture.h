@@ -78,4 +78,3 @@ protected:
     LoopbackHttpServer server;
     std::vector<bool> finished;
 };
-

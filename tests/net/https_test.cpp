@@ -41,7 +41,9 @@ struct TestCertificate {
     }
     QString keyFile() const { return directory.filePath("key.pem"); }
     QString certificateFile() const { return directory.filePath("certificate.pem"); }
-    QByteArray fingerprint() const { return certificate.digest(QCryptographicHash::Sha256).toHex(); }
+    QByteArray fingerprint() const {
+        return certificate.digest(QCryptographicHash::Sha256).toHex();
+    }
 
     QTemporaryDir directory;
     QSslCertificate certificate;
@@ -111,11 +113,13 @@ TEST_F(HttpsTest, UnknownIssuerIsExplainedAndRefusedUnlessTheUserTrustsIt) {
     loadSecure();
     EXPECT_EQ(finished, std::vector<bool>{false});
     EXPECT_EQ(https.requests(), 0);
-    const QString why = "127.0.0.1: The SSL certificate is invalid: the certificate is issued by "
-                        "an unknown authority";
+    const QString why =
+        "127.0.0.1: The SSL certificate is invalid: the certificate is issued by "
+        "an unknown authority";
     EXPECT_EQ(session.statusText(), why);
-    EXPECT_TRUE(trafficText().contains("127.0.0.1: the certificate is issued by an unknown "
-                                       "authority"));
+    EXPECT_TRUE(
+        trafficText().contains("127.0.0.1: the certificate is issued by an unknown "
+                               "authority"));
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].host, "127.0.0.1");
     EXPECT_EQ(questions[0].port, https.port());

@@ -83,11 +83,12 @@ private:
         }
         if (trickled_.count(path)) {
             auto* timer = new QTimer(socket);
-            connect(timer, &QTimer::timeout, socket, [socket, timer, response, sent = qsizetype(0)]() mutable {
-                socket->write(response.mid(sent++, 1));
-                if (sent >= response.size())
-                    timer->stop();
-            });
+            connect(timer, &QTimer::timeout, socket,
+                    [socket, timer, response, sent = qsizetype(0)]() mutable {
+                        socket->write(response.mid(sent++, 1));
+                        if (sent >= response.size())
+                            timer->stop();
+                    });
             timer->start(100);
             return;
         }
