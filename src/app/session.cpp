@@ -261,12 +261,12 @@ bool Session::answerChallenge(LoadedDocument& document) {
 }
 
 void Session::offerToGoOnline(const NavigationRequest& request) {
-    const Question question{
-        {QStringLiteral("Attention"), NoticeIcon::Warning,
-         QStringLiteral("You are currently working offline and the URL is not found in the "
-                        "cache.\nDo you wish to work online?")},
-        {QStringLiteral("OK"), QStringLiteral("Cancel")},
-        1};
+    Question question;
+    question.notice = {QStringLiteral("Attention"), NoticeIcon::Warning,
+                       QStringLiteral("You are currently working offline and the URL is not "
+                                      "found in the cache.\nDo you wish to work online?")};
+    question.answers = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+    question.defaultAnswer = 1;
     askQuestionLater(question, [this, request](const Answer& answer) {
         // The user may have gone elsewhere while the question waited.
         if (answer.index != 0 || mainDocument_.state != LoadedDocument::Failed ||
