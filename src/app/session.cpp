@@ -9,14 +9,12 @@
 #include "net/encodings.h"
 #include "views/view_commands.h"
 
-#include <QDateTime>
-
 namespace {
 
-// Commands that need a shown document; a load enables them as it goes.
 // Redirections followed for one document before its load fails.
 constexpr int kMaxRedirections = 10;
 
+// Commands that need a shown document; a load enables them as it goes.
 constexpr int kDocumentCommands[] = {
     command::Save,          command::Stop,           command::Reload,     command::Back,
     command::Forward,       command::SelectAll,      command::Copy,       command::CopyText,

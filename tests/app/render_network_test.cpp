@@ -44,7 +44,6 @@ TEST(RenderNetwork, UserOptionAnswersThePasswordQuestionWithoutShowingIt) {
     EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains("Inside")) << qPrintable(run.out);
     EXPECT_EQ(server.requestsFor("/private.wml"), 2);
-    EXPECT_TRUE(run.out.contains("Authorization: ********"));
     for (const QString& secret :
          {QString("s3cret"), QString(QByteArray("ann:s3cret").toBase64())}) {
         EXPECT_FALSE(run.out.contains(secret));

@@ -6,6 +6,11 @@
 
 #include <QElapsedTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -232,6 +237,33 @@ TEST_P(HttpStallTest, EndsWithTimeout) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, HttpStallTest, testing::ValuesIn(kStallCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpClientTest, BodyTheServerNeverReadsEndsWithTimeout) {
+    // The system completes the connection on its own; nothing ever accepts it or reads.
+    const int deaf = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(deaf, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(deaf, 4), 0);
+    getsockname(deaf, reinterpret_cast<sockaddr*>(&address), &length);
+    config.setInt("http.timeout.send", 1000);
+    session.traffic().setLevel(1);
+    NavigationRequest request;
+    request.method = kPostMethod;
+    request.address =
+        Url::parse("http://127.0.0.1:" + QString::number(ntohs(address.sin_port)) + "/");
+    // More than the system's socket buffers hold.
+    request.body = QByteArray(16 * 1024 * 1024, 'a');
+    QElapsedTimer clock;
+    clock.start();
+    session.navigate(request);
+    ASSERT_TRUE(waitFor([this] { return !finished.empty(); }, 10000));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(session.statusText(), "127.0.0.1: Timeout");
+    close(deaf);
+}
 
 TEST_F(HttpClientTest, RedirectionKeepsOrDropsThePostAsHttpSays) {
     const struct {
