@@ -88,13 +88,14 @@ void fetchAll(benchmark::State& state, bool keepAlive) {
     const QByteArray address = "http://127.0.0.1:" + QByteArray::number(server.port()) + "/small";
     quint64 number = 0;
     for (auto _ : state) {
+        // Queued at once: the worker runs them one after the other, as the client does.
         for (int i = 0; i < kRequests; ++i) {
             HttpRequestSpec spec;
             spec.address = address;
             worker.start(std::make_shared<HttpTransfer>(++number, spec));
-            std::unique_lock lock(mutex);
-            ended.wait(lock, [&] { return done == int(number); });
         }
+        std::unique_lock lock(mutex);
+        ended.wait(lock, [&] { return done == int(number); });
     }
     state.counters["requests/s"] =
         benchmark::Counter(double(kRequests), benchmark::Counter::kIsIterationInvariantRate);
