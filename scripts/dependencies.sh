@@ -6,6 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libxml2-dev libxml2-utils libpng-dev libcurl4-openssl-dev libwbxml2-dev
+    libssl-dev openssl tinyproxy
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
     clang libclang-rt-14-dev

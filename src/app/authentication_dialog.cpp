@@ -6,11 +6,34 @@
 #include <QLabel>
 #include <QLineEdit>
 
-std::optional<std::pair<QString, QString>> askCredentials(QWidget* owner, const QString& host) {
+namespace {
+
+QString whoAsks(const CredentialQuestion& question) {
+    const QString who =
+        question.proxy ? QStringLiteral("The proxy %1").arg(question.server) : question.server;
+    if (question.realm.isEmpty())
+        return who + QStringLiteral(" asks for a user name and password.");
+    return who +
+           QStringLiteral(" asks for a user name and password for \"%1\".").arg(question.realm);
+}
+
+}  // namespace
+
+std::optional<std::pair<QString, QString>> askCredentials(QWidget* owner,
+                                                          const CredentialQuestion& question) {
     QDialog dialog(owner);
     dialog.setWindowTitle(QStringLiteral("Authentication required"));
     auto* layout = new QFormLayout(&dialog);
-    layout->addRow(new QLabel(host, &dialog));
+    auto* asker = new QLabel(whoAsks(question), &dialog);
+    asker->setTextFormat(Qt::PlainText);
+    layout->addRow(asker);
+    if (question.plainText) {
+        auto* warning = new QLabel(QStringLiteral("Warning: this connection is not encrypted, "
+                                                  "the password is sent as plain text."),
+                                   &dialog);
+        warning->setObjectName(QStringLiteral("plainTextWarning"));
+        layout->addRow(warning);
+    }
     auto* user = new QLineEdit(&dialog);
     auto* password = new QLineEdit(&dialog);
     password->setEchoMode(QLineEdit::Password);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/http_credentials.h"
+
 #include <QString>
 
 #include <optional>
@@ -8,5 +10,7 @@
 class QWidget;
 
 // The "Authentication required" dialog: a user name and a password (shown hidden) for a server
-// that asked for them. Nothing when the user cancels or confirms two empty fields.
-std::optional<std::pair<QString, QString>> askCredentials(QWidget* owner, const QString& host);
+// or proxy that asked for them, with a warning when the password would travel unencrypted.
+// Nothing when the user cancels or confirms two empty fields.
+std::optional<std::pair<QString, QString>> askCredentials(QWidget* owner,
+                                                          const CredentialQuestion& question);

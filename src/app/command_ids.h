@@ -38,6 +38,7 @@ inline constexpr int OpenWebPage = 40075;
 inline constexpr int AddressBox = 40076;
 // Shows the phone window again, made anew when it was closed.
 inline constexpr int ViewPhone = 40090;
+inline constexpr int WorkOffline = 40091;
 inline constexpr int FollowFileChanges = 40095;
 inline constexpr int PreviousDevice = 40082;
 inline constexpr int NextDevice = 40083;

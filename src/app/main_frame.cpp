@@ -1,7 +1,9 @@
 #include "app/main_frame.h"
 
 #include "app/address_bar.h"
+#include "app/authentication_dialog.h"
 #include "app/bookmarks.h"
+#include "app/certificate_dialog.h"
 #include "app/command_ids.h"
 #include "app/encoding_menu.h"
 #include "app/help_topics.h"
@@ -66,6 +68,8 @@ MainFrame::~MainFrame() {
     // has stopped being a MainFrame; their signals must not call into it any more.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     clientArea_->disconnect(this);
+    session_.setCredentialPrompt({});
+    session_.setCertificatePrompt({});
 }
 
 void MainFrame::updateWindowTitle() {
@@ -102,6 +106,7 @@ void MainFrame::createActions() {
         {UnwrapMode, {}},
         {DecodeEntities, {}},
         {FollowFileChanges, {}},
+        {WorkOffline, {}},
         {OpenInBrowser, {}},
         {RestoreRequest, {}},
         {ClearLog, {}},
@@ -122,7 +127,7 @@ void MainFrame::createActions() {
         addAction(action);
     }
     for (int command : {ViewSource, ViewMessages, ViewWmlContext, ViewTraffic, UnwrapMode,
-                        DecodeEntities, FollowFileChanges}) {
+                        DecodeEntities, FollowFileChanges, WorkOffline}) {
         actions_.action(command)->setCheckable(true);
     }
     // [ and ] have no menu item: they step through the Device menu.
@@ -191,6 +196,11 @@ void MainFrame::createStatusBar() {
 }
 
 void MainFrame::connectSession() {
+    session_.setCredentialPrompt(
+        [this](const CredentialQuestion& question) { return askCredentials(this, question); });
+    session_.setCertificatePrompt([this](const CertificateQuestion& question) {
+        return askToTrustCertificate(this, question);
+    });
     connect(&session_, &Session::statusChanged, this, &MainFrame::setStatus);
     connect(&session_, &Session::addressShown, addressBar_, &AddressBar::showAddress);
     connect(&session_, &Session::commandStatesChanged, this, &MainFrame::scheduleCommandStates);

@@ -109,6 +109,11 @@ void MainFrame::runCommand(int command) {
         case FollowFileChanges:
             session_.setFollowFiles(!session_.followsFiles());
             break;
+        case WorkOffline:
+            session_.config().setInt("http.offline",
+                                     session_.config().getInt("http.offline") != 0 ? 0 : 1);
+            scheduleCommandStates();
+            break;
         case OpenInBrowser:
             session_.openInShell(this);
             break;
@@ -236,4 +241,5 @@ void MainFrame::refreshCommandStates() {
         actions_.action(command)->setEnabled(phone_ && phone_->isCommandEnabled(command));
     }
     actions_.action(ClearLog)->setEnabled(session_.traffic().lineCount() > 0);
+    actions_.action(WorkOffline)->setChecked(session_.config().getInt("http.offline") != 0);
 }

@@ -30,6 +30,7 @@ const CommandText kCommandTexts[] = {
     {Forward, "&Forward"},
     {Reload, "&Reload"},
     {Stop, "&Stop"},
+    {WorkOffline, "Work o&ffline"},
     {Exit, "E&xit"},
     {SelectAll, "Select &all\tCtrl+A"},
     {Copy, "&Copy\tCtrl+C"},
@@ -69,7 +70,7 @@ struct MenuEntry {
 
 const std::vector<MenuEntry>& menuEntries() {
     static const std::vector<MenuEntry> entries = {
-        {{"&File", {Open, Save, 0, Back, Forward, Reload, Stop, 0, Exit}}},
+        {{"&File", {Open, Save, 0, Back, Forward, Reload, Stop, 0, WorkOffline, 0, Exit}}},
         {{"&Edit", {SelectAll, Copy, CopyText, CopyPage, 0, Search}}},
         {{"&View",
           {ViewPhone, ViewSource, ViewMessages, ViewWmlContext, ViewTraffic, ViewResources, 0,

@@ -37,12 +37,15 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
     const QCommandLineOption ticks(QStringLiteral("ticks"), QString(), QStringLiteral("N"));
     const QCommandLineOption stopAfter(QStringLiteral("stop-after"), QString(),
                                        QStringLiteral("MS"));
+    const QCommandLineOption user(QStringLiteral("user"), QString(),
+                                  QStringLiteral("NAME:PASSWORD"));
+    const QCommandLineOption insecure(QStringLiteral("insecure"));
     const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption batch(QStringLiteral("batch"), QString(), QStringLiteral("LIST"));
     const QCommandLineOption outDir(QStringLiteral("out-dir"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption sheet(QStringLiteral("sheet"), QString(), QStringLiteral("FILE"));
     parser.addOptions({config, device, out, pngLevel, text, layout, log, timings, keys, ticks,
-                       stopAfter, version, batch, outDir, sheet});
+                       stopAfter, user, insecure, version, batch, outDir, sheet});
     if (!parser.parse(arguments))
         return parser.errorText() + '\n' + kRenderUsage;
     RenderOptions options;
@@ -84,6 +87,17 @@ std::variant<RenderOptions, QString> parseRenderArguments(const QStringList& arg
     options.printLog = parser.isSet(log);
     options.printTimings = parser.isSet(timings);
     options.keys = parser.value(keys);
+    options.insecure = parser.isSet(insecure);
+    if (parser.isSet(user)) {
+        const QString credentials = parser.value(user);
+        const qsizetype colon = credentials.indexOf(QLatin1Char(':'));
+        // The value holds a password: the message never repeats it.
+        if (colon <= 0)
+            return QStringLiteral("--user takes a user name, a colon and a password.\n") +
+                   kRenderUsage;
+        options.user = credentials.left(colon);
+        options.password = credentials.mid(colon + 1);
+    }
     for (const auto& [option, target] :
          {std::pair{&ticks, &options.ticks}, std::pair{&stopAfter, &options.stopAfterMs}}) {
         if (!parser.isSet(*option))

@@ -35,6 +35,12 @@ struct RenderOptions {
     // Stop is pressed when the load has not ended after this many milliseconds; 0: never.
     int stopAfterMs = 0;
     QString address;
+    // Answers a server's password question (--user NAME:PASSWORD); the password is never
+    // printed.
+    QString user;
+    QString password;
+    // Accepts a server certificate that fails verification, for this run only.
+    bool insecure = false;
     // Only print the program's version.
     bool printVersion = false;
 };
@@ -42,7 +48,7 @@ struct RenderOptions {
 inline const QString kRenderUsage = QStringLiteral(
     "Usage: zembra-render [--config FILE] [--device N|NAME] [--out FILE.png] [--png-level N] "
     "[--text] [--layout] [--log] [--timings] [--keys \"KEY KEY @c ...\"] [--ticks N] "
-    "[--stop-after MS] [--sheet FILE.png] ADDRESS\n"
+    "[--stop-after MS] [--sheet FILE.png] [--user NAME:PASSWORD] [--insecure] ADDRESS\n"
     "       zembra-render --batch LIST [--out-dir DIR] [--device N|NAME,...|all] [options]\n"
     "       zembra-render --version");
 

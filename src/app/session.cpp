@@ -9,14 +9,12 @@
 #include "net/encodings.h"
 #include "views/view_commands.h"
 
-#include <QDateTime>
-
 namespace {
 
-// Commands that need a shown document; a load enables them as it goes.
 // Redirections followed for one document before its load fails.
 constexpr int kMaxRedirections = 10;
 
+// Commands that need a shown document; a load enables them as it goes.
 constexpr int kDocumentCommands[] = {
     command::Save,          command::Stop,           command::Reload,     command::Back,
     command::Forward,       command::SelectAll,      command::Copy,       command::CopyText,
@@ -33,17 +31,27 @@ Session::Session(ConfigStore& mainConfig, QString programDir, QObject* parent)
       phone_(programDir_),
       contextLines_("ctxtviewer", view_window::kWmlContext, StoresLayout::Yes),
       viewLog_(traffic_, messages_),
-      http_([this](HttpTransfer::Event event, quint64 transfer, qint64 bytes) {
+      http_([this](const HttpReport& report) {
           // The worker's reports go through this object's queue to the user-interface thread.
-          switch (event) {
-              case HttpTransfer::Event::Progress:
-                  postFrameEvent(this, FrameEventKind::TransferProgress, bytes, qint64(transfer));
+          const auto transfer = qint64(report.transfer);
+          switch (report.kind) {
+              case HttpReport::Kind::Progress:
+                  postFrameEvent(this, FrameEventKind::TransferProgress, report.bytes, transfer);
                   break;
-              case HttpTransfer::Event::Done:
-                  postFrameEvent(this, FrameEventKind::HttpDataReady, qint64(transfer));
+              case HttpReport::Kind::Done:
+                  postFrameEvent(this, FrameEventKind::HttpDataReady, transfer);
                   break;
-              case HttpTransfer::Event::Failed:
-                  postFrameEvent(this, FrameEventKind::HttpFailed, qint64(transfer));
+              case HttpReport::Kind::Failed:
+                  postFrameEvent(this, FrameEventKind::HttpFailed, transfer);
+                  break;
+              case HttpReport::Kind::ConnectionClosed:
+                  postFrameEvent(this, FrameEventKind::HttpClosed, transfer);
+                  break;
+              case HttpReport::Kind::Sent:
+              case HttpReport::Kind::HeadersArrived:
+                  // Logged as it happens, in order with the events above.
+                  QMetaObject::invokeMethod(
+                      this, [this, report] { http_.report(report); }, Qt::QueuedConnection);
                   break;
           }
       }) {
@@ -136,6 +144,9 @@ bool Session::event(QEvent* event) {
         case FrameEventKind::HttpFailed:
             transferFinished(quint64(frameEvent->first()));
             break;
+        case FrameEventKind::HttpClosed:
+            http_.report({HttpReport::Kind::ConnectionClosed, quint64(frameEvent->first())});
+            break;
         case FrameEventKind::TransferDone:
             transferDone(*static_cast<LoadedDocument*>(frameEvent->subject()),
                          int(frameEvent->first()));
@@ -175,20 +186,29 @@ void Session::transferProgress(quint64 transfer, qint64 bytes) {
 
 // The documents are handed over synchronously, so they cannot vanish on the way.
 void Session::transferFinished(quint64 transfer) {
-    const HttpClient::Completion done = http_.finish(transfer);
+    HttpClient::Completion done = http_.finish(transfer);
     if (!done.document)
         return;
     if (done.unsupportedChallenge) {
         showNotice(QStringLiteral("Attention"), NoticeIcon::Warning,
                    QStringLiteral("Authentication scheme is not supported"));
     }
-    challenge_ = done.challenge;
     if (done.error != 0) {
+        certificateProblem_ = done.certificate ? done.certificate->problem : QString();
         sendFrameEvent(this, FrameEventKind::TransferFailed, done.error, 0, done.document);
-    } else if (done.redirected) {
-        sendFrameEvent(this, FrameEventKind::TransferDone, done.redirections + 1, 0, done.document);
+        certificateProblem_.clear();
+        if (done.error == http_error::kOffline && done.document == &mainDocument_)
+            offerToGoOnline(done.request);
+        if (done.certificate && askToTrust(*done.certificate)) {
+            http_.trustCertificate(*done.certificate);
+            setCommandEnabled(command::Stop, true);
+            http_.requestAgain(*done.document, done.request, done.redirections);
+        }
     } else {
-        sendFrameEvent(this, FrameEventKind::TransferDone, 0, 0, done.document);
+        pending_ = std::move(done);
+        sendFrameEvent(this, FrameEventKind::TransferDone,
+                       pending_.redirection ? pending_.redirections + 1 : 0, 0, pending_.document);
+        pending_ = {};
     }
     http_.serveQueue();
 }
@@ -197,7 +217,7 @@ void Session::transferFinished(quint64 transfer) {
 void Session::transferDone(LoadedDocument& document, int redirections) {
     updateStopCommand();
     setStatus(QStringLiteral("Done"), false);
-    if (redirections > 0) {
+    if (redirections > 0 && pending_.redirection) {
         const int scheme = document.address.scheme;
         if (redirections > kMaxRedirections) {
             failTransfer(document, QStringLiteral("Too many redirections"));
@@ -213,8 +233,7 @@ void Session::transferDone(LoadedDocument& document, int redirections) {
             failTransfer(document, QString::fromLatin1(httpErrorText(http_error::kInvalidUrl)));
         } else {
             setCommandEnabled(command::Stop, true);
-            http_.requestResource(document, document.address, !document.address.query.isEmpty(),
-                                  redirections);
+            http_.requestAgain(document, *pending_.redirection, redirections);
         }
         return;
     }
@@ -232,18 +251,40 @@ void Session::transferDone(LoadedDocument& document, int redirections) {
 }
 
 bool Session::answerChallenge(LoadedDocument& document) {
-    const QByteArray challenge = std::exchange(challenge_, QByteArray());
-    if (challenge.isEmpty() || !credentialPrompt_)
+    if (!pending_.challenge || !credentialPrompt_ || pending_.document != &document)
         return false;
-    const Url& address = document.address;
-    const auto answer = credentialPrompt_(address.host, address.path, challenge);
+    const auto answer = credentialPrompt_(*pending_.challenge);
     if (!answer || (answer->first.isEmpty() && answer->second.isEmpty()))
         return false;
     setCommandEnabled(command::Stop, true);
-    http_.retryWithCredentials(
-        document, {QDateTime::currentSecsSinceEpoch(), address.host, pathDirectory(address.path),
-                   challenge, answer->first, answer->second});
+    http_.retryWithCredentials(document, pending_.request, *pending_.challenge, answer->first,
+                               answer->second);
     return true;
+}
+
+void Session::offerToGoOnline(const NavigationRequest& request) {
+    Question question;
+    question.notice = {QStringLiteral("Attention"), NoticeIcon::Warning,
+                       QStringLiteral("You are currently working offline and the URL is not "
+                                      "found in the cache.\nDo you wish to work online?")};
+    question.answers = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+    question.defaultAnswer = 1;
+    askQuestionLater(question, [this, request](const Answer& answer) {
+        // The user may have gone elsewhere while the question waited.
+        if (answer.index != 0 || mainDocument_.state != LoadedDocument::Failed ||
+            mainDocument_.address != request.address) {
+            return;
+        }
+        config_.setInt("http.offline", 0);
+        http_.setSettings(httpSettings());
+        setCommandEnabled(command::Stop, true);
+        emit commandStatesChanged();
+        http_.requestAgain(mainDocument_, request);
+    });
+}
+
+bool Session::askToTrust(const CertificateQuestion& question) {
+    return certificatePrompt_ && !question.fingerprint.isEmpty() && certificatePrompt_(question);
 }
 
 void Session::transferFailed(LoadedDocument& document, int code) {
@@ -251,9 +292,12 @@ void Session::transferFailed(LoadedDocument& document, int code) {
     if (code == http_error::kCancelled) {
         setStatus(QString(), false);
     } else {
-        setStatus(
-            document.address.host + QStringLiteral(": ") + QString::fromLatin1(httpErrorText(code)),
-            true);
+        // A refused certificate says why.
+        const QString why =
+            certificateProblem_.isEmpty() ? QString() : QStringLiteral(": ") + certificateProblem_;
+        setStatus(document.address.host + QStringLiteral(": ") +
+                      QString::fromLatin1(httpErrorText(code)) + why,
+                  true);
     }
     if (&document == &mainDocument_)
         finishLoad(false);

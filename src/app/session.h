@@ -113,11 +113,15 @@ public:
     const LoadedDocument* getResource(const QString& address) override;
     bool isPending(const QString& address) override;
 
-    // Asks for a user name and password for a server's Basic challenge (host, path,
-    // challenge); nothing when the user cancels. Without a prompt no challenge is answered.
-    using CredentialPrompt = std::function<std::optional<std::pair<QString, QString>>(
-        const QString&, const QString&, const QByteArray&)>;
+    // Asks for a user name and password for a server's or a proxy's Basic challenge; nothing
+    // when the user cancels. Without a prompt no challenge is answered.
+    using CredentialPrompt =
+        std::function<std::optional<std::pair<QString, QString>>(const CredentialQuestion&)>;
     void setCredentialPrompt(CredentialPrompt prompt) { credentialPrompt_ = std::move(prompt); }
+    // Asks whether a certificate that failed verification is to be accepted for this run and
+    // the load tried again. Without a prompt it is refused.
+    using CertificatePrompt = std::function<bool(const CertificateQuestion&)>;
+    void setCertificatePrompt(CertificatePrompt prompt) { certificatePrompt_ = std::move(prompt); }
 
     QString statusText() const { return statusText_; }
     bool statusIsError() const { return statusError_; }
@@ -167,6 +171,8 @@ private:
     void failTransfer(LoadedDocument& document, const QString& reason);
     void announceFailedResource();
     bool answerChallenge(LoadedDocument& document);
+    bool askToTrust(const CertificateQuestion& question);
+    void offerToGoOnline(const NavigationRequest& request);
 
     // Showing what arrived (session_dispatch.cpp).
     void documentLoaded();
@@ -210,7 +216,10 @@ private:
     NavigationHistory history_;
     HttpClient http_;
     CredentialPrompt credentialPrompt_;
-    QByteArray challenge_;  // of the reply being handed over
+    CertificatePrompt certificatePrompt_;
+    // The reply being handed over, with what may follow it.
+    HttpClient::Completion pending_;
+    QString certificateProblem_;
     bool userChoseEncoding_ = false;
     // The document's meta element has had its character set applied once; a new document
     // clears it.

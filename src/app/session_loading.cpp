@@ -248,11 +248,21 @@ HttpSettings Session::httpSettings() const {
         settings.deviceHeaders.emplace_back(name, device.getStringAt("http.header.%d.value", i));
     }
     settings.connectTimeoutMs = config_.getInt("http.timeout.connect");
+    settings.sendTimeoutMs = config_.getInt("http.timeout.send");
     settings.receiveTimeoutMs = config_.getInt("http.timeout.recv");
+    settings.totalTimeoutMs = config_.getInt("http.timeout.total");
+    settings.lowSpeedBytes = config_.getInt("http.low_speed.bytes");
+    settings.lowSpeedMs = config_.getInt("http.low_speed.time");
     settings.credentialLifetime = config_.getInt("http.timeout.auth");
+    settings.useCache = config_.getInt("http.no_cache") == 0;
+    settings.offline = config_.getInt("http.offline") != 0;
+    settings.extraCaFiles =
+        config_.getString("http.ca_files").split(QLatin1Char(';'), Qt::SkipEmptyParts);
     const QString proxyHost = config_.getString("http.proxy.host");
-    if (config_.getInt("http.proxy.use") == 0 || proxyHost.isEmpty())
+    if (config_.getInt("http.proxy.use") == 0 || proxyHost.isEmpty()) {
+        settings.environmentProxy = config_.getInt("http.proxy.environment") != 0;
         return settings;
+    }
     settings.proxy =
         (proxyHost + ':' + QString::number(config_.getInt("http.proxy.port"))).toUtf8();
     if (config_.getInt("http.proxy.auth") != 0) {

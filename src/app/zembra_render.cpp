@@ -85,12 +85,29 @@ struct PageShot {
     QStringList details;  // the layout and the logs, as asked for
 };
 
+// --user answers a server's password question (never a proxy's: the settings name the proxy's
+// credentials); --insecure accepts every certificate the run meets.
+void answerPromptsFromOptions(Session& session, const RenderOptions& options) {
+    if (!options.user.isEmpty()) {
+        session.setCredentialPrompt([&options](const CredentialQuestion& question)
+                                        -> std::optional<std::pair<QString, QString>> {
+            if (question.proxy)
+                return std::nullopt;
+            return std::make_pair(options.user, options.password);
+        });
+    }
+    if (options.insecure)
+        session.setCertificatePrompt([](const CertificateQuestion&) { return true; });
+}
+
 // The phone of a device, or why it could not be made.
 std::unique_ptr<HeadlessPhone> startPhone(const RenderJob& job, int device, QString* failure) {
     job.config.setInt("device.cur", device);
     auto phone = std::make_unique<HeadlessPhone>(job.config, job.dataDir);
-    if (phone->start())
+    if (phone->start()) {
+        answerPromptsFromOptions(phone->session(), job.options);
         return phone;
+    }
     *failure = QStringLiteral("Can't start: ") + phone->statusText();
     return nullptr;
 }

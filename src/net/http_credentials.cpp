@@ -1,11 +1,11 @@
 #include "net/http_credentials.h"
 
-const HttpCredential* CredentialCache::find(const QString& host, const QString& path,
-                                            const QByteArray& challenge, qint64 now,
+const HttpCredential* CredentialCache::find(int scheme, const QString& host, int port,
+                                            const QString& path, const QString& realm, qint64 now,
                                             qint64 lifetime) const {
     for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
-        if (now < entry->created + lifetime && entry->host == host &&
-            (challenge.isEmpty() || entry->challenge == challenge) &&
+        if (now < entry->created + lifetime && entry->scheme == scheme && entry->host == host &&
+            entry->port == port && (realm.isEmpty() || entry->realm == realm) &&
             path.startsWith(entry->directory)) {
             return &*entry;
         }

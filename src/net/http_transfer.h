@@ -1,11 +1,14 @@
 #pragma once
 
+#include "net/tls_verification.h"
+
 #include <QByteArray>
 #include <QList>
 
 #include <atomic>
-#include <functional>
-#include <thread>
+#include <chrono>
+
+class HttpCookieJar;
 
 // What one request sends: the client fills it on the user-interface thread.
 struct HttpRequestSpec {
@@ -13,21 +16,30 @@ struct HttpRequestSpec {
     QByteArray address;
     QList<QByteArray> headers;  // "Name: value", in order
     QByteArray body;
-    int connectTimeoutMs = 0;  // 0: the library's default
-    int receiveTimeoutMs = 0;  // the longest stall while waiting for data
-    QByteArray proxy;          // host:port, empty for a direct connection
-    QByteArray proxyUser;      // with proxyPassword: Basic credentials for the proxy
+    int connectTimeoutMs = 0;  // 0 in any of these: no limit of that kind
+    int sendTimeoutMs = 0;     // the longest stall while the request body goes out
+    int receiveTimeoutMs = 0;  // the longest wait for the next reply byte
+    int totalTimeoutMs = 0;    // the whole transfer
+    int lowSpeedBytes = 0;     // a transfer slower than this many bytes a second...
+    int lowSpeedMs = 0;        // ...for this long is ended
+    QByteArray proxy;          // host:port; empty: a direct connection
+    // With no proxy given: take it from http_proxy and the like instead of going direct.
+    bool environmentProxy = false;
+    QByteArray proxyUser;  // with proxyPassword: Basic credentials for the proxy
     QByteArray proxyPassword;
-    const class HttpCookieJar* cookies = nullptr;  // must outlive the transfer
+    TlsPolicy tls;
+    const HttpCookieJar* cookies = nullptr;  // must outlive the transfer
 };
 
 // What came back. Written by the worker only until it reports Done or Failed.
 struct HttpResponse {
     int error = 0;  // 0, or one of the codes httpErrorText() knows
     bool bodyTooLarge = false;
-    QByteArray requestHeaders;   // as sent
+    QByteArray requestHeaders;   // as sent, every attempt
     QByteArray responseHeaders;  // of the final response, status line first
     QByteArray body;
+    TlsOutcome tls;
+    QByteArray libraryError;  // the library's own words for a failure
 };
 
 // The transfer error codes, each with its text in httpErrorText().
@@ -40,44 +52,44 @@ inline constexpr int kRefused = 12029;
 inline constexpr int kAborted = 12030;
 inline constexpr int kReset = 12031;
 inline constexpr int kBadCertificate = 12045;
+inline constexpr int kOffline = 12163;
 }  // namespace http_error
 
 // The longest reply body kept; a longer one fails the request rather than filling the memory.
 inline constexpr qsizetype kMaxReplyBody = 16 * 1024 * 1024;
 
-// One request run by libcurl on a worker thread of its own. The worker touches nothing but its
-// own response and reports through the callback, which must only post to the user-interface
-// thread.
+// One request, handed to the worker. The client may cancel it at any time and forget it; the
+// worker holds its own reference until the library has let go of it.
 class HttpTransfer {
 public:
-    enum class Event { Progress, Done, Failed };
-    // Called on the worker thread; bytes is the body length received so far.
-    using Notify = std::function<void(Event, qint64 bytes)>;
+    HttpTransfer(quint64 number, HttpRequestSpec outgoing)
+        : number_(number), spec_(std::move(outgoing)) {}
 
-    HttpTransfer(HttpRequestSpec outgoing, Notify notify);
-    // Cancels the request and waits for the worker.
-    ~HttpTransfer();
-    HttpTransfer(const HttpTransfer&) = delete;
-    HttpTransfer& operator=(const HttpTransfer&) = delete;
-
+    quint64 number() const { return number_; }
+    const HttpRequestSpec& spec() const { return spec_; }
     void cancel() { cancelled_ = true; }
-    // True once the worker has reported and ended: destroying the transfer no longer waits.
-    bool hasEnded() const { return ended_; }
+    bool isCancelled() const { return cancelled_; }
     // Only after Done or Failed was reported.
     const HttpResponse& response() const { return response_; }
 
 private:
-    void run();
-    bool keepGoing() const { return !cancelled_; }
+    using Clock = std::chrono::steady_clock;
 
+    quint64 number_;
     HttpRequestSpec spec_;
-    Notify notify_;
     HttpResponse response_;
     std::atomic<bool> cancelled_{false};
-    std::atomic<bool> ended_{false};
-    std::thread worker_;
+    // Worker-only bookkeeping for the send and receive time-outs.
+    bool sent_ = false;
+    bool headersArrived_ = false;
+    bool timedOut_ = false;
+    bool openedConnection_ = false;
+    Clock::time_point lastReceived_{};
+    Clock::time_point lastSent_{};
+    qint64 uploaded_ = 0;
 
-    friend struct TransferCallbacks;
+    friend class HttpWorker;
+    friend struct WorkerCallbacks;
 };
 
 // The status and traffic text of an error code.

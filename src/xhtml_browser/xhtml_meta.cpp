@@ -1,7 +1,7 @@
 #include "xhtml_browser/xhtml_meta.h"
 
 #include "markup/tree_access.h"
-#include "net/http_client.h"
+#include "net/http_headers.h"
 
 std::optional<XhtmlRefresh> parseRefreshHeader(const QString& value, const QString& pageAddress) {
     qsizetype start = 0;

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -37,7 +38,37 @@ TEST(AuthenticationDialog, GivesWhatTheUserConfirms) {
             fields[1]->setText(c.password);
             dialog.findChild<QDialogButtonBox*>()->button(c.button)->click();
         });
-        EXPECT_EQ(askCredentials(nullptr, "example.org"), c.answer);
+        EXPECT_EQ(askCredentials(nullptr, {"example.org:443", "z", false, false}), c.answer);
+    }
+}
+
+TEST(AuthenticationDialog, WarnsWhenThePasswordWouldTravelInPlainText) {
+    const struct {
+        CredentialQuestion question;
+        QString asks;
+        bool warns;
+    } cases[] = {
+        {{"example.org:443", "Staff", false, false},
+         "example.org:443 asks for a user name and password for \"Staff\".",
+         false},
+        {{"example.org:80", "", false, true},
+         "example.org:80 asks for a user name and password.",
+         true},
+        {{"proxy:3128", "Office", true, true},
+         "The proxy proxy:3128 asks for a user name and password for \"Office\".",
+         true},
+    };
+    for (const auto& c : cases) {
+        ModalDialogAnswer<QDialog> look([&](QDialog& dialog) {
+            QStringList texts;
+            for (const QLabel* label : dialog.findChildren<QLabel*>())
+                texts << label->text();
+            EXPECT_TRUE(texts.contains(c.asks)) << qPrintable(texts.join('|'));
+            EXPECT_EQ(dialog.findChild<QLabel*>("plainTextWarning") != nullptr, c.warns)
+                << qPrintable(c.asks);
+            dialog.reject();
+        });
+        EXPECT_EQ(askCredentials(nullptr, c.question), std::nullopt);
     }
 }
 

@@ -526,6 +526,18 @@ TEST_F(MainFrameTest, CopyTextAndCopyPageFollowWhatThePhoneShows) {
     session.setPageDisplay(nullptr);
 }
 
+TEST_F(MainFrameTest, WorkOfflineSwitchesTheSettingAndShowsIt) {
+    makeFrame();
+    QAction* offline = frame->commandAction(command::WorkOffline);
+    ASSERT_TRUE(offline->isCheckable());
+    for (const int expected : {1, 0}) {
+        offline->trigger();
+        frame->refreshCommandStates();
+        EXPECT_EQ(session.config().getInt("http.offline"), expected);
+        EXPECT_EQ(offline->isChecked(), expected == 1);
+    }
+}
+
 TEST_F(MainFrameTest, MenusHoldOnlyCommandsThatWork) {
     makeFrame();
     QMenu* file = frame->menu("&File");
@@ -535,7 +547,7 @@ TEST_F(MainFrameTest, MenusHoldOnlyCommandsThatWork) {
         texts << (action->isSeparator() ? "-" : action->text());
     }
     EXPECT_EQ(texts, (QStringList{"&Open", "&Save", "-", "&Back", "&Forward", "&Reload", "&Stop",
-                                  "-", "E&xit"}));
+                                  "-", "Work o&ffline", "-", "E&xit"}));
 
     QStringList view;
     for (QAction* action : frame->menu("&View")->actions()) {

@@ -5,10 +5,11 @@
 namespace {
 
 TEST(RenderOptions, ReadsEveryOption) {
-    const auto parsed = parseRenderArguments({"zembra-render", "--config", "/tmp/z.cfg", "--device",
-                                              "Zembra Mono 96", "--out", "shot.png", "--png-level",
-                                              "7", "--text", "--layout", "--log", "--ticks", "30",
-                                              "--stop-after", "500", "deck.wml"});
+    const auto parsed = parseRenderArguments(
+        {"zembra-render", "--config", "/tmp/z.cfg",  "--device",   "Zembra Mono 96",
+         "--out",         "shot.png", "--png-level", "7",          "--text",
+         "--layout",      "--log",    "--ticks",     "30",         "--stop-after",
+         "500",           "--user",   "ann:pa:ss",   "--insecure", "deck.wml"});
     const RenderOptions* options = std::get_if<RenderOptions>(&parsed);
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->configFile, "/tmp/z.cfg");
@@ -22,6 +23,9 @@ TEST(RenderOptions, ReadsEveryOption) {
     EXPECT_EQ(options->ticks, 30);
     EXPECT_EQ(options->stopAfterMs, 500);
     EXPECT_EQ(options->address, "deck.wml");
+    EXPECT_EQ(options->user, "ann");
+    EXPECT_EQ(options->password, "pa:ss");  // only the first colon separates
+    EXPECT_TRUE(options->insecure);
 }
 
 TEST(RenderOptions, BatchTakesAListAndAFolderSheetAnAddress) {
@@ -58,6 +62,7 @@ TEST(RenderOptions, WrongArgumentsExplainThemselves) {
         {{"zembra-render", "--batch", "pages.txt", "a.wml"}, "give no address, --out or --sheet"},
         {{"zembra-render", "--batch", "pages.txt", "--sheet", "s.png"}, "give no address"},
         {{"zembra-render", "--out-dir", "shots", "a.wml"}, "--out-dir goes with --batch"},
+        {{"zembra-render", "--user", "s3cret", "a.wml"}, "--user takes a user name"},
     };
     for (const auto& c : cases) {
         const auto parsed = parseRenderArguments(c.arguments);
@@ -65,6 +70,7 @@ TEST(RenderOptions, WrongArgumentsExplainThemselves) {
         ASSERT_NE(error, nullptr) << qPrintable(c.arguments.join(' '));
         EXPECT_TRUE(error->contains(c.message)) << qPrintable(*error);
         EXPECT_TRUE(error->endsWith(kRenderUsage)) << qPrintable(*error);
+        EXPECT_FALSE(error->contains("s3cret")) << qPrintable(*error);
     }
 }
 

@@ -5,7 +5,9 @@
 #include "core/page_display.h"
 #include "markup/tree_access.h"
 #include "net/http_credentials.h"
+#include "net/http_headers.h"
 
+#include "http_session_fixture.h"
 #include "loopback_http_server.h"
 #include "refusing_port.h"
 
@@ -20,68 +22,6 @@
 #include <ostream>
 
 namespace {
-
-class RecordingDisplay : public PageDisplay {
-public:
-    void closeDeck() override {}
-    void showWml(xmlDocPtr tree, const QString& cardId) override {
-        decks.push_back(cardId);
-        lastTree = tree;
-    }
-    bool showXhtml(xmlDocPtr, const QString&) override { return false; }
-    void resourceLoaded() override { ++resourcesLoaded; }
-    void clearWmlContext() override {}
-
-    std::vector<QString> decks;
-    xmlDocPtr lastTree = nullptr;
-    int resourcesLoaded = 0;
-};
-
-const QByteArray kDeck = "<?xml version=\"1.0\"?>\n<wml><card id=\"one\"><p>One</p></card></wml>\n";
-const QByteArray kWmlType = "Content-Type: Text/VND.WAP.WML; Charset=\"UTF-8\"\r\n";
-
-class HttpClientTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(config.loadFile(QString(ZEMBRA_DATA_DIR) + "/zembra.cfg"));
-        config.setInt("xmlparser.use_dtd", 0);
-        config.setInt("logviewer.level", 0);  // raw headers and bodies too
-        ASSERT_TRUE(session.start());
-        session.setPageDisplay(&display);
-        QObject::connect(&session, &Session::loadFinished,
-                         [this](bool shown) { finished.push_back(shown); });
-        server.add("/deck.wml", httpReply("200 OK", kWmlType, kDeck));
-    }
-
-    static bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition() && timer.elapsed() < milliseconds)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return condition();
-    }
-
-    // Types an address and waits until the load has ended.
-    void load(const QByteArray& path) {
-        session.openAddress(server.address(path));
-        ASSERT_TRUE(waitFor([this] { return !finished.empty(); }));
-    }
-
-    QString trafficText() {
-        QStringList lines;
-        for (int i = 0; i < session.traffic().lineCount(); ++i)
-            lines << session.traffic().line(i).section(' ', 1);
-        return lines.join('\n');
-    }
-
-    ConfigStore config;
-    Session session{config, QString(ZEMBRA_DATA_DIR)};
-    RecordingDisplay display;
-    RecordingNotifier notices;
-    ScopedNotifier scopedNotices{&notices};
-    LoopbackHttpServer server;
-    std::vector<bool> finished;
-};
 
 TEST_F(HttpClientTest, DeckIsFetchedWithTheDevicesHeadersAndShown) {
     load("/deck.wml");
@@ -248,12 +188,12 @@ protected:
             server.add(path, httpReply("401 Unauthorized", kWmlType + challenge, kDeck));
             server.guard(path, good, httpReply("200 OK", kWmlType, kDeck));
         }
-        session.setCredentialPrompt(
-            [this](const QString& host, const QString& path,
-                   const QByteArray& challenge) -> std::optional<std::pair<QString, QString>> {
-                prompts << host + ' ' + path + ' ' + QString::fromLatin1(challenge);
-                return GetParam().answer;
-            });
+        session.setCredentialPrompt([this](const CredentialQuestion& question)
+                                        -> std::optional<std::pair<QString, QString>> {
+            prompts << question.server + ' ' + question.realm + ' ' +
+                           (question.plainText ? "plain" : "encrypted");
+            return GetParam().answer;
+        });
     }
 
     QStringList prompts;
@@ -263,7 +203,7 @@ TEST_P(BasicAuthenticationTest, AnswerDecidesWhatIsShownAndIsAskedForOnce) {
     const AuthenticationCase& c = GetParam();
     load("/private/deck.wml");
     EXPECT_EQ(finished, std::vector<bool>{true});
-    EXPECT_EQ(prompts, QStringList{"127.0.0.1 /private/deck.wml Basic realm=\"z\""});
+    EXPECT_EQ(prompts, QStringList{"127.0.0.1:" + QString::number(server.port()) + " z plain"});
     EXPECT_EQ(server.requestsFor("/private/deck.wml"), c.requests);
     EXPECT_EQ(session.mainDocument().status, c.status);
     EXPECT_EQ(display.decks.size(), 1u);

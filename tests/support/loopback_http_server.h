@@ -4,27 +4,36 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <map>
 
 // A tiny HTTP server on the loopback interface, answered from the test's event loop while a
 // worker downloads. Responses and counts go by path, the query left out. Unknown paths get
-// 404; a response registered as "held" is sent up to its first half and then never
-// finished.
+// 404; a response registered as "held" is sent up to its first half and then never finished;
+// a "trickled" one goes out a byte every 100 ms. The connection stays open after a response
+// unless the response says "Connection: close".
 class LoopbackHttpServer : public QObject {
 public:
     LoopbackHttpServer() {
         server_.listen(QHostAddress::LocalHost);
         connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection())
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                ++connections_;
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+            }
         });
     }
 
+    int port() const { return server_.serverPort(); }
     QString address(const QByteArray& path) const {
         return "http://127.0.0.1:" + QString::number(server_.serverPort()) + path;
     }
     void add(const QByteArray& path, const QByteArray& response) { responses_[path] = response; }
+    void trickle(const QByteArray& path, const QByteArray& response) {
+        add(path, response);
+        trickled_[path] = true;
+    }
     void hold(const QByteArray& path, const QByteArray& response) {
         add(path, response);
         held_[path] = true;
@@ -37,10 +46,16 @@ public:
         const auto found = requests_.find(path);
         return found == requests_.end() ? 0 : found->second;
     }
-    // The last request's head and body as received.
+    // The last request's head and body as received, of all or of one path.
     const QByteArray& lastRequest() const { return lastRequest_; }
     // The last request's body alone.
     QByteArray lastBody() const { return lastRequest_.mid(lastRequest_.indexOf("\r\n\r\n") + 4); }
+    QByteArray lastRequestFor(const QByteArray& path) const {
+        const auto found = lastRequestFor_.find(path);
+        return found == lastRequestFor_.end() ? QByteArray() : found->second;
+    }
+    // How many connections clients opened.
+    int connections() const { return connections_; }
 
 private:
     void serve(QTcpSocket* socket) {
@@ -54,13 +69,13 @@ private:
         const QByteArray path = query < 0 ? target : target.left(query);
         ++requests_[path];
         lastRequest_ = request;
+        lastRequestFor_[path] = request;
         request.clear();
         const auto found = responses_.find(path);
         const auto guarded = guarded_.find(path);
         if (guarded != guarded_.end() &&
             lastRequest_.contains("\r\n" + guarded->second.first + "\r\n")) {
-            socket->write(guarded->second.second);
-            socket->disconnectFromHost();
+            reply(socket, guarded->second.second);
             return;
         }
         const QByteArray response = found != responses_.end() ? found->second
@@ -71,8 +86,24 @@ private:
             socket->write(response.left(response.size() / 2));
             return;
         }
+        if (trickled_.count(path)) {
+            auto* timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket,
+                    [socket, timer, response, sent = qsizetype(0)]() mutable {
+                        socket->write(response.mid(sent++, 1));
+                        if (sent >= response.size())
+                            timer->stop();
+                    });
+            timer->start(100);
+            return;
+        }
+        reply(socket, response);
+    }
+
+    static void reply(QTcpSocket* socket, const QByteArray& response) {
         socket->write(response);
-        socket->disconnectFromHost();
+        if (response.contains("\r\nConnection: close\r\n"))
+            socket->disconnectFromHost();
     }
 
     static qsizetype contentLength(const QByteArray& head) {
@@ -86,15 +117,26 @@ private:
     QTcpServer server_;
     std::map<QByteArray, QByteArray> responses_;
     std::map<QByteArray, bool> held_;
+    std::map<QByteArray, bool> trickled_;
+    std::map<QByteArray, QByteArray> lastRequestFor_;
+    int connections_ = 0;
     std::map<QByteArray, std::pair<QByteArray, QByteArray>> guarded_;
     std::map<QByteArray, int> requests_;
     std::map<QTcpSocket*, QByteArray> pending_;
     QByteArray lastRequest_;
 };
 
+// A reply after which the server closes the connection.
 inline QByteArray httpReply(const QByteArray& status, const QByteArray& headers,
                             const QByteArray& body) {
     return "HTTP/1.1 " + status + "\r\n" + headers +
            "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" +
            body;
+}
+
+// A reply after which the connection stays open for the next request.
+inline QByteArray keptAliveReply(const QByteArray& status, const QByteArray& headers,
+                                 const QByteArray& body) {
+    return "HTTP/1.1 " + status + "\r\n" + headers +
+           "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }

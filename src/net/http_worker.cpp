@@ -1,0 +1,284 @@
+#include "net/http_worker.h"
+
+#include "net/http_cookies.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int errorCodeOf(CURLcode code) {
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return http_error::kTimeout;
+        case CURLE_URL_MALFORMAT:
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return http_error::kInvalidUrl;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return http_error::kCannotResolve;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return http_error::kCancelled;
+        case CURLE_COULDNT_CONNECT:
+            return http_error::kRefused;
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_WRITE_ERROR:
+            return http_error::kAborted;
+        case CURLE_SEND_ERROR:
+            return http_error::kReset;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CACERT_BADFILE:
+            return http_error::kBadCertificate;
+        default:
+            return 20000 + int(code);
+    }
+}
+
+bool exceeded(Clock::time_point since, int limitMs, Clock::time_point now) {
+    return limitMs > 0 && now - since > std::chrono::milliseconds(limitMs);
+}
+
+}  // namespace
+
+struct WorkerCallbacks {
+    static size_t body(char* data, size_t, size_t size, void* user) {
+        auto* worker = static_cast<HttpWorker*>(user);
+        HttpTransfer& transfer = *worker->running_;
+        HttpResponse& response = transfer.response_;
+        if (transfer.isCancelled())
+            return 0;
+        if (response.body.size() + qsizetype(size) > kMaxReplyBody) {
+            response.bodyTooLarge = true;
+            return 0;
+        }
+        response.body.append(data, qsizetype(size));
+        transfer.lastReceived_ = Clock::now();
+        worker->report({HttpReport::Kind::Progress, transfer.number(), response.body.size()});
+        return size;
+    }
+
+    static size_t header(char* data, size_t, size_t size, void* user) {
+        auto* worker = static_cast<HttpWorker*>(user);
+        HttpTransfer& transfer = *worker->running_;
+        HttpResponse& response = transfer.response_;
+        const QByteArray line(data, qsizetype(size));
+        transfer.lastReceived_ = Clock::now();
+        // An interim reply (100 Continue) or a proxy's tunnel reply is replaced by the next one.
+        if (line.startsWith("HTTP/"))
+            response.responseHeaders.clear();
+        response.responseHeaders += line;
+        const bool interim = response.responseHeaders.startsWith("HTTP/1.1 1") ||
+                             response.responseHeaders.startsWith("HTTP/1.0 1");
+        if ((line == "\r\n" || line == "\n") && !interim) {
+            transfer.headersArrived_ = true;
+            worker->report(
+                {HttpReport::Kind::HeadersArrived, transfer.number(), 0, response.responseHeaders});
+        }
+        return size;
+    }
+
+    static int debug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+        if (type != CURLINFO_HEADER_OUT)
+            return 0;
+        auto* worker = static_cast<HttpWorker*>(user);
+        HttpTransfer& transfer = *worker->running_;
+        const QByteArray headers(data, qsizetype(size));
+        transfer.response_.requestHeaders += headers;
+        transfer.sent_ = true;
+        transfer.lastReceived_ = transfer.lastSent_ = Clock::now();
+        worker->report(
+            {HttpReport::Kind::Sent, transfer.number(), 0, headers, !transfer.openedConnection_});
+        return 0;
+    }
+
+    // Stop, and the send and receive time-outs, which the library has no option for: the
+    // library calls this at least once a second.
+    static int progress(void* user, curl_off_t, curl_off_t, curl_off_t toUpload,
+                        curl_off_t uploaded) {
+        auto* worker = static_cast<HttpWorker*>(user);
+        HttpTransfer& transfer = *worker->running_;
+        if (transfer.isCancelled())
+            return 1;
+        const Clock::time_point now = Clock::now();
+        if (uploaded != transfer.uploaded_) {
+            transfer.uploaded_ = uploaded;
+            transfer.lastSent_ = transfer.lastReceived_ = now;
+        }
+        if (!transfer.sent_)
+            return 0;
+        const HttpRequestSpec& spec = transfer.spec();
+        const bool sending = uploaded < toUpload;
+        if ((sending && exceeded(transfer.lastSent_, spec.sendTimeoutMs, now)) ||
+            (!sending && exceeded(transfer.lastReceived_, spec.receiveTimeoutMs, now))) {
+            transfer.timedOut_ = true;
+            return 1;
+        }
+        return 0;
+    }
+
+    static int socketOpened(void* user, curl_socket_t, curlsocktype) {
+        auto* worker = static_cast<HttpWorker*>(user);
+        if (worker->running_)
+            worker->running_->openedConnection_ = true;
+        return CURL_SOCKOPT_OK;
+    }
+
+    static int socketClosed(void* user, curl_socket_t socket) {
+        auto* worker = static_cast<HttpWorker*>(user);
+        ::close(socket);
+        if (worker->quitting_)
+            return 0;
+        // A close at the end of a reply is told after the reply, as the user reads it.
+        if (worker->running_ && worker->running_->headersArrived_) {
+            worker->closedDuringReply_ = true;
+        } else {
+            worker->report({HttpReport::Kind::ConnectionClosed,
+                            worker->running_ ? worker->running_->number() : 0});
+        }
+        return 0;
+    }
+};
+
+HttpWorker::HttpWorker(Report report) : report_(std::move(report)) {
+    initCurl();
+    handle_.reset(curl_easy_init());
+    thread_ = std::thread([this] { loop(); });
+}
+
+HttpWorker::~HttpWorker() {
+    {
+        const std::lock_guard lock(mutex_);
+        quitting_ = true;
+        for (const auto& transfer : queue_)
+            transfer->cancel();
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void HttpWorker::start(std::shared_ptr<HttpTransfer> transfer) {
+    {
+        const std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(transfer));
+    }
+    wake_.notify_all();
+}
+
+void HttpWorker::loop() {
+    for (;;) {
+        std::shared_ptr<HttpTransfer> transfer;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return quitting_ || !queue_.empty(); });
+            if (quitting_)
+                break;
+            transfer = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        if (!transfer->isCancelled())
+            run(*transfer);
+    }
+    // The kept connection closes here, unreported: nobody is listening any more.
+    handle_.reset();
+}
+
+void HttpWorker::run(HttpTransfer& transfer) {
+    HttpResponse& response = transfer.response_;
+    if (!handle_) {
+        response.error = errorCodeOf(CURLE_OUT_OF_MEMORY);
+        report({HttpReport::Kind::Failed, transfer.number()});
+        return;
+    }
+    running_ = &transfer;
+    closedDuringReply_ = false;
+    CurlList headers;
+    configure(transfer, headers);
+    const CURLcode code = curl_easy_perform(handle_.get());
+    running_ = nullptr;
+    if (code == CURLE_OK) {
+        report({HttpReport::Kind::Done, transfer.number(), response.body.size()});
+    } else {
+        response.error = transfer.isCancelled()  ? http_error::kCancelled
+                         : transfer.timedOut_    ? http_error::kTimeout
+                         : response.bodyTooLarge ? http_error::kAborted
+                                                 : errorCodeOf(code);
+        response.libraryError = errorBuffer_;
+        report({HttpReport::Kind::Failed, transfer.number(), response.body.size()});
+    }
+    if (closedDuringReply_)
+        report({HttpReport::Kind::ConnectionClosed, transfer.number()});
+}
+
+void HttpWorker::configure(HttpTransfer& transfer, CurlList& headers) {
+    CURL* curl = handle_.get();
+    // Options go back to their defaults; the kept connection stays.
+    curl_easy_reset(curl);
+    const HttpRequestSpec& spec = transfer.spec();
+    errorBuffer_[0] = '\0';
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl_easy_setopt(curl, CURLOPT_URL, spec.address.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // One connection at a time, as a handset keeps it: another server's request closes it.
+    curl_easy_setopt(curl, CURLOPT_MAXCONNECTS, 1L);
+    // Redirections are followed by the client, which logs each one.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    if (spec.method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    } else if (spec.method == "HEAD") {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    } else if (spec.method != "GET") {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, spec.method.constData());
+    }
+    if (!spec.body.isEmpty() || spec.method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(spec.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, spec.body.constData());
+    }
+    for (const QByteArray& line : spec.headers)
+        headers.reset(curl_slist_append(headers.release(), line.constData()));
+    // Our requests are small; waiting for 100 Continue only slows them down.
+    headers.reset(curl_slist_append(headers.release(), "Expect:"));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    if (spec.connectTimeoutMs > 0)
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(spec.connectTimeoutMs));
+    if (spec.totalTimeoutMs > 0)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(spec.totalTimeoutMs));
+    if (spec.lowSpeedBytes > 0 && spec.lowSpeedMs > 0) {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, long(spec.lowSpeedBytes));
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(std::max(1, spec.lowSpeedMs / 1000)));
+    }
+    if (spec.cookies)
+        spec.cookies->attach(curl);
+    // An empty proxy text keeps the library from reading the environment's proxies.
+    if (!spec.environmentProxy || !spec.proxy.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_PROXY, spec.proxy.constData());
+    if (!spec.proxy.isEmpty() && (!spec.proxyUser.isEmpty() || !spec.proxyPassword.isEmpty())) {
+        curl_easy_setopt(curl, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
+        curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, spec.proxyUser.constData());
+        curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, spec.proxyPassword.constData());
+    }
+    applyTlsPolicy(curl, spec.tls, transfer.response_.tls);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WorkerCallbacks::body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &WorkerCallbacks::header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &WorkerCallbacks::debug);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &WorkerCallbacks::progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, &WorkerCallbacks::socketOpened);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, this);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &WorkerCallbacks::socketClosed);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
+}
