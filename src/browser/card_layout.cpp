@@ -99,7 +99,7 @@ CardLayout::CardLayout(const LayoutEnvironment& environment, CardState& state, C
       state_(state),
       view_(view),
       settings_(environment.mainConfig, environment.phone.store()) {
-    view().setNoWrapType(settings_.noWrapType);
+    view_.setNoWrapType(settings_.noWrapType);
     if (state_.redrawMode != RedrawMode::Full) {
         fromDone_ = state_.redrawFrom < 0;
         toDone_ = state_.redrawTo < 0 || state_.redrawTo == state_.redrawFrom;

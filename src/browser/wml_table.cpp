@@ -181,7 +181,7 @@ WmlTable makeTable(const xmlNode* node, const TableSettings& settings, const Wml
     if (columns == 0) {
         return table;
     }
-    std::vector<CellSize> measured(size_t(columns));
+    std::vector<CellSize> measured(static_cast<size_t>(columns));
     CellMeasurer measurer(context, font, imageWidth, settings.imgStandalone);
     for (const xmlNode* row : table.rows) {
         const std::vector<const xmlNode*> cells = tableCells(row);

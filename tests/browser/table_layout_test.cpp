@@ -268,7 +268,7 @@ TEST(WmlTables, LinksInCellsAreItemsOnlyWhenRowsDoNotTakeTheFocus) {
     // A focused row follows its last link.
     TableFixture f("4");
     ASSERT_TRUE(f.show(deck));
-    EXPECT_TRUE(f.browser->cardState().pendingTask.request.address.text.endsWith("#y"));
+    EXPECT_TRUE(f.browser->cardState().pendingTask.href == "#y");
 }
 
 TEST(WmlTables, TheTextFormAndTheScreenShowTheSameCellsOnEveryDevice) {
