@@ -463,8 +463,8 @@ void CardLayout::layoutLink(const xmlNode* link, const FontRecord* font, int fla
     LinkSegment segment;
     segment.link = link;
     segment.partOfRow = inCell() && (rowsFocusable_ || rowWindow_ != nullptr);
-    segment.partFocused = rowWindow_ != nullptr ? addRowFocusable(link, ":table:row:a")
-                                                : rowFocused_;
+    segment.partFocused =
+        rowWindow_ != nullptr ? addRowFocusable(link, ":table:row:a") : rowFocused_;
     if (segment.partOfRow && segment.partFocused && drawing()) {
         // The focused row's openurl follows its last link.
         state_.pendingTask = linkTask(link, env_.context);
@@ -735,16 +735,17 @@ void CardLayout::layoutImage(const xmlNode* element, int flags) {
     const int previousVAlign = drawing() ? view().current().vAlign : 0;
     if (drawing()) {
         view().setVAlign(align == "top"      ? kAlignTop
-                        : align == "middle" ? kAlignMiddle
-                        : align == "bottom" ? kAlignBottom
-                                            : previousVAlign);
+                         : align == "middle" ? kAlignMiddle
+                         : align == "bottom" ? kAlignBottom
+                                             : previousVAlign);
     }
     if (shown && drawing()) {
         const int background = view().current().background;
         QRect place;
-        track(view().placeImage(convertedPicture(*image->decoded, background), size, margins, border,
-                               flags, &place));
-        if (drawing() && image->decoded->animation) {
+        track(view().placeImage(convertedPicture(*image->decoded, background), size, margins,
+                                border, flags, &place));
+        // The row window's copy of a picture does not move: the card's stays the animated one.
+        if (drawing() && image->decoded->animation && rowWindow_ == nullptr) {
             if (inCell()) {
                 cellImages_.emplace_back(image, view().currentRow());
             }

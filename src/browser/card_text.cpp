@@ -136,6 +136,10 @@ private:
     void table(const xmlNode* element) {
         const int columns = tableColumnCount(element, columnsFromRows_);
         startLine();
+        // The blanks before the table would shift its first row.
+        while (out_.endsWith(' ')) {
+            out_.chop(1);
+        }
         if (columns == 0) {
             return;
         }

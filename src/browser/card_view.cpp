@@ -487,8 +487,8 @@ int CardView::placeBlock(int width, int height,
                          const std::function<void(CardLine&, QPoint)>& draw) {
     int x = 0;
     int y = 0;
-    if (placeObject(std::clamp(width, 0, kMaxRowWidth), std::clamp(height, 0, kMaxRowHeight), 0,
-                    &x, &y) == kStop) {
+    if (placeObject(std::clamp(width, 0, kMaxRowWidth), std::clamp(height, 0, kMaxRowHeight), 0, &x,
+                    &y) == kStop) {
         return kStop;
     }
     draw(cur(), QPoint(x, y));

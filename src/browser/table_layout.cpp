@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kCellElements[] = {"b", "i",  "u",   "big", "small",  "em",
+const char* const kCellElements[] = {"b",      "i",  "u",   "big", "small", "em",
                                      "strong", "br", "img", "a",   "anchor"};
 
 int rowsHeight(const std::vector<CardLine>& rows) {

@@ -313,9 +313,8 @@ RowWindowContent WmlBrowser::layoutRowForWindow(const xmlNode* row, int width, i
     if (currentCard_ == nullptr || row == nullptr) {
         return {};
     }
-    LayoutEnvironment environment{
-        mainConfig_, phone_, context_, resources_, styles_, nullptr, nullptr, currentCard_,
-        templateNode_};
+    LayoutEnvironment environment{mainConfig_, phone_,  context_,     resources_,   styles_,
+                                  nullptr,     nullptr, currentCard_, templateNode_};
     return CardLayout(environment, state_, cardView()).layoutRowForWindow(row, width, focused);
 }
 

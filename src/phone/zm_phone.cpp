@@ -6,12 +6,12 @@
 #include "core/key_codes.h"
 #include "core/notice.h"
 #include "phone/input_window.h"
-#include "phone/row_window.h"
 #include "phone/list_menu.h"
 #include "phone/menu_window.h"
 #include "phone/phone_browser.h"
 #include "phone/phone_child_widget.h"
 #include "phone/phone_host.h"
+#include "phone/row_window.h"
 
 #include <QAction>
 #include <QClipboard>

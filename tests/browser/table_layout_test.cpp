@@ -178,9 +178,9 @@ TEST(WmlTables, AlignLettersPlaceEachColumnsText) {
 }
 
 TEST(WmlTables, ACellTooLongIsCutWithTheMoreMarkUnlessCellsWrap) {
-    const QByteArray deck =
-        tableDeck("columns=\"2\"", "<tr><td>one two three four five six seven eight nine ten "
-                                   "eleven twelve</td><td>x</td></tr>");
+    const QByteArray deck = tableDeck("columns=\"2\"",
+                                      "<tr><td>one two three four five six seven eight nine ten "
+                                      "eleven twelve</td><td>x</td></tr>");
     for (const char* mode : {"0", "2"}) {
         TableFixture f(mode);
         f.set("table.maxwidth", "120");
@@ -226,8 +226,9 @@ TEST(WmlTables, TheFocusedRowTakesTheSelectedLookAndTheFocusMovesByRows) {
     TableFixture f("4");
     f.set("table.font.bgcolor", "16777215");
     f.set("table.selected.font.bgcolor", "255");
-    ASSERT_TRUE(f.show(tableDeck("columns=\"2\"", "<tr><td>a</td><td>b</td></tr>"
-                                                  "<tr><td>c</td><td>d</td></tr>")));
+    ASSERT_TRUE(f.show(tableDeck("columns=\"2\"",
+                                 "<tr><td>a</td><td>b</td></tr>"
+                                 "<tr><td>c</td><td>d</td></tr>")));
     const auto colourInRow = [&f](int item) {
         const CardView& view = f.browser->cardView();
         const CardItem& it = f.browser->cardState().items[size_t(item)];
@@ -249,9 +250,9 @@ TEST(WmlTables, TheFocusedRowTakesTheSelectedLookAndTheFocusMovesByRows) {
 }
 
 TEST(WmlTables, LinksInCellsAreItemsOnlyWhenRowsDoNotTakeTheFocus) {
-    const QByteArray deck =
-        tableDeck("columns=\"2\"", "<tr><td><a href=\"#x\">X</a></td><td><a href=\"#y\">Y</a>"
-                                   "</td></tr>");
+    const QByteArray deck = tableDeck("columns=\"2\"",
+                                      "<tr><td><a href=\"#x\">X</a></td><td><a href=\"#y\">Y</a>"
+                                      "</td></tr>");
     const struct {
         const char* mode;
         std::vector<ItemKind> kinds;

@@ -23,10 +23,11 @@ QByteArray deck() {
     return "<?xml version=\"1.0\"?>\n<wml><card id=\"t\"><p>"
            "<table title=\"Lines\" columns=\"2\">"
            "<tr><td><a href=\"#one\">One</a></td><td>" +
-           lines + "<a href=\"#two\">Two</a></td></tr>"
-                   "<tr><td>short</td><td>row</td></tr></table></p></card>"
-                   "<card id=\"one\"><p>Card one</p></card>"
-                   "<card id=\"two\"><p>Card two</p></card></wml>\n";
+           lines +
+           "<a href=\"#two\">Two</a></td></tr>"
+           "<tr><td>short</td><td>row</td></tr></table></p></card>"
+           "<card id=\"one\"><p>Card one</p></card>"
+           "<card id=\"two\"><p>Card two</p></card></wml>\n";
 }
 
 class TablesPhoneTest : public PhoneOnSession<testing::Test> {
