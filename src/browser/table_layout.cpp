@@ -166,17 +166,18 @@ void CardLayout::layoutTableRow(const WmlTable& table, size_t index) {
         look.align = table.columnAlign[size_t(c)];
         cells.push_back(layoutCell(td, look));
     }
+    // The row's items end with its last cell, before any border below it.
+    int lastRow = view_.currentRow();
     if (!table.narrow) {
         placeCells(table, cells, 0, cells.size(), focused);
+        lastRow = std::max(0, view_.currentRow() - 1);
     } else {
         for (size_t c = 0; c < cells.size() && drawing(); ++c) {
             placeCells(table, cells, c, 1, focused);
-            if (c + 1 < cells.size()) {
-                placeBorderRow(table.width);
-            }
+            lastRow = std::max(0, view_.currentRow() - 1);
+            placeBorderRow(table.width);
         }
     }
-    const int lastRow = view_.currentRow() > 0 ? view_.currentRow() - 1 : 0;
     if (full()) {
         for (int item : rowItems_) {
             state_.items[size_t(item)].lastLine = lastRow;
@@ -186,12 +187,13 @@ void CardLayout::layoutTableRow(const WmlTable& table, size_t index) {
         }
     }
     rowItems_.clear();
-    if (table.narrow && !last && !table_->rowTrailer.isNull() && drawing()) {
+    const bool trailer = table.narrow && !last && !table_->rowTrailer.isNull();
+    if (trailer && drawing()) {
         track(view_.placeImage(table_->rowTrailer, table_->rowTrailer.size(), RectRecord{},
                                LineRecord{}, 0, nullptr));
         lineBreak(BreakSpacing::None);
     }
-    if (!table.narrow || last || !table_->rowTrailer.isNull()) {
+    if (!table.narrow || trailer) {
         placeBorderRow(table.width);
     }
 }

@@ -88,9 +88,12 @@ QString RowWindow::clickAction() const {
 }
 
 void RowWindow::onClosed() {
-    if (isVisible(focused_)) {
-        phone_.runActions(content_.focusables[size_t(focused_)].onUnselect);
-    }
+    const QString unselect =
+        isVisible(focused_) ? content_.focusables[size_t(focused_)].onUnselect : QString();
+    // The rows refer to the card's fonts and the row to its deck: neither outlives the card.
+    layout_ = nullptr;
+    content_ = RowWindowContent{};
+    phone_.runActions(unselect);
 }
 
 void RowWindow::onKey(int code) {
