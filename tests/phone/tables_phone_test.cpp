@@ -89,6 +89,19 @@ TEST_F(TablesPhoneTest, WhereRowsDoNotTakeTheFocusOkFollowsTheFirstLinkOfTheCell
     EXPECT_EQ(cardId(), "one");
 }
 
+TEST_F(TablesPhoneTest, OnTheSmallPhoneAStackedRowOpensItsWindowToo) {
+    // Zembra Mono 96 stacks the example timetable's cells: its rows still take the focus.
+    openOnPhone(0, QStringLiteral(ZEMBRA_SOURCE_DIR "/examples/wml/tables.wml"));
+    ASSERT_EQ(cardId(), "timetable");
+    const QImage card = phone->renderPicture();
+    press(keycode::kDown);
+    press(keycode::kOk);
+    RowWindow* window = rowWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->focusableCount(), 0);
+    EXPECT_NE(phone->renderPicture(), card);
+}
+
 TEST_F(TablesPhoneTest, TheRendererOpensTheRowWindowByKeys) {
     const auto shot = [this](const QString& keys) {
         const QString out = dir.filePath("shot.png");
