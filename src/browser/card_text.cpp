@@ -32,6 +32,10 @@ private:
             if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
                 QString text = context_.readWmlText(node, Substitution::Variables);
                 append(preformatted ? text : collapse(text));
+            } else if (inCell_ && !isElement(node, "br") && !isInlineFormatting(node) &&
+                       !isElement(node, "a") && !isElement(node, "anchor")) {
+                // Like the screen, a cell shows only text, formatting, links and breaks.
+                continue;
             } else if (isElement(node, "p")) {
                 block(node, false);
             } else if (isElement(node, "pre")) {
@@ -41,7 +45,7 @@ private:
             } else if (isInlineFormatting(node) || isElement(node, "a") ||
                        isElement(node, "anchor")) {
                 children(node, preformatted);
-            } else if (isElement(node, "table") && !inCell_) {
+            } else if (isElement(node, "table")) {
                 table(node);
             } else if (isElement(node, "input")) {
                 append("[" + inputText(node) + "]");
@@ -149,7 +153,6 @@ private:
             std::vector<QStringList> cells;
             for (size_t c = 0; c < size_t(columns) && c < tds.size(); ++c) {
                 PlainTextWriter writer(context_, columnsFromRows_, columnWidth - 1);
-                // Like the screen, a cell shows no table of its own.
                 writer.inCell_ = true;
                 writer.children(tds[c], false);
                 cells.push_back(writer.take().split(kLineEnd));
