@@ -272,6 +272,30 @@ TEST(WmlTables, LinksInCellsAreItemsOnlyWhenRowsDoNotTakeTheFocus) {
     EXPECT_TRUE(f.browser->cardState().pendingTask.href == "#y");
 }
 
+TEST(WmlTables, FocusMovesThroughLinksInCellsRedrawTheirRowsInPlace) {
+    for (const char* mode : {"2", "6"}) {
+        TableFixture f(mode);
+        ASSERT_TRUE(f.show(
+            oneCardDeck("<p>top <a href=\"#t\">T</a><table columns=\"2\">"
+                        "<tr><td><a href=\"#a\">Alpha</a></td><td><a href=\"#b\">Beta</a></td></tr>"
+                        "<tr><td><a href=\"#c\">Gamma</a></td><td>plain</td></tr></table>"
+                        "<a href=\"#e\">End</a></p>")));
+        const QString rows = f.rowTexts();
+        const int items = int(f.browser->cardState().items.size());
+        for (int step = 1; step < items; ++step) {
+            f.browser->focusNext();
+            EXPECT_EQ(f.rowTexts(), rows) << mode << " step " << step;
+            const auto& state = f.browser->cardState();
+            ASSERT_EQ(state.focusedItem, step);
+            for (int i = 0; i < items; ++i) {
+                EXPECT_EQ(state.items[size_t(i)].drawnFocused, i == step)
+                    << mode << " step " << step << " item " << i;
+            }
+        }
+        EXPECT_EQ(f.browser->cardState().pendingTask.href, "#e") << mode;
+    }
+}
+
 TEST(WmlTables, TheTextFormAndTheScreenShowTheSameCellsOnEveryDevice) {
     QFile file(QStringLiteral(ZEMBRA_TEST_DIR "/../../examples/wml/tables.wml"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
