@@ -183,17 +183,17 @@ void CardLayout::layoutParagraph(const xmlNode* paragraph) {
         env_.context.readWmlAttribute(paragraph, "mode", Substitution::None) == "nowrap" &&
         settings_.noWrapType != NoWrapType::None;
     const FontRecord* font = env_.styles.font(noWrap ? ":p:nowrap" : ":p", &view().defaultFont());
+    const QString align = env_.context.readWmlAttribute(paragraph, "align", Substitution::None);
+    paragraphAlign_ = 0;
+    if (align == "left") {
+        paragraphAlign_ = kAlignLeft;
+    } else if (align == "center") {
+        paragraphAlign_ = kAlignCenter;
+    } else if (align == "right") {
+        paragraphAlign_ = kAlignRight;
+    }
     if (drawing()) {
-        const QString align = env_.context.readWmlAttribute(paragraph, "align", Substitution::None);
-        int code = 0;
-        if (align == "left") {
-            code = kAlignLeft;
-        } else if (align == "center") {
-            code = kAlignCenter;
-        } else if (align == "right") {
-            code = kAlignRight;
-        }
-        view().setHAlign(code);
+        view().setHAlign(paragraphAlign_);
         view().setFont(font);
     }
     if (noWrap) {
@@ -209,6 +209,7 @@ void CardLayout::layoutParagraph(const xmlNode* paragraph) {
 
 void CardLayout::layoutPre(const xmlNode* pre) {
     const FontRecord* font = env_.styles.font(":pre", &view().defaultFont());
+    paragraphAlign_ = kAlignLeft;
     if (drawing()) {
         view().setHAlign(kAlignLeft);
         view().setFont(font);

@@ -194,6 +194,8 @@ private:
     // Numbers the options' onpick tasks in document order.
     int pickCounter_ = 0;
     const ObjectKeys* keys_ = &settings_.card;
+    // The alignment of the paragraph being laid out, which rows take back after a table.
+    int paragraphAlign_ = 0;
     // While a table cell is laid out: its own rows, whether it ran out of room, its row's
     // state, and the items and moving pictures it holds (they take the card row afterwards).
     std::optional<TableSettings> table_;

@@ -77,7 +77,6 @@ void CardLayout::layoutTable(const xmlNode* element) {
     const WmlTable& table = obtainTable(element);
     rowsFocusable_ = (table_->mode & kTableFocusableRows) != 0;
     lineBreak(BreakSpacing::None);
-    const int previousAlign = drawing() ? view_.current().hAlign : 0;
     if (drawing()) {
         view_.setHAlign(table_->align);
         TitleRecord title = table.titled ? table_->title : table_->defaultTitle;
@@ -96,7 +95,7 @@ void CardLayout::layoutTable(const xmlNode* element) {
     if (drawing()) {
         lineBreak(BreakSpacing::BetweenStrings);
         if (drawing()) {
-            view_.setHAlign(previousAlign);
+            view_.setHAlign(paragraphAlign_);
         }
     }
 }
