@@ -43,7 +43,16 @@ QByteArray elementName(const xmlNode* node) {
 
 }  // namespace
 
-LayoutSettings::LayoutSettings(const ConfigStore& mainConfig, const ConfigStore& phone) {
+ObjectKeys::ObjectKeys(const ConfigStore& phone, const QByteArray& scope) : scope(scope) {
+    aStandalone = phone.getStyledInt(scope + ":a.standalone");
+    aMode = phone.getStyledInt(scope + ":a.mode");
+    imgMode = phone.getStyledInt(scope + ":img.mode");
+    imgStandalone = phone.getStyledInt(scope + ":img.standalone");
+    imgAltMode = phone.getStyledInt(scope + ":img:alt.mode");
+}
+
+LayoutSettings::LayoutSettings(const ConfigStore& mainConfig, const ConfigStore& phone)
+    : card(phone, QByteArray()), table(phone, ":table"), rowWindow(phone, ":table:row") {
     noWrapType = noWrapTypeFromText(phone.getString("p.nowrap.type"));
     pVSpace = phone.getInt("p.vspace");
     preMode = phone.getInt("pre.mode");
@@ -52,12 +61,7 @@ LayoutSettings::LayoutSettings(const ConfigStore& mainConfig, const ConfigStore&
     spaceAfterBreak = phone.getInt("p.space.after_break") != 0;
     spaceAfterItem = phone.getInt("p.space.after_item") != 0;
     spaceAfterInvisible = phone.getInt("p.space.after_invisible") != 0;
-    aStandalone = phone.getInt("a.standalone");
-    aMode = phone.getInt("a.mode");
-    imgMode = phone.getInt("img.mode");
-    imgStandalone = phone.getInt("img.standalone");
     imgDefHAlign = phone.getInt("img.def_halign");
-    imgAltMode = phone.getInt("img.alt.mode");
     imgAccept = phone.getString("img.accept");
     imgWhite = phone.getInt("img.white_color");
     if (imgWhite == 0) {
@@ -106,6 +110,11 @@ void CardLayout::track(int result) {
     if (result != CardView::kStop) {
         return;
     }
+    if (inCell()) {
+        // The cell is full: what it drew stays, the rest is cut.
+        cellStopped_ = true;
+        return;
+    }
     state_.redrawMode = RedrawMode::Seeking;
     if (fromDone_ && toDone_) {
         finished_ = true;
@@ -114,7 +123,7 @@ void CardLayout::track(int result) {
 
 void CardLayout::lineBreak(BreakSpacing spacing) {
     if (drawing()) {
-        track(view_.lineBreak(spacing));
+        track(view().lineBreak(spacing));
     }
 }
 
@@ -129,12 +138,12 @@ void CardLayout::standaloneBreak(int setting, int flags) {
 }
 
 void CardLayout::layoutCard() {
-    view_.clearMarquee();
+    view().clearMarquee();
     if (full()) {
         const QString title =
             env_.context.readWmlAttribute(env_.card, "title", Substitution::Variables);
         if (!title.isEmpty()) {
-            track(view_.setTitle(title));
+            track(view().setTitle(title));
         }
     }
     if (settings_.templateDoFirst) {
@@ -173,19 +182,19 @@ void CardLayout::layoutParagraph(const xmlNode* paragraph) {
     const bool noWrap =
         env_.context.readWmlAttribute(paragraph, "mode", Substitution::None) == "nowrap" &&
         settings_.noWrapType != NoWrapType::None;
-    const FontRecord* font = env_.styles.font(noWrap ? ":p:nowrap" : ":p", &view_.defaultFont());
+    const FontRecord* font = env_.styles.font(noWrap ? ":p:nowrap" : ":p", &view().defaultFont());
+    const QString align = env_.context.readWmlAttribute(paragraph, "align", Substitution::None);
+    paragraphAlign_ = 0;
+    if (align == "left") {
+        paragraphAlign_ = kAlignLeft;
+    } else if (align == "center") {
+        paragraphAlign_ = kAlignCenter;
+    } else if (align == "right") {
+        paragraphAlign_ = kAlignRight;
+    }
     if (drawing()) {
-        const QString align = env_.context.readWmlAttribute(paragraph, "align", Substitution::None);
-        int code = 0;
-        if (align == "left") {
-            code = kAlignLeft;
-        } else if (align == "center") {
-            code = kAlignCenter;
-        } else if (align == "right") {
-            code = kAlignRight;
-        }
-        view_.setHAlign(code);
-        view_.setFont(font);
+        view().setHAlign(paragraphAlign_);
+        view().setFont(font);
     }
     if (noWrap) {
         layoutMarqueeChildren(paragraph->children, font, kNoWrapParagraphFlags);
@@ -193,26 +202,27 @@ void CardLayout::layoutParagraph(const xmlNode* paragraph) {
         layoutChildren(paragraph->children, font, kParagraphFlags);
     }
     if (drawing() && !finished_) {
-        track(view_.addLineSpace(settings_.pVSpace));
+        track(view().addLineSpace(settings_.pVSpace));
         lineBreak(BreakSpacing::None);
     }
 }
 
 void CardLayout::layoutPre(const xmlNode* pre) {
-    const FontRecord* font = env_.styles.font(":pre", &view_.defaultFont());
+    const FontRecord* font = env_.styles.font(":pre", &view().defaultFont());
+    paragraphAlign_ = kAlignLeft;
     if (drawing()) {
-        view_.setHAlign(kAlignLeft);
-        view_.setFont(font);
+        view().setHAlign(kAlignLeft);
+        view().setFont(font);
     }
     layoutChildren(pre->children, font, kPreFlags);
     if (drawing() && !finished_) {
-        track(view_.addLineSpace(settings_.preSpace));
+        track(view().addLineSpace(settings_.preSpace));
         lineBreak(BreakSpacing::None);
     }
 }
 
 void CardLayout::layoutChildren(const xmlNode* first, const FontRecord* font, int flags) {
-    for (const xmlNode* node = first; node != nullptr && !finished_; node = node->next) {
+    for (const xmlNode* node = first; node != nullptr && !stopped(); node = node->next) {
         state_.lastWasItem = layoutNode(node, font, flags);
     }
 }
@@ -225,7 +235,7 @@ void CardLayout::layoutMarqueeChildren(const xmlNode* first, const FontRecord* f
         if (marquees) {
             int index = -1;
             if (full()) {
-                if (view_.current().isEmpty()) {
+                if (view().current().isEmpty()) {
                     index = makeItem(ItemKind::Marquee, node);
                 }
             } else {
@@ -234,12 +244,12 @@ void CardLayout::layoutMarqueeChildren(const xmlNode* first, const FontRecord* f
             if (index >= 0) {
                 marqueeFocused_ = decideDrawnFocused(index);
                 if (marqueeFocused_) {
-                    view_.setMarqueeRow(view_.currentRow());
+                    view().setMarqueeRow(view().currentRow());
                 }
             }
         }
         const FontRecord* nodeFont =
-            marqueeFocused_ ? env_.styles.font(":p:nowrap/selected", &view_.defaultFont()) : font;
+            marqueeFocused_ ? env_.styles.font(":p:nowrap/selected", &view().defaultFont()) : font;
         const int nodeFlags = marqueeFocused_ ? flags | kFocused : flags;
         state_.lastWasItem = layoutNode(node, nodeFont, nodeFlags);
         if (isElement(node, "br")) {
@@ -254,7 +264,7 @@ bool CardLayout::layoutNode(const xmlNode* node, const FontRecord* font, int fla
         layoutText(node, font, flags);
         return true;
     }
-    if (node->type != XML_ELEMENT_NODE) {
+    if (node->type != XML_ELEMENT_NODE || (inCell() && !allowedInCell(node))) {
         return false;
     }
     for (const char* name : kFormattingNames) {
@@ -262,10 +272,11 @@ bool CardLayout::layoutNode(const xmlNode* node, const FontRecord* font, int fla
             if ((flags & kAllowFormatting) == 0) {
                 return false;
             }
-            const FontRecord* styled = env_.styles.font(":" + elementName(node), font);
+            const FontRecord* styled =
+                env_.styles.font(formattingScope() + ":" + elementName(node), font);
             layoutChildren(node->children, styled, flags);
             if (drawing()) {
-                view_.setFont(font);
+                view().setFont(font);
             }
             return true;
         }
@@ -278,7 +289,11 @@ bool CardLayout::layoutNode(const xmlNode* node, const FontRecord* font, int fla
         if ((flags & kAllowImages) == 0) {
             return false;
         }
-        if (settings_.imgMode & kImgFocusable) {
+        if (rowWindow_ != nullptr) {
+            const bool focused =
+                (keys_->imgMode & kImgFocusable) && addRowFocusable(node, ":table:row:img");
+            layoutImage(node, focused ? flags | kFocused : flags);
+        } else if ((keys_->imgMode & kImgFocusable) && !(inCell() && rowsFocusable_)) {
             layoutFocusableImage(node, flags);
         } else {
             layoutImage(node, flags);
@@ -316,12 +331,18 @@ bool CardLayout::layoutNode(const xmlNode* node, const FontRecord* font, int fla
         layoutSelect(node, flags);
         return true;
     }
+    if (isElement(node, "table")) {
+        if ((flags & kAllowTables) == 0) {
+            return false;
+        }
+        layoutTable(node);
+        return true;
+    }
     if (isElement(node, "fieldset") || isElement(node, "p") || isElement(node, "nobr")) {
         layoutChildren(node->children, font, flags);
         return true;
     }
-    // Tables are laid out by their own walk once it exists; setvar, onevent, timer,
-    // postfield, go, noop and unknown names show nothing.
+    // setvar, onevent, timer, postfield, go, noop and unknown names show nothing.
     return false;
 }
 
@@ -330,7 +351,7 @@ void CardLayout::layoutText(const xmlNode* node, const FontRecord* font, int fla
         return;
     }
     QString text = env_.context.readWmlText(node, Substitution::Variables);
-    view_.setFont(font);
+    view().setFont(font);
     if (flags & kPreformatted) {
         text.replace('\t', QString(std::max(0, settings_.preTab), ' '));
         text.remove('\r');
@@ -340,13 +361,13 @@ void CardLayout::layoutText(const xmlNode* node, const FontRecord* font, int fla
                 lineBreak(BreakSpacing::BetweenStrings);
             }
             if (!lines[i].isEmpty() && drawing()) {
-                track(view_.addText(lines[i], flags));
+                track(view().addText(lines[i], flags));
             }
         }
         return;
     }
     text = collapseWhiteSpace(text);
-    const bool rowHasContent = view_.currentRowHasContent();
+    const bool rowHasContent = view().currentRowHasContent();
     const bool lastWasItem = state_.lastWasItem;
     bool keepLeading = false;
     if ((rowHasContent || settings_.spaceAfterBreak) &&
@@ -357,7 +378,7 @@ void CardLayout::layoutText(const xmlNode* node, const FontRecord* font, int fla
         text.remove(0, 1);
     }
     if (!text.isEmpty()) {
-        track(view_.addText(text, flags));
+        track(view().addText(text, flags));
     }
 }
 
@@ -376,7 +397,11 @@ int CardLayout::makeItem(ItemKind kind, const xmlNode* node, const QByteArray& p
     item.lastLine = view_.currentRow();
     item.startSnapshot = view_.current();
     state_.addItem(std::move(item));
-    return int(state_.items.size()) - 1;
+    const int index = int(state_.items.size()) - 1;
+    if (inCell()) {
+        rowItems_.push_back(index);
+    }
+    return index;
 }
 
 int CardLayout::findItem(const xmlNode* node) {
@@ -397,6 +422,9 @@ int CardLayout::findItem(const xmlNode* node) {
     }
     fromDone_ = fromDone_ || isFrom;
     toDone_ = toDone_ || isTo;
+    if (inCell()) {
+        rowItems_.push_back(index);
+    }
     return index;
 }
 
@@ -421,6 +449,9 @@ void CardLayout::setLastLine(int index) {
 
 struct CardLayout::LinkSegment {
     const xmlNode* link = nullptr;
+    // In a table whose rows take the focus, a link is part of its row, not an item.
+    bool partOfRow = false;
+    bool partFocused = false;
     bool open = false;
     int item = -1;  // -1 while seeking past a segment that is not redrawn
     bool focused = false;
@@ -429,16 +460,23 @@ struct CardLayout::LinkSegment {
 };
 
 void CardLayout::layoutLink(const xmlNode* link, const FontRecord* font, int flags) {
-    standaloneBreak(settings_.aStandalone, flags);
+    standaloneBreak(keys_->aStandalone, flags);
     LinkSegment segment;
     segment.link = link;
+    segment.partOfRow = inCell() && (rowsFocusable_ || rowWindow_ != nullptr);
+    segment.partFocused =
+        rowWindow_ != nullptr ? addRowFocusable(link, ":table:row:a") : rowFocused_;
+    if (segment.partOfRow && segment.partFocused && drawing()) {
+        // The focused row's openurl follows its last link.
+        state_.pendingTask = linkTask(link, env_.context);
+    }
     layoutLinkContent(link->children, font, flags, segment);
     const int last = segment.item;
     if (segment.open) {
         closeLinkSegment(segment);
     }
-    if (!finished_) {
-        standaloneBreak(settings_.aStandalone, flags);
+    if (!stopped()) {
+        standaloneBreak(keys_->aStandalone, flags);
         setLastLine(last);
     }
 }
@@ -446,7 +484,12 @@ void CardLayout::layoutLink(const xmlNode* link, const FontRecord* font, int fla
 void CardLayout::openLinkSegment(const xmlNode* node, LinkSegment& segment) {
     segment.open = true;
     segment.shown = false;
-    segment.item = itemFor(ItemKind::Link, node);
+    if (segment.partOfRow) {
+        segment.item = -1;
+        segment.focused = segment.partFocused;
+        return;
+    }
+    segment.item = itemFor(ItemKind::Link, node, keys_->scope + ":a");
     segment.focused = false;
     if (segment.item < 0) {
         return;
@@ -471,7 +514,7 @@ void CardLayout::closeLinkSegment(LinkSegment& segment) {
 
 void CardLayout::layoutLinkContent(const xmlNode* first, const FontRecord* font, int flags,
                                    LinkSegment& segment) {
-    for (const xmlNode* node = first; node != nullptr && !finished_; node = node->next) {
+    for (const xmlNode* node = first; node != nullptr && !stopped(); node = node->next) {
         if (isInlineFormatting(node)) {
             if (flags & kAllowFormatting) {
                 layoutLinkContent(node->children, env_.styles.font(":" + elementName(node), font),
@@ -486,8 +529,8 @@ void CardLayout::layoutLinkContent(const xmlNode* first, const FontRecord* font,
             continue;
         }
         const bool splitAtImage =
-            (settings_.aMode & kLinkSplitAtImages) && (segment.previousWasImage || isImage);
-        const bool splitAtBreak = (settings_.aMode & kLinkSplitAtBreaks) && isBreak;
+            (keys_->aMode & kLinkSplitAtImages) && (segment.previousWasImage || isImage);
+        const bool splitAtBreak = (keys_->aMode & kLinkSplitAtBreaks) && isBreak;
         if (segment.open && segment.shown && (splitAtImage || splitAtBreak)) {
             closeLinkSegment(segment);
         }
@@ -496,7 +539,7 @@ void CardLayout::layoutLinkContent(const xmlNode* first, const FontRecord* font,
         }
         if (segment.item >= 0 || drawing()) {
             const FontRecord* linkFont =
-                env_.styles.font(segment.focused ? ":a/selected" : ":a", font);
+                env_.styles.font(keys_->scope + (segment.focused ? ":a/selected" : ":a"), font);
             if (isText) {
                 layoutText(node, linkFont, flags | kInLink);
             } else if (isBreak) {
@@ -554,7 +597,7 @@ void CardLayout::layoutDo(const xmlNode* element, int flags) {
         frame.text().setContents(label);
         frame.setSelected(focused);
         frame.layout();
-        track(view_.placeFrame(frame, flags));
+        track(view().placeFrame(frame, flags));
     }
     standaloneBreak(standalone, flags);
     setLastLine(index);
@@ -592,7 +635,7 @@ void CardLayout::cleanUpMarquees() {
 // ---- Images
 
 void CardLayout::layoutFocusableImage(const xmlNode* image, int flags) {
-    const int index = itemFor(ItemKind::Image, image);
+    const int index = itemFor(ItemKind::Image, image, keys_->scope + ":img");
     if (index < 0) {
         return;
     }
@@ -624,7 +667,7 @@ const QImage& CardLayout::convertedPicture(SharedPicture& image, int background)
     if (!image.converted.isNull() && image.convertedBackground == background) {
         return image.converted;
     }
-    image.converted = convertImageForCard(image.picture, background, settings_.imgMode,
+    image.converted = convertImageForCard(image.picture, background, keys_->imgMode,
                                           settings_.imgWhite, settings_.imgBlack);
     image.convertedBackground = background;
     return image.converted;
@@ -632,7 +675,7 @@ const QImage& CardLayout::convertedPicture(SharedPicture& image, int background)
 
 void CardLayout::placeAltBox(const QString& text, const QByteArray& suffix,
                              const RectRecord& margins, QSize pictureSize, int flags) {
-    FrameRecord frame = env_.styles.frame(":img/alt" + suffix);
+    FrameRecord frame = env_.styles.frame(keys_->scope + ":img/alt" + suffix);
     frame.text().setContents(text);
     frame.setSelected((flags & kFocused) != 0);
     frame.setCurrentMargin(margins);
@@ -640,7 +683,7 @@ void CardLayout::placeAltBox(const QString& text, const QByteArray& suffix,
         frame.setMinimumBoxSize(pictureSize);
     }
     frame.layout();
-    track(view_.placeFrame(frame, flags));
+    track(view().placeFrame(frame, flags));
 }
 
 void CardLayout::layoutImage(const xmlNode* element, int flags) {
@@ -656,14 +699,14 @@ void CardLayout::layoutImage(const xmlNode* element, int flags) {
     QSize size;
     if (shown) {
         size = image->decoded->picture.size();
-        if (settings_.imgMode & kImgUseAttributes) {
+        if (keys_->imgMode & kImgUseAttributes) {
             size = QSize(attributeWidth > 0 ? attributeWidth : size.width(),
                          attributeHeight > 0 ? attributeHeight : size.height());
         }
         if (size.width() < 1 || size.height() < 1) {
             return;
         }
-        size = fitImageSize(size, (settings_.imgMode & kImgScaleToView) ? view_.viewWidth() : 0);
+        size = fitImageSize(size, (keys_->imgMode & kImgScaleToView) ? view().viewWidth() : 0);
     }
     QByteArray suffix;
     if (flags & kInLink) {
@@ -673,10 +716,10 @@ void CardLayout::layoutImage(const xmlNode* element, int flags) {
         suffix += "/selected";
     }
     const ConfigStore& store = env_.phone.store();
-    const QByteArray prefix = shown ? ":img" + suffix : ":img/alt" + suffix;
+    const QByteArray prefix = keys_->scope + (shown ? ":img" + suffix : ":img/alt" + suffix);
     LineRecord border = store.readLine(prefix + ".border");
     RectRecord margins = store.readRect(prefix + ".margin");
-    if (settings_.imgMode & kImgSpacing) {
+    if (keys_->imgMode & kImgSpacing) {
         const int hspace = ConfigStore::parseInt(getAttribute(element, "hspace"));
         const int vspace = ConfigStore::parseInt(getAttribute(element, "vspace"));
         margins.left += hspace;
@@ -684,59 +727,63 @@ void CardLayout::layoutImage(const xmlNode* element, int flags) {
         margins.top += vspace;
         margins.bottom += vspace;
     }
-    const FontRecord* previousFont = view_.setFont(&view_.defaultFont());
-    const bool standalone = standaloneApplies(settings_.imgStandalone, flags);
+    const FontRecord* previousFont = view().setFont(&view().defaultFont());
+    const bool standalone = standaloneApplies(keys_->imgStandalone, flags);
     if (standalone) {
         lineBreak(BreakSpacing::None);
     }
     const QString align = getAttribute(element, "align");
-    const int previousVAlign = drawing() ? view_.current().vAlign : 0;
+    const int previousVAlign = drawing() ? view().current().vAlign : 0;
     if (drawing()) {
-        view_.setVAlign(align == "top"      ? kAlignTop
-                        : align == "middle" ? kAlignMiddle
-                        : align == "bottom" ? kAlignBottom
-                                            : previousVAlign);
+        view().setVAlign(align == "top"      ? kAlignTop
+                         : align == "middle" ? kAlignMiddle
+                         : align == "bottom" ? kAlignBottom
+                                             : previousVAlign);
     }
     if (shown && drawing()) {
-        const int background = view_.current().background;
+        const int background = view().current().background;
         QRect place;
-        track(view_.placeImage(convertedPicture(*image->decoded, background), size, margins, border,
-                               flags, &place));
-        if (drawing() && image->decoded->animation) {
-            image->row = view_.currentRow();
+        track(view().placeImage(convertedPicture(*image->decoded, background), size, margins,
+                                border, flags, &place));
+        // The row window's copy of a picture does not move: the card's stays the animated one.
+        if (drawing() && image->decoded->animation && rowWindow_ == nullptr) {
+            if (inCell()) {
+                cellImages_.emplace_back(image, view().currentRow());
+            }
+            image->row = view().currentRow();
             image->place = place;
-            image->rowShiftX = view_.current().shiftedX;
-            image->rowShiftY = view_.current().shiftedY;
+            image->rowShiftX = view().current().shiftedX;
+            image->rowShiftY = view().current().shiftedY;
         }
     } else if (!shown && drawing()) {
         QString alt = context.readWmlAttribute(element, "alt", Substitution::Variables);
-        if (settings_.imgAltMode & kAltHideText) {
+        if (keys_->imgAltMode & kAltHideText) {
             alt.clear();
         }
-        if (!alt.isEmpty() || (settings_.imgAltMode & kAltShowEmpty)) {
+        if (!alt.isEmpty() || (keys_->imgAltMode & kAltShowEmpty)) {
             // The box stands in for the picture the attributes announce, within the same bounds.
             const QSize announced =
                 attributeWidth > 0 && attributeHeight > 0
                     ? fitImageSize(QSize(attributeWidth, attributeHeight),
-                                   (settings_.imgMode & kImgScaleToView) ? view_.viewWidth() : 0)
+                                   (keys_->imgMode & kImgScaleToView) ? view().viewWidth() : 0)
                     : QSize();
             placeAltBox(alt, suffix, margins, announced, flags);
         }
     }
     if (drawing()) {
-        view_.setVAlign(previousVAlign);
+        view().setVAlign(previousVAlign);
         if (standalone) {
-            const int previousHAlign = view_.current().hAlign;
+            const int previousHAlign = view().current().hAlign;
             if (previousHAlign == 0) {
-                view_.setHAlign(settings_.imgDefHAlign);
+                view().setHAlign(settings_.imgDefHAlign);
             }
             lineBreak(BreakSpacing::None);
             if (drawing()) {
-                view_.setHAlign(previousHAlign);
+                view().setHAlign(previousHAlign);
             }
         }
         if (drawing()) {
-            view_.setFont(previousFont);
+            view().setFont(previousFont);
         }
     }
 }

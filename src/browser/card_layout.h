@@ -4,12 +4,15 @@
 #include "browser/card_view.h"
 #include "browser/layout_flags.h"
 #include "browser/style_cache.h"
+#include "browser/wml_table.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <libxml/tree.h>
 
@@ -17,6 +20,19 @@ class ConfigStore;
 class PhoneConfig;
 class ResourceProvider;
 class WmlContext;
+
+// The keys of links and pictures, which table cells read under ":table" (falling back to the
+// card's keys).
+struct ObjectKeys {
+    ObjectKeys(const ConfigStore& phone, const QByteArray& scope);
+
+    QByteArray scope;  // empty on the card, ":table" in table cells
+    int aStandalone = 0;
+    int aMode = 0;
+    int imgMode = 0;
+    int imgStandalone = 0;
+    int imgAltMode = 0;
+};
 
 // The device's layout keys, read once per walk.
 struct LayoutSettings {
@@ -30,12 +46,10 @@ struct LayoutSettings {
     bool spaceAfterBreak = false;
     bool spaceAfterItem = false;
     bool spaceAfterInvisible = false;
-    int aStandalone = 0;
-    int aMode = 0;
-    int imgMode = 0;
-    int imgStandalone = 0;
+    ObjectKeys card;
+    ObjectKeys table;
+    ObjectKeys rowWindow;
     int imgDefHAlign = 0;
-    int imgAltMode = 0;
     QString imgAccept;
     int imgWhite = 0xFFFFFF;
     int imgBlack = 0;
@@ -75,6 +89,9 @@ public:
     CardLayout(const LayoutEnvironment& environment, CardState& state, CardView& view);
 
     void layoutCard();
+    // The cells of a table row, one under the other, width pixels wide, for the row window;
+    // focused is the index of the focused link or picture among the row's.
+    RowWindowContent layoutRowForWindow(const xmlNode* row, int width, int focused);
 
 private:
     void layoutParagraph(const xmlNode* paragraph);
@@ -112,6 +129,33 @@ private:
     void openLinkSegment(const xmlNode* node, LinkSegment& segment);
     void closeLinkSegment(LinkSegment& segment);
 
+    // Tables (table_layout.cpp).
+    struct TableCell;
+    void layoutTable(const xmlNode* element);
+    const WmlTable& obtainTable(const xmlNode* element);
+    int measureImage(const xmlNode* image);
+    void layoutTableRow(const WmlTable& table, size_t index);
+    // In seeking: an item to redraw inside the row starts the redrawing from the row.
+    void seekInsideRow(const xmlNode* row);
+    struct CellLook {
+        int width = 0;
+        int align = 0;
+        bool focused = false;
+        QByteArray fontPrefix;
+        int maxRows = 1;
+        const ObjectKeys* keys = nullptr;
+    };
+    TableCell layoutCell(const xmlNode* td, const CellLook& look);
+    // Notes a link or picture of the row window's row; true when it has the focus.
+    bool addRowFocusable(const xmlNode* node, const QByteArray& prefix);
+    void placeCells(const WmlTable& table, std::vector<TableCell>& cells, size_t first,
+                    size_t count, bool focused);
+    void placeBorderRow(int width);
+    bool inCell() const { return cell_ != nullptr; }
+    bool allowedInCell(const xmlNode* node) const;
+    // The font prefix of formatting elements: the card's, or the table's for the row's state.
+    QByteArray formattingScope() const;
+
     CardImage* obtainImage(const xmlNode* element, const QString& address);
     void placeAltBox(const QString& text, const QByteArray& suffix, const RectRecord& margins,
                      QSize pictureSize, int flags);
@@ -125,7 +169,10 @@ private:
     bool decideDrawnFocused(int index);
     void setLastLine(int index);
 
-    bool drawing() const { return state_.redrawMode != RedrawMode::Seeking; }
+    bool drawing() const { return !cellStopped_ && state_.redrawMode != RedrawMode::Seeking; }
+    bool stopped() const { return finished_ || cellStopped_; }
+    // Where placements go: the card, or the table cell being laid out.
+    CardView& view() { return cell_ != nullptr ? *cell_ : view_; }
     bool full() const { return state_.redrawMode == RedrawMode::Full; }
     // Notes a placement's answer: a stop returns the walk to seeking.
     void track(int result);
@@ -146,6 +193,23 @@ private:
     bool marqueeFocused_ = false;
     // Numbers the options' onpick tasks in document order.
     int pickCounter_ = 0;
+    const ObjectKeys* keys_ = &settings_.card;
+    // The alignment of the paragraph being laid out, which rows take back after a table.
+    int paragraphAlign_ = 0;
+    // While a table cell is laid out: its own rows, whether it ran out of room, its row's
+    // state, and the items and moving pictures it holds (they take the card row afterwards).
+    std::optional<TableSettings> table_;
+    CardView* cell_ = nullptr;
+    bool cellStopped_ = false;
+    bool rowFocused_ = false;
+    bool rowsFocusable_ = false;
+    std::vector<int> rowItems_;
+    std::vector<std::pair<CardImage*, int>> cellImages_;
+    // While a row is laid out for the row window: what it collects, the focused index and
+    // the cell being laid out.
+    RowWindowContent* rowWindow_ = nullptr;
+    int rowWindowFocused_ = 0;
+    int rowWindowCell_ = 0;
 };
 
 // The link's address (substituted) and, for anchors, their task.

@@ -3,6 +3,7 @@
 #include "browser/title_record.h"
 #include "config/font_record.h"
 #include "config/frame_record.h"
+#include "config/picture_or_text.h"
 #include "config/skin_paint.h"
 #include "images/picture.h"
 
@@ -70,6 +71,9 @@ void paintDrawing(QPainter& painter, const RowDrawing& drawing) {
         painter.drawImage(over->at, over->picture);
     } else if (const auto* fill = std::get_if<RowFill>(&drawing.what)) {
         painter.fillRect(fill->area, skinColor(fill->colour));
+    } else if (const auto* mark =
+                   std::get_if<std::shared_ptr<const PictureOrText>>(&drawing.what)) {
+        (*mark)->paint(painter, at.x(), at.y());
     }
 }
 
@@ -150,7 +154,7 @@ void CardLine::repeatArea(const QRect& from, int dx) {
 }
 
 void CardLine::draw(RowDrawingKind what, QPoint at) {
-    const int order = drawings.empty() ? 0 : drawings.back().order + 1;
+    const int order = nextOrder++;
     const bool traced = !std::holds_alternative<RowFill>(what);
     drawings.push_back(RowDrawing{std::move(what), at, QPoint(), pictureRect(), order, traced});
     changed();
@@ -164,6 +168,22 @@ void CardLine::drawFrameOver(const QImage& picture, QPoint at) {
     });
     draw(RowFrameOver{picture, at});
     drawings.back().traced = false;
+}
+
+void CardLine::copyIn(const CardLine& from, QPoint at, const QRect& clip) {
+    const QRect area = clip & pictureRect();
+    for (const RowDrawing& drawing : from.drawings) {
+        RowDrawing piece = drawing;
+        piece.moved += at;
+        piece.clip = drawing.clip.translated(at) & area;
+        // The cell's drawings keep their order among themselves, after what the row holds.
+        piece.order = nextOrder + drawing.order;
+        if (!piece.clip.isEmpty() || piece.traced) {
+            drawings.push_back(std::move(piece));
+        }
+    }
+    nextOrder += from.nextOrder;
+    changed();
 }
 
 QImage CardLine::paintPicture(int x, int width) const {
@@ -207,6 +227,8 @@ QString CardLine::trace() const {
         } else if (const auto* title =
                        std::get_if<std::shared_ptr<const TitleRecord>>(&drawing->what)) {
             out += "[title " + (*title)->titleText() + "]";
+        } else if (std::holds_alternative<std::shared_ptr<const PictureOrText>>(drawing->what)) {
+            out += "[more]";
         }
     }
     return out;

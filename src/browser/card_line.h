@@ -15,6 +15,7 @@
 
 class FontRecord;
 class FrameRecord;
+class PictureOrText;
 class QPainter;
 class TitleRecord;
 
@@ -45,7 +46,8 @@ struct RowFill {
 };
 using RowDrawingKind =
     std::variant<RowText, std::shared_ptr<const RowPictureBox>, std::shared_ptr<const FrameRecord>,
-                 std::shared_ptr<const TitleRecord>, RowFrameOver, RowFill>;
+                 std::shared_ptr<const TitleRecord>, RowFrameOver, RowFill,
+                 std::shared_ptr<const PictureOrText>>;
 
 struct RowDrawing {
     RowDrawingKind what;
@@ -81,6 +83,7 @@ struct CardLine {
     // versions mean equal pictures.
     std::uint64_t version = 0;
     std::vector<RowDrawing> drawings;
+    int nextOrder = 0;  // the order of the next drawing
 
     bool isEmpty() const { return usedWidth == 0 && height == 0; }
     QRect pictureRect() const { return QRect(0, 0, pictureWidth, pictureHeight); }
@@ -97,6 +100,9 @@ struct CardLine {
     void draw(RowDrawingKind what, QPoint at = {});
     // Draws an animation frame over a placed picture; the previous frame there is dropped.
     void drawFrameOver(const QImage& picture, QPoint at);
+    // Draws what another row holds with its top-left corner at at, inside clip (this row's
+    // coordinates): a table cell's rows become part of the card row.
+    void copyIn(const CardLine& from, QPoint at, const QRect& clip);
 
     // The row's pixels from x, width wide, from the top of its picture.
     QImage paintPicture(int x, int width) const;

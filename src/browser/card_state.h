@@ -5,6 +5,7 @@
 #include "browser/multi_tap_typing.h"
 #include "browser/page_pictures.h"
 #include "browser/select_group.h"
+#include "browser/wml_table.h"
 #include "browser/wml_task.h"
 #include "images/page_image.h"
 
@@ -52,6 +53,8 @@ struct CardState {
     int timerDivisor = 1;
     std::vector<WmlTask> doTasks;
     std::map<const xmlNode*, CardImage> images;
+    // The card's tables, made by the full layout and drawn again from here by the redraws.
+    std::unordered_map<const xmlNode*, WmlTable> tables;
     PagePictures pictures;
     // Form controls, made once per element and kept across partial and full redraws; shared
     // with the phone's list menus and input window, which may outlive a card for a moment.

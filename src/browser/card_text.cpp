@@ -1,6 +1,7 @@
 #include "browser/card_text.h"
 
 #include "browser/wml_context.h"
+#include "browser/wml_table.h"
 #include "config/config_store.h"
 #include "markup/tree_access.h"
 
@@ -14,8 +15,8 @@ const QString kLineEnd = QStringLiteral("\r\n");
 
 class PlainTextWriter {
 public:
-    PlainTextWriter(const WmlContext& context, int width)
-        : context_(context), width_(std::max(1, width)) {}
+    PlainTextWriter(const WmlContext& context, bool columnsFromRows, int width)
+        : context_(context), columnsFromRows_(columnsFromRows), width_(std::max(1, width)) {}
 
     void block(const xmlNode* element, bool preformatted) {
         startLine();
@@ -31,6 +32,10 @@ private:
             if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
                 QString text = context_.readWmlText(node, Substitution::Variables);
                 append(preformatted ? text : collapse(text));
+            } else if (inCell_ && !isElement(node, "br") && !isInlineFormatting(node) &&
+                       !isElement(node, "a") && !isElement(node, "anchor")) {
+                // Like the screen, a cell shows only text, formatting, links and breaks.
+                continue;
             } else if (isElement(node, "p")) {
                 block(node, false);
             } else if (isElement(node, "pre")) {
@@ -133,24 +138,23 @@ private:
     }
 
     void table(const xmlNode* element) {
-        int columns = ConfigStore::parseInt(
-            context_.readWmlAttribute(element, "columns", Substitution::None));
-        if (columns <= 0) {
-            columns = 2;
+        const int columns = tableColumnCount(element, columnsFromRows_);
+        startLine();
+        // The blanks before the table would shift its first row.
+        while (out_.endsWith(' ')) {
+            out_.chop(1);
+        }
+        if (columns == 0) {
+            return;
         }
         const int columnWidth = std::max(10, width_ / columns);
-        startLine();
-        for (const xmlNode* row = element->children; row != nullptr; row = row->next) {
-            if (!isElement(row, "tr")) {
-                continue;
-            }
+        for (const xmlNode* row : tableRows(element)) {
+            const std::vector<const xmlNode*> tds = tableCells(row);
             std::vector<QStringList> cells;
-            for (const xmlNode* cell = row->children; cell != nullptr; cell = cell->next) {
-                if (!isElement(cell, "td")) {
-                    continue;
-                }
-                PlainTextWriter writer(context_, columnWidth - 1);
-                writer.children(cell, false);
+            for (size_t c = 0; c < size_t(columns) && c < tds.size(); ++c) {
+                PlainTextWriter writer(context_, columnsFromRows_, columnWidth - 1);
+                writer.inCell_ = true;
+                writer.children(tds[c], false);
                 cells.push_back(writer.take().split(kLineEnd));
             }
             qsizetype lines = 0;
@@ -176,6 +180,8 @@ private:
     }
 
     const WmlContext& context_;
+    bool columnsFromRows_;
+    bool inCell_ = false;
     int width_;
     QString out_;
     int column_ = 0;
@@ -193,11 +199,12 @@ QString optionLabel(const xmlNode* option, const WmlContext& context) {
     return label.simplified();
 }
 
-QString cardPlainText(const xmlNode* card, const WmlContext& context, int width) {
+QString cardPlainText(const xmlNode* card, const WmlContext& context, bool columnsFromRows,
+                      int width) {
     if (card == nullptr) {
         return QString();
     }
-    PlainTextWriter writer(context, width);
+    PlainTextWriter writer(context, columnsFromRows, width);
     writer.block(card, false);
     return writer.take();
 }

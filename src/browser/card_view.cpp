@@ -65,6 +65,17 @@ CardView::CardView(const PhoneConfig& config, QSize screenSize)
     resetRows();
 }
 
+CardView::CardView(const CardView& card, int width, int background, int maxRows)
+    : screen_(std::max(1, width), kMaxRowHeight),
+      defaultFont_(card.defaultFont_),
+      background_(background),
+      spaceBetweenStrings_(card.spaceBetweenStrings_),
+      spaceAfterBreak_(card.spaceAfterBreak_),
+      maxRows_(std::max(1, maxRows)) {
+    view_ = QRect(QPoint(0, 0), screen_);
+    startRows();
+}
+
 void CardView::setRepaintHandler(std::function<void(const QRect&)> handler) {
     repaintHandler_ = std::move(handler);
 }
@@ -102,6 +113,10 @@ void CardView::resetRows() {
     vScroll_.setRange(0, 0, 0);
     hScroll_.setRange(0, 0, 0);
     updateGeometry();
+    startRows();
+}
+
+void CardView::startRows() {
     CardLine first;
     first.widthLimit = view_.width();
     first.background = background_;
@@ -241,6 +256,9 @@ int CardView::lineBreak(BreakSpacing spacing) {
         }
     }
     const FontRecord* font = line.font;
+    if (currentRow_ + 1 == rowCount() && rowCount() >= maxRows_) {
+        return kStop;
+    }
     CardLine next = newRowAfter(line);
     if (currentRow_ + 1 == rowCount()) {
         rows_.push_back(std::move(next));
@@ -463,6 +481,18 @@ int CardView::placeTitleRow(const TitleRecord& title) {
     line.penX = width;
     line.usedWidth = width;
     return lineBreak(BreakSpacing::None);
+}
+
+int CardView::placeBlock(int width, int height,
+                         const std::function<void(CardLine&, QPoint)>& draw) {
+    int x = 0;
+    int y = 0;
+    if (placeObject(std::clamp(width, 0, kMaxRowWidth), std::clamp(height, 0, kMaxRowHeight), 0, &x,
+                    &y) == kStop) {
+        return kStop;
+    }
+    draw(cur(), QPoint(x, y));
+    return currentRow_;
 }
 
 int CardView::setTitle(const QString& text) {

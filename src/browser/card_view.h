@@ -14,6 +14,8 @@
 #include <QSize>
 
 #include <functional>
+#include <limits>
+#include <utility>
 #include <vector>
 
 class FrameRecord;
@@ -40,6 +42,10 @@ public:
     static constexpr int kStop = -1;
 
     CardView(const PhoneConfig& config, QSize screenSize);
+    // A table cell: rows width pixels wide on background, with the card's text settings and
+    // no title, bars or horizontal scrolling; at most maxRows rows (a line break past them
+    // answers kStop).
+    CardView(const CardView& card, int width, int background, int maxRows);
 
     // Placement, on the current row.
     int addText(const QString& text, int flags);
@@ -51,6 +57,9 @@ public:
                    const LineRecord& border, int flags, QRect* out);
     int placeFrame(const FrameRecord& frame, int flags);
     int placeTitleRow(const TitleRecord& title);
+    // A block of width x height on the current row (after a break when the row has content),
+    // drawn by draw with the block's top-left corner on the row: the rows of a table.
+    int placeBlock(int width, int height, const std::function<void(CardLine&, QPoint)>& draw);
     int setHAlign(int code);
     int setVAlign(int code);
     // Makes font current on the current row and returns the previous one.
@@ -95,6 +104,8 @@ public:
     int rowCount() const { return int(rows_.size()); }
     const CardLine& row(int index) const { return rows_[index]; }
     const CardLine& current() const { return rows_[currentRow_]; }
+    // The rows made so far, leaving the view with none until the next reset.
+    std::vector<CardLine> takeRows() { return std::exchange(rows_, {}); }
     bool currentRowHasContent() const { return !rows_[currentRow_].isEmpty(); }
     QSize screenSize() const { return screen_; }
     QRect viewRect() const { return view_; }
@@ -119,6 +130,7 @@ private:
     CardLine& cur() { return rows_[currentRow_]; }
     CardLine newRowAfter(const CardLine& previous) const;
     void updateGeometry();
+    void startRows();
     void alignRow(CardLine& line) const;
     void finishWideRow(CardLine& line) const;
     int pageEnd(const CardLine& line) const;
@@ -154,6 +166,7 @@ private:
     NoWrapType noWrapType_ = NoWrapType::None;
 
     std::vector<CardLine> rows_;
+    int maxRows_ = std::numeric_limits<int>::max();
     int currentRow_ = 0;
     RowRange live1_;
     RowRange live2_;

@@ -309,6 +309,15 @@ void WmlBrowser::layout() {
     state_.redrawMode = RedrawMode::Full;
 }
 
+RowWindowContent WmlBrowser::layoutRowForWindow(const xmlNode* row, int width, int focused) {
+    if (currentCard_ == nullptr || row == nullptr) {
+        return {};
+    }
+    LayoutEnvironment environment{mainConfig_, phone_,  context_,     resources_,   styles_,
+                                  nullptr,     nullptr, currentCard_, templateNode_};
+    return CardLayout(environment, state_, cardView()).layoutRowForWindow(row, width, focused);
+}
+
 RowRange WmlBrowser::itemRows(int index) const {
     if (index < 0 || index >= int(state_.items.size())) {
         return RowRange{};
@@ -565,7 +574,8 @@ QString WmlBrowser::cardAsText() const {
     if (currentCard_ == nullptr) {
         return QString();
     }
-    return cardPlainText(currentCard_, context_);
+    return cardPlainText(currentCard_, context_,
+                         (phone_.store().getInt("table.mode") & kTableColumnsFromRows) != 0);
 }
 
 void WmlBrowser::paintScreen(QPainter& painter) const {

@@ -48,6 +48,8 @@ struct WmlPhoneHooks {
     std::function<void(int, QPoint)> openList;
     // Opens the input window on a field of the card.
     std::function<void(const std::shared_ptr<InputField>&)> openInput;
+    // Opens the row window on a row of a table of the card, with the table's title.
+    std::function<void(const xmlNode*, const QString&)> openRow;
 };
 
 // The WML engine: finds the card of a deck, enters it and lays it out on the card screen, and
@@ -113,6 +115,10 @@ public:
     void inputWindowClosed(const InputField& field);
     // The item being edited in place, or -1.
     int editingItem() const { return state_.editingItem; }
+
+    // A table row of the shown card laid out for the row window, width pixels wide, with the
+    // focused-th link or picture focused; a focused link becomes the pending task.
+    RowWindowContent layoutRowForWindow(const xmlNode* row, int width, int focused);
 
     // The shown card as plain text, 80 columns, lines ended by CR LF.
     QString cardAsText() const;

@@ -81,9 +81,12 @@ void WmlBrowser::runFormCommand(const ActionCommand& command) {
             }
             break;
         case action::kOpenRow:
-            if (item.kind == ItemKind::TableRow) {
-                logSink().logTraffic(2, QStringLiteral("The command 'openrow' is not available "
-                                                       "on this phone yet: it needs tables"));
+            if (item.kind == ItemKind::TableRow && hooks_.openRow) {
+                const xmlNode* table = item.node->parent;
+                hooks_.openRow(item.node, isElement(table, "table")
+                                              ? context_.readWmlAttribute(table, "title",
+                                                                          Substitution::Variables)
+                                              : QString());
             }
             break;
         default:

@@ -73,6 +73,14 @@ PhoneDisplay::PhoneDisplay(PhoneHost& host)
         if (phone_)
             phone_->openInput(field);
     };
+    hooks.openRow = [this](const xmlNode* row, const QString& title) {
+        if (phone_)
+            phone_->openRow(
+                [this, row](int width, int focused) {
+                    return browser_.layoutRowForWindow(row, width, focused);
+                },
+                title);
+    };
     browser_.setPhoneHooks(std::move(hooks));
     browser_.setNavigator(&host_);
     arrivals_.setSingleShot(true);

@@ -11,6 +11,7 @@
 #include "phone/phone_browser.h"
 #include "phone/phone_child_widget.h"
 #include "phone/phone_host.h"
+#include "phone/row_window.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -74,6 +75,7 @@ bool ZmPhone::applyPhoneConfig() {
     ++menuGeneration_;
     settings_ = readPhoneSettings(host_.phone());
     inputWindow_ = std::make_unique<InputWindow>(host_.phone(), *this);
+    rowWindow_ = std::make_unique<RowWindow>(host_.phone(), *this);
     picture_ = loadPhonePicture(settings_.imagePath).value_or(QImage());
     setWindowTitle(settings_.name);
     setMinimumSize(picture_.size());
@@ -392,6 +394,17 @@ void ZmPhone::openInput(std::shared_ptr<InputField> field) {
         return;
     inputWindow_->bind(std::move(field));
     openChild(*inputWindow_);
+}
+
+void ZmPhone::openRow(std::function<RowWindowContent(int, int)> layout, const QString& title) {
+    if (!rowWindow_ ||
+        std::find(children_.begin(), children_.end(), rowWindow_.get()) != children_.end())
+        return;
+    rowWindow_->bind(std::move(layout), title);
+    const int generation = menuGeneration_;
+    openChild(*rowWindow_);
+    if (generation == menuGeneration_ && topChild() == rowWindow_.get())
+        runActions(rowWindow_->selectAction());
 }
 
 void ZmPhone::selectListClosed(int group, bool confirmed) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/wml_table.h"
 #include "config/phone_settings.h"
 #include "phone/phone_keypad.h"
 #include "phone/soft_key.h"
@@ -24,6 +25,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class PhoneHost;
+class RowWindow;
 
 // The phone window (id 30108): the current device's picture, centred, with the screen at
 // card.frame where the card window sits and the three soft keys over it. Clicks on the
@@ -106,6 +108,9 @@ public:
     void openList(int group, QPoint at);
     // Binds the input window to field, which starts editing, and opens it.
     void openInput(std::shared_ptr<InputField> field);
+    // Binds the row window to a table row, laid out by layout, and opens it.
+    void openRow(std::function<RowWindowContent(int, int)> layout, const QString& title);
+    const RowWindow* rowWindow() const { return rowWindow_.get(); }
     // Changes whenever the menus and lists are destroyed: an action that ran can tell.
     int menuGeneration() const { return menuGeneration_; }
     // Whether the list opened last received update, so that closing keeps its choice.
@@ -168,6 +173,7 @@ private:
     std::vector<std::unique_ptr<MenuWindow>> menus_;
     std::vector<std::unique_ptr<ListMenu>> lists_;
     std::unique_ptr<InputWindow> inputWindow_;
+    std::unique_ptr<RowWindow> rowWindow_;
     bool listChoiceConfirmed_ = false;
     std::vector<PhoneChild*> children_;
     // Counts the times the menus were destroyed, so that an action can tell it happened.

@@ -33,7 +33,7 @@ void addExampleImages(FakeResources& resources) {
 
 TEST(ExampleDecks, EveryCardShowsOnEveryDevice) {
     const QStringList decks = QDir(kExamples).entryList({"*.wml"}, QDir::Files, QDir::Name);
-    ASSERT_EQ(decks.size(), 6);
+    ASSERT_EQ(decks.size(), 7);
     for (int device = 0; device < 3; ++device) {
         for (const QString& name : decks) {
             BrowserFixture f(device);
