@@ -3,6 +3,7 @@
 #include "app/address_bar.h"
 #include "app/command_ids.h"
 #include "app/encoding_menu.h"
+#include "app/resource_windows.h"
 #include "app/session.h"
 #include "app/toolbar_icons.h"
 #include "config/config_store.h"
@@ -45,6 +46,7 @@ MainFrame::MainFrame(Session& session, QWidget* parent)
     createStatusBar();
     createViewSlots();
     createPhoneWindow();
+    resources_ = new ResourceWindows(session_, *clientArea_, *this);
 
     ConfigStore& config = session_.config();
     setMinimumSize(minimumFrameSize(config));
@@ -97,9 +99,11 @@ void MainFrame::createActions() {
         {ViewMessages, {}},
         {ViewWmlContext, {}},
         {ViewTraffic, {}},
+        {ViewResources, {}},
         {UnwrapMode, {}},
         {DecodeEntities, {}},
         {OpenInBrowser, {}},
+        {IndentDocument, {}},
         {RestoreRequest, {}},
         {ClearLog, {}},
         {Arrange, {}},
@@ -222,6 +226,10 @@ void MainFrame::showAsStored() {
     } else {
         show();
     }
+    // The floating resources view stands relative to the shown main window.
+    if (session_.config().getInt("resviewer.visible") != 0) {
+        resources_->openView();
+    }
 }
 
 QMenu* MainFrame::menu(const QString& title) const {
@@ -310,5 +318,6 @@ void MainFrame::storeSettings() {
             slot.model->storeLayout(config);
         }
     }
+    resources_->storePosition();
     session_.storeSettings();
 }

@@ -17,6 +17,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class ResourceWindows;
 class Session;
 class TextViewModel;
 
@@ -59,6 +60,7 @@ public:
     // The open view with that window id, or nullptr.
     ZmViewer* view(int windowId) const;
     ZmViewer* activeViewer() const;
+    ResourceWindows& resourceWindows() const { return *resources_; }
     QString statusText() const;
     bool statusShowsError() const;
     const MainWindowLayout& startupLayout() const { return startup_; }
@@ -115,6 +117,8 @@ private:
     void connectActions();
     void openDocument();
     void saveDocument();
+    void openInBrowser();
+    void indentDocument();
     void goToTypedAddress();
     void switchDevice(int index);
     void showAbout();
@@ -142,5 +146,6 @@ private:
     std::array<ViewSlot, 4> views_;
     QPointer<ZmPhone> phone_;
     QPointer<QMdiSubWindow> phoneWindow_;
+    ResourceWindows* resources_ = nullptr;
     bool commandStatesPending_ = false;
 };
