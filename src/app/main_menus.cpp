@@ -41,7 +41,7 @@ const CommandText kCommandTexts[] = {
     {ViewMessages, "&Messages"},
     {ViewWmlContext, "&WML context"},
     {ViewTraffic, "HTTP &Traffic"},
-    {ViewResources, "Resources"},
+    {ViewResources, "&Resources"},
     {DecodeEntities, "Decode &entities"},
     {UnwrapMode, "&Unwrap mode"},
     {OpenInBrowser, "&Open in browser"},

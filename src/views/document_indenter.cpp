@@ -17,6 +17,9 @@ constexpr int kDeepIndent = 60;
 constexpr int kMarkupStep = 2;
 constexpr int kCssStep = 8;
 constexpr int kTabBlanks = 8;
+// Nesting is counted in full, but a line is never indented further: thousands of unclosed
+// elements would otherwise make the output grow with the square of the input.
+constexpr int kMaxIndent = 100;
 constexpr int kUtf8CodePage = 65001;
 
 bool isBlank(char c) {
@@ -86,14 +89,15 @@ public:
         column = lineEnd < 0 ? column + int(text.size()) : int(text.size() - lineEnd - 1);
     }
     void appendChar(char c) { append(QByteArrayView(&c, 1)); }
+    int shownIndent() const { return std::min(indent, kMaxIndent); }
 
     void breakLine() {
         while (out.endsWith(' '))
             out.chop(1);
         if (!out.isEmpty() && !out.endsWith('\n'))
             out += "\r\n";
-        out.append(indent, ' ');
-        column = indent;
+        out.append(shownIndent(), ' ');
+        column = shownIndent();
     }
     void breakWith(QByteArrayView text) {
         breakLine();
@@ -113,8 +117,8 @@ public:
     void flushPending() {
         if (column + pending >= kWrapColumn) {
             out += "\r\n";
-            out.append(indent, ' ');
-            column = indent;
+            out.append(shownIndent(), ' ');
+            column = shownIndent();
         } else {
             out.append(pending, ' ');
             column += pending;

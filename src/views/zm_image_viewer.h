@@ -34,6 +34,7 @@ public:
     bool isCommandEnabled(int id) const;
     std::unique_ptr<QMenu> createContextMenu();
     bool isAnimating() const { return timer_.isActive(); }
+    const ImageViewerModel& model() const { return model_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

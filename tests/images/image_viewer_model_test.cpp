@@ -49,7 +49,7 @@ TEST(ImageViewerModelTest, BigPicturesAreReducedToTheDisplayLimitKeepingTheirSha
     } cases[] = {
         {{1000, 400}, {780, 312}},
         {{400, 1000}, {200, 500}},
-        {{2000, 2000}, {500, 500}},
+        {{800, 1000}, {400, 500}},  // both limits, one after the other
         {{100, 60}, {100, 60}},
     };
     for (const auto& c : cases) {

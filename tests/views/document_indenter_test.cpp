@@ -117,6 +117,17 @@ TEST(DocumentIndenterTest, LongLinesBreakAtBlanksButNeverInsideAWord) {
     }
 }
 
+TEST(DocumentIndenterTest, DeepNestingStopsIndentingAtOneHundredColumns) {
+    const QByteArray deep = QByteArray("<div>").repeated(80) + "x" +
+                            QByteArray("</div>").repeated(80);
+    const QList<QByteArray> lines = indentMarkup(deep).split('\n');
+    ASSERT_EQ(lines.size(), 161);
+    EXPECT_EQ(lines[50], QByteArray(100, ' ') + "<div>\r");
+    EXPECT_EQ(lines[80], QByteArray(100, ' ') + "x\r");
+    // The levels are still counted: the end tags come back out to the left edge.
+    EXPECT_EQ(lines[160], "</div>");
+}
+
 TEST(DocumentIndenterTest, DocumentsAreIndentedByTypeInTheirOwnCharacterSet) {
     struct TypeCase {
         const char* contentType;
