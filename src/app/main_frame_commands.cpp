@@ -3,8 +3,8 @@
 #include "app/address_bar.h"
 #include "app/command_ids.h"
 #include "app/file_dialogs.h"
-#include "app/resource_windows.h"
 #include "app/main_frame.h"
+#include "app/resource_windows.h"
 #include "app/session.h"
 #include "config/config_store.h"
 #include "core/notice.h"
@@ -223,9 +223,9 @@ void MainFrame::refreshCommandStates() {
         }
     }
     actions_.action(IndentDocument)
-        ->setEnabled(resources_->activeIsStyleSheet() ||
-                     (resources_->activeDocument() == nullptr &&
-                      session_.isCommandEnabled(IndentDocument)));
+        ->setEnabled(
+            resources_->activeIsStyleSheet() ||
+            (resources_->activeDocument() == nullptr && session_.isCommandEnabled(IndentDocument)));
     const ZmViewer* viewer = activeViewer();
     const bool inAddressBox = addressBar_->hasKeyboardFocus();
     for (int command : kViewerCommands) {

@@ -55,7 +55,8 @@ bool ImageViewerModel::load(QByteArrayView bytes, QByteArrayView contentType) {
         else if (image.count() > 1)
             animation_ = std::move(image);
     }
-    const QSize size = animation_ ? QSize(animation_->width(), animation_->height()) : still_.size();
+    const QSize size =
+        animation_ ? QSize(animation_->width(), animation_->height()) : still_.size();
     if (size.isEmpty()) {
         still_ = QImage();
         animation_.reset();

@@ -28,9 +28,9 @@ bool isBlank(char c) {
 
 // Elements that flow inside a line of text; the others start a line of their own.
 constexpr std::array<std::string_view, 29> kInlineElements = {
-    "a",      "abbr", "acronym", "b",     "big",   "bold", "br", "em",    "font", "h1",
-    "h2",     "h3",   "h4",      "h5",    "h6",    "i",    "img", "ins",  "q",    "s",
-    "small",  "span", "strike",  "strong", "sub",  "sup",  "title", "tt", "u"};
+    "a",     "abbr", "acronym", "b",      "big", "bold", "br",    "em",  "font", "h1",
+    "h2",    "h3",   "h4",      "h5",     "h6",  "i",    "img",   "ins", "q",    "s",
+    "small", "span", "strike",  "strong", "sub", "sup",  "title", "tt",  "u"};
 constexpr std::array<std::string_view, 11> kEmptyElements = {
     "area", "base", "br", "hr", "img", "input", "link", "meta", "param", "col", "basefont"};
 // Elements whose content is shown or run as written: it is copied byte for byte.
@@ -162,7 +162,8 @@ QByteArray rebuiltEndTag(QByteArrayView name, QByteArrayView rest) {
 
 qsizetype nameEnd(QByteArrayView text, qsizetype from, bool stopAtSlash) {
     qsizetype p = from;
-    while (p < text.size() && !isBlank(text[p]) && text[p] != '>' && !(stopAtSlash && text[p] == '/'))
+    while (p < text.size() && !isBlank(text[p]) && text[p] != '>' &&
+           !(stopAtSlash && text[p] == '/'))
         ++p;
     return p;
 }
@@ -270,7 +271,8 @@ private:
     // A style element's content is indented as a style sheet; the others' is copied as it
     // stands, and their end tag follows it directly, since a line end before it would be part
     // of the content.
-    qsizetype withContent(qsizetype p, qsizetype end, QByteArrayView name, const QByteArray& token) {
+    qsizetype withContent(qsizetype p, qsizetype end, QByteArrayView name,
+                          const QByteArray& token) {
         const QByteArray close = "</" + name.toByteArray() + '>';
         const qsizetype closeAt = t_.indexOf(close, end + 1);
         if (closeAt < 0)
@@ -318,9 +320,9 @@ public:
     QByteArray run() {
         qsizetype p = skipBlanks(t_, 0);
         while (p < t_.size()) {
-            p = mode_ == Mode::Comment                                     ? inComment(p)
+            p = mode_ == Mode::Comment                             ? inComment(p)
                 : (mode_ == Mode::Single || mode_ == Mode::Double) ? inString(p)
-                                                                           : outside(p);
+                                                                   : outside(p);
         }
         return std::move(w_.out);
     }

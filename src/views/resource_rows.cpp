@@ -68,8 +68,8 @@ QString statusOf(const LoadedDocument& document) {
 }  // namespace
 
 std::optional<ResourceKind> resourceKindOf(const QByteArray& contentType) {
-    for (const char* type : {"image/jpeg", "image/jpg", "image/bmp", "image/png", "image/gif",
-                             "image/vnd.wap.wbmp"}) {
+    for (const char* type :
+         {"image/jpeg", "image/jpg", "image/bmp", "image/png", "image/gif", "image/vnd.wap.wbmp"}) {
         if (contentType == type)
             return ResourceKind::Picture;
     }

@@ -31,7 +31,8 @@ inline constexpr QSize kThumbnailSize{64, 32};
 // The rows for a page's resources in the order they were asked for: every loaded picture and
 // style sheet, and every resource that failed or is still coming (so that a missing one shows);
 // loaded resources of other types (scripts) give no row.
-std::vector<ResourceRow> resourceRows(const std::vector<std::unique_ptr<LoadedDocument>>& resources);
+std::vector<ResourceRow> resourceRows(
+    const std::vector<std::unique_ptr<LoadedDocument>>& resources);
 
 // The kind by content type (compared exactly), none for any other type.
 std::optional<ResourceKind> resourceKindOf(const QByteArray& contentType);

@@ -583,7 +583,8 @@ TEST_F(MainFrameTest, MenusHoldOnlyCommandsThatWork) {
     EXPECT_EQ(edit, (QStringList{"Select &all\tCtrl+A", "&Copy\tCtrl+C", "Copy &text", "Copy &page",
                                  "-", "&Search\tCtrl+F"}));
     EXPECT_EQ(view, (QStringList{"&Phone", "&Source", "&Messages", "&WML context", "HTTP &Traffic",
-                                 "&Resources", "-", "En&coding", "-", "Decode &entities", "&Unwrap mode"}));
+                                 "&Resources", "-", "En&coding", "-", "Decode &entities",
+                                 "&Unwrap mode"}));
 
     QMenu* window = frame->menu("&Window");
     emit window->aboutToShow();
@@ -757,8 +758,8 @@ TEST_F(ResourcesFrameTest, IndentShowsTheMainDocumentIndentedAndShowsThePageAgai
     for (int i = 0; i < session.source().lineCount(); ++i) {
         lines << session.source().line(i);
     }
-    EXPECT_EQ(lines, (QStringList{"<wml>", "  <card id=\"c\">", "    <p>", "      Hello", "    </p>",
-                                  "  </card>", "</wml>"}));
+    EXPECT_EQ(lines, (QStringList{"<wml>", "  <card id=\"c\">", "    <p>", "      Hello",
+                                  "    </p>", "  </card>", "</wml>"}));
 
     // Pictures and plain text are not indented.
     writeFile("notes.txt", "a <b> c");

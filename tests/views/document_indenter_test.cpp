@@ -43,8 +43,7 @@ const IndentCase kMarkupCases[] = {
      "<p>\r\n  <!-- note -->\r\n</p>"},
     {"CDATA section copied as written", "<p><![CDATA[a<b>  c]]></p>",
      "<p>\r\n  <![CDATA[a<b>  c]]>\r\n</p>"},
-    {"pre left alone, tabs and blanks included",
-     "<div><pre>  a\n\tb  </pre><p>x</p></div>",
+    {"pre left alone, tabs and blanks included", "<div><pre>  a\n\tb  </pre><p>x</p></div>",
      "<div>\r\n  <pre>  a\r\n\tb  </pre>\r\n  <p>\r\n    x\r\n  </p>\r\n</div>"},
     {"textarea left alone", "<form><textarea> a  b </textarea></form>",
      "<form>\r\n  <textarea> a  b </textarea>\r\n</form>"},
@@ -53,8 +52,8 @@ const IndentCase kMarkupCases[] = {
     {"declaration, doctype and an empty root each on a line",
      "<?xml version=\"1.0\"?><!DOCTYPE wml><wml/>",
      "<?xml version=\"1.0\"?>\r\n<!DOCTYPE wml>\r\n<wml/>"},
-    {"line ends between words become one blank, blank runs stay",
-     "  <p>a   b\r\n\r\nc</p>", "<p>\r\n  a   b c\r\n</p>"},
+    {"line ends between words become one blank, blank runs stay", "  <p>a   b\r\n\r\nc</p>",
+     "<p>\r\n  a   b c\r\n</p>"},
     {"unclosed comment: the rest as it is", "<p>a<!-- b  c", "<p>\r\n  a<!-- b  c"},
     {"unclosed tag: the rest as it is", "<p>a<b  c", "<p>\r\n  a<b  c"},
     {"pre without its end tag: the rest as it is", "<pre> a\n", "<pre> a\r\n"},
@@ -66,8 +65,7 @@ const IndentCase kCssCases[] = {
     {"at-rule blocks nest", "@media screen{p{margin:0}}",
      "@media screen{\r\n        p{\r\n                margin:0\r\n        }\r\n}"},
     {"@import ends its line", "@import url(x.css);a{}", "@import url(x.css);\r\na{\r\n}"},
-    {"comment at the end of a line keeps the break after it",
-     "a{color:red; /* note */\nb:c}",
+    {"comment at the end of a line keeps the break after it", "a{color:red; /* note */\nb:c}",
      "a{\r\n        color:red;\r\n        /* note */\r\n        b:c\r\n}"},
     {"comment inside a line stays in it", "a{/* x */b:c}", "a{\r\n        /* x */b:c\r\n}"},
     {"braces and semicolons in strings are text", "a{content:\"x;{ }\"}",
@@ -118,8 +116,8 @@ TEST(DocumentIndenterTest, LongLinesBreakAtBlanksButNeverInsideAWord) {
 }
 
 TEST(DocumentIndenterTest, DeepNestingStopsIndentingAtOneHundredColumns) {
-    const QByteArray deep = QByteArray("<div>").repeated(80) + "x" +
-                            QByteArray("</div>").repeated(80);
+    const QByteArray deep =
+        QByteArray("<div>").repeated(80) + "x" + QByteArray("</div>").repeated(80);
     const QList<QByteArray> lines = indentMarkup(deep).split('\n');
     ASSERT_EQ(lines.size(), 161);
     EXPECT_EQ(lines[50], QByteArray(100, ' ') + "<div>\r");

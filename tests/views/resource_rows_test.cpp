@@ -36,11 +36,8 @@ TEST(ResourceRowsTest, ThumbnailsKeepTheAspectRatioAndAreCentred) {
         QSize picture;
         QRect drawn;
     } cases[] = {
-        {{200, 50}, {0, 8, 64, 16}},
-        {{16, 16}, {24, 8, 16, 16}},
-        {{10, 100}, {30, 0, 3, 32}},
-        {{640, 320}, {0, 0, 64, 32}},
-        {{1000, 1}, {0, 15, 64, 1}},  // never thinner than a pixel
+        {{200, 50}, {0, 8, 64, 16}},  {{16, 16}, {24, 8, 16, 16}}, {{10, 100}, {30, 0, 3, 32}},
+        {{640, 320}, {0, 0, 64, 32}}, {{1000, 1}, {0, 15, 64, 1}},  // never thinner than a pixel
     };
     for (const auto& c : cases) {
         QImage picture(c.picture, QImage::Format_RGB32);
