@@ -88,12 +88,11 @@ TEST(DocumentIndenterTest, StyleSheetsAreLaidOutRuleByRule) {
 }
 
 TEST(DocumentIndenterTest, OnlyWhitespaceChangesAndIndentingTwiceChangesNothingMore) {
-    for (const auto* cases : {&kMarkupCases, &kCssCases}) {
-        const bool css = cases == &kCssCases;
-        for (const IndentCase& c : *cases) {
-            const QByteArray once = css ? indentCss(c.before) : indentMarkup(c.before);
-            EXPECT_EQ(printable(once), printable(c.before)) << c.name;
-        }
+    for (const IndentCase& c : kMarkupCases) {
+        EXPECT_EQ(printable(indentMarkup(c.before)), printable(c.before)) << c.name;
+    }
+    for (const IndentCase& c : kCssCases) {
+        EXPECT_EQ(printable(indentCss(c.before)), printable(c.before)) << c.name;
     }
     const QByteArray page =
         "<html><head><title>T</title><style>p{color:red}</style></head><body><div><p>Some "
