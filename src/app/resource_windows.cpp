@@ -80,7 +80,8 @@ void ResourceWindows::showResource(ResourceWindow& resource, const LoadedDocumen
 }
 
 void ResourceWindows::openWindow(ResourceWindow& resource) {
-    if (!resource.window) {
+    // A closed window lingers hidden until it is deleted.
+    if (!resource.window || resource.window->isHidden()) {
         if (resource.image) {
             resource.window = (new ZmImageViewer(*resource.image))->open(area_, resource.name);
         } else {

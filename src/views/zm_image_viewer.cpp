@@ -24,7 +24,6 @@ ZmImageViewer::ZmImageViewer(ImageViewerModel& model, QWidget* parent)
       model_(model),
       increase_(new QToolButton(this)),
       decrease_(new QToolButton(this)) {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     increase_->setText(QStringLiteral("+"));
@@ -120,9 +119,11 @@ void ZmImageViewer::placeButtons() {
 }
 
 void ZmImageViewer::paintEvent(QPaintEvent*) {
-    if (!model_.hasPicture())
-        return;
     QPainter painter(this);
+    if (!model_.hasPicture()) {
+        painter.drawText(rect(), Qt::AlignCenter, tr("The picture cannot be decoded"));
+        return;
+    }
     const QRect target = model_.pictureRect(size());
     drawPicture(painter, model_.shownPicture(), target.x(), target.y(), target.width(),
                 target.height());

@@ -623,11 +623,17 @@ protected:
                   "<html><head><title>R</title><link rel=\"stylesheet\" type=\"text/css\" "
                   "href=\"s.css\"/></head><body><p><img src=\"a.png\" alt=\"a\"/><img "
                   "src=\"missing.gif\" alt=\"m\"/></p></body></html>");
+        session.setPageDisplay(&display);
         makeFrame();
+        display.attach(*frame->phoneWindow());
         showFrame();
         typeAddressAndPressEnter("file://" + dir.filePath("page.html"));
+        // The page is parsed on the worker; its resources are asked for once it is laid out.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return session.resources().size() == 3; }, 10000));
         QCoreApplication::processEvents();
     }
+
+    void TearDown() override { session.setPageDisplay(nullptr); }
 
     ZmResourcesView& resourcesView() { return frame->resourceWindows().view(); }
 
@@ -643,6 +649,9 @@ protected:
         }
         ADD_FAILURE() << "no row for " << ending.toStdString();
     }
+
+    // The pictures and style sheets are fetched for the page shown on the phone.
+    PhoneDisplay display{session};
 };
 
 TEST_F(ResourcesFrameTest, ViewResourcesListsWhatThePageLoadedAndWhatFailed) {
