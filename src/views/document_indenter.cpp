@@ -78,6 +78,9 @@ bool lineEndsAt(QByteArrayView text, qsizetype p) {
 // The output with its indent, column and the blanks waiting to be written.
 class IndentWriter {
 public:
+    // Most output is the input with a little indent: grown once, not step by step.
+    explicit IndentWriter(qsizetype inputSize) { out.reserve(inputSize + inputSize / 2); }
+
     QByteArray out;
     int indent = 0;
     int column = 0;
@@ -170,7 +173,7 @@ qsizetype nameEnd(QByteArrayView text, qsizetype from, bool stopAtSlash) {
 
 class MarkupIndenter {
 public:
-    explicit MarkupIndenter(QByteArrayView text) : t_(text) {}
+    explicit MarkupIndenter(QByteArrayView text) : t_(text), w_(text.size()) {}
 
     QByteArray run() {
         qsizetype p = skipBlanks(t_, 0);
@@ -315,7 +318,7 @@ private:
 
 class CssIndenter {
 public:
-    explicit CssIndenter(QByteArrayView text) : t_(text) {}
+    explicit CssIndenter(QByteArrayView text) : t_(text), w_(text.size()) {}
 
     QByteArray run() {
         qsizetype p = skipBlanks(t_, 0);
