@@ -1,5 +1,6 @@
 // The Zembra desktop program.
 #include "app/authentication_dialog.h"
+#include "app/command_ids.h"
 #include "app/command_line.h"
 #include "app/main_configuration.h"
 #include "app/main_frame.h"
@@ -11,6 +12,7 @@
 #include "phone/zm_phone.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
         session.openStartupAddress(startupAddress(pieces[1]));
     }
     frame.showAsStored();
+    if (config.getInt("show_tips") != 0)
+        QTimer::singleShot(0, &frame, [&frame] { frame.runCommand(command::Tips); });
     const int status = QApplication::exec();
 
     // The frame has stored its layout and the session its settings when it closed.

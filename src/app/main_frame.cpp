@@ -1,8 +1,10 @@
 #include "app/main_frame.h"
 
 #include "app/address_bar.h"
+#include "app/bookmarks.h"
 #include "app/command_ids.h"
 #include "app/encoding_menu.h"
+#include "app/help_topics.h"
 #include "app/resource_windows.h"
 #include "app/session.h"
 #include "app/toolbar_icons.h"
@@ -106,6 +108,13 @@ void MainFrame::createActions() {
         {IndentDocument, {}},
         {RestoreRequest, {}},
         {ClearLog, {}},
+        {ClearWmlContext, {}},
+        {ViewProfile, {}},
+        {AddBookmark, {}},
+        {EditBookmarks, {}},
+        {HelpContents, {}},
+        {Tips, {}},
+        {OnlineSupport, {}},
         {Arrange, {}},
         {About, {}},
     };
@@ -137,6 +146,12 @@ void MainFrame::createActions() {
         edit->selectAll();
     });
     addAction(toAddress);
+    // F1 asks for help on what is in front; the Contents item opens the start page.
+    auto* helpOnWindow = new QAction(this);
+    helpOnWindow->setShortcuts(QKeySequence::HelpContents);
+    connect(helpOnWindow, &QAction::triggered, this,
+            [this] { showHelp(helpTopicOf(activeWindowId())); });
+    addAction(helpOnWindow);
 }
 
 void MainFrame::createBars() {
@@ -147,6 +162,8 @@ void MainFrame::createBars() {
     deviceMenu_ = menu(QStringLiteral("&Device"));
     windowMenu_ = menu(QStringLiteral("&Window"));
     fillDeviceMenu(*deviceMenu_, session_.catalogue(), session_.config().getInt("device.cur"));
+    bookmarksMenu_ = menu(QStringLiteral("&Bookmarks"));
+    fillBookmarksMenu(*bookmarksMenu_, readBookmarks(session_.config()));
 
     toolBar_ = addToolBar(QStringLiteral("Main"));
     toolBar_->setObjectName(QStringLiteral("mainToolBar"));
@@ -190,6 +207,7 @@ void MainFrame::connectSession() {
     connect(deviceMenu_, &QMenu::triggered, this,
             [this](QAction* item) { runCommand(item->data().toInt()); });
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainFrame::fillWindowMenu);
+    connectBookmarksMenu();
     connect(addressBar_, &AddressBar::addressEntered, this, &MainFrame::goToTypedAddress);
     connect(clientArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (window != nullptr && window == phoneWindow_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/help_window.h"
 #include "app/main_menus.h"
 #include "app/main_window_layout.h"
 #include "phone/zm_phone.h"
@@ -68,6 +69,9 @@ public:
     void setPageTitleSource(std::function<QString()> source) { pageTitle_ = std::move(source); }
     // "Page title - address - Zembra", without the parts not known.
     void updateWindowTitle();
+    // The help window at that topic's page; F1 asks for the active child window's topic.
+    void showHelp(int topic);
+    HelpWindow* helpWindow() const { return help_; }
 
 signals:
     // A new phone window exists (at start-up and after every device switch).
@@ -122,6 +126,18 @@ private:
     void goToTypedAddress();
     void switchDevice(int index);
     void showAbout();
+
+    // main_frame_help.cpp
+    void showHelpPage(const QString& page);
+    int activeWindowId() const;
+    void showTips();
+
+    // main_frame_bookmarks.cpp
+    void connectBookmarksMenu();
+    void addBookmark();
+    void editBookmarks();
+    void openBookmark(int index);
+    void showBookmarkStatus(QAction* highlighted);
     bool runViewerCommand(int command);
     void scheduleCommandStates();
     std::function<QString()> pageTitle_;
@@ -137,6 +153,8 @@ private:
     QMenu* encodingMenu_ = nullptr;
     QMenu* deviceMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
+    QMenu* bookmarksMenu_ = nullptr;
+    bool statusShowsBookmark_ = false;
     QToolBar* toolBar_ = nullptr;
     AddressBar* addressBar_ = nullptr;
     QMdiArea* clientArea_ = nullptr;
@@ -145,6 +163,7 @@ private:
     QLabel* statusPosition_ = nullptr;  // the second part: the source view's caret
     std::array<ViewSlot, 4> views_;
     QPointer<ZmPhone> phone_;
+    QPointer<HelpWindow> help_;
     QPointer<QMdiSubWindow> phoneWindow_;
     ResourceWindows* resources_ = nullptr;
     bool commandStatesPending_ = false;

@@ -1,8 +1,10 @@
 // The frame's command routing: to the session, to the active view, to the address box, and
 // the commands' enabled and checked states.
 #include "app/address_bar.h"
+#include "app/bookmarks.h"
 #include "app/command_ids.h"
 #include "app/file_dialogs.h"
+#include "app/help_topics.h"
 #include "app/main_frame.h"
 #include "app/resource_windows.h"
 #include "app/session.h"
@@ -43,6 +45,10 @@ void MainFrame::runCommand(int command) {
     }
     if (command >= FirstDevice && command < FirstDevice + session_.catalogue().size()) {
         switchDevice(command - FirstDevice);
+        return;
+    }
+    if (command >= FirstBookmark && command < FirstBookmark + kMaxBookmarks) {
+        openBookmark(command - FirstBookmark);
         return;
     }
     if (ViewSlot* slot = slotOfCommand(command)) {
@@ -119,6 +125,12 @@ void MainFrame::runCommand(int command) {
         case ClearLog:
             session_.traffic().clearLog();
             break;
+        case ClearWmlContext:
+            session_.clearWmlContext();
+            break;
+        case ViewProfile:
+            session_.viewProfile(this);
+            break;
         case PreviousDevice:
             if (const std::optional<int> target =
                     previousDevice(session_.catalogue(), currentDevice)) {
@@ -130,11 +142,26 @@ void MainFrame::runCommand(int command) {
                 switchDevice(*target);
             }
             break;
+        case AddBookmark:
+            addBookmark();
+            break;
+        case EditBookmarks:
+            editBookmarks();
+            break;
         case Arrange:
             arrangeChildren();
             break;
         case About:
             showAbout();
+            break;
+        case HelpContents:
+            showHelp(kHelpStartTopic);
+            break;
+        case Tips:
+            showTips();
+            break;
+        case OnlineSupport:
+            showHelpPage(QStringLiteral("troubleshooting.html#support"));
             break;
         default:
             break;

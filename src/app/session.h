@@ -71,6 +71,12 @@ public:
     // Ways of going somewhere. Each fills the current request and starts the load.
     void openAddress(const QString& typed);
     void openStartupAddress(const Url& address);
+    // A bookmark or a profile starts a fresh request to its address.
+    void startFreshRequest(const Url& address);
+    // Loads the current device's user-agent profile (its profile or x-wap-profile header);
+    // warns when the device sends none.
+    void viewProfile(QWidget* owner);
+    void clearWmlContext();
     void openFile(const QString& path, const QByteArray& contentType, const QByteArray& charset);
     // Goes where a browser's link, task or form leads: another card of the deck shown (same
     // address but for the fragment, no query, GET) is entered without loading; anything else

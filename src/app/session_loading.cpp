@@ -4,6 +4,7 @@
 #include "config/config_store.h"
 #include "core/frame_events.h"
 #include "core/log_sink.h"
+#include "core/notice.h"
 #include "core/page_display.h"
 #include "net/encodings.h"
 #include "net/http_transfer.h"
@@ -36,6 +37,39 @@ void Session::openStartupAddress(const Url& address) {
     request_.reset();
     request_.address = address;
     postFrameEvent(this, FrameEventKind::StartLoad);
+}
+
+void Session::startFreshRequest(const Url& address) {
+    request_.reset();
+    request_.address = address;
+    postFrameEvent(this, FrameEventKind::StartLoad);
+}
+
+void Session::viewProfile(QWidget* owner) {
+    const ConfigStore& device = phone_.store();
+    for (int i = 0;; ++i) {
+        const QString name = device.getStringAt("http.header.%d.attr", i);
+        if (name.isEmpty())
+            break;
+        if (name.compare(QLatin1String("profile"), Qt::CaseInsensitive) == 0 ||
+            name.compare(QLatin1String("x-wap-profile"), Qt::CaseInsensitive) == 0) {
+            QString value = device.getStringAt("http.header.%d.value", i).trimmed();
+            if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+                value = value.mid(1, value.size() - 2).trimmed();
+            startFreshRequest(Url::parse(value));
+            return;
+        }
+    }
+    showNotice(
+        QStringLiteral("Attention"), NoticeIcon::Warning,
+        QStringLiteral("User-agent profile for %1 not available!").arg(device.getString("name")),
+        owner);
+}
+
+void Session::clearWmlContext() {
+    // The browser's context mirror empties the view with it.
+    if (display_)
+        display_->clearWmlContext();
 }
 
 void Session::openFile(const QString& path, const QByteArray& contentType,

@@ -190,6 +190,34 @@ void globe(QPainter& p) {
     p.drawLine(QPointF(8, 1.5), QPointF(8, 14.5));
 }
 
+void bookmarkRibbon(QPainter& p) {
+    QPainterPath ribbon;
+    ribbon.moveTo(3.5, 1.5);
+    ribbon.lineTo(11.5, 1.5);
+    ribbon.lineTo(11.5, 14.5);
+    ribbon.lineTo(7.5, 10.5);
+    ribbon.lineTo(3.5, 14.5);
+    ribbon.closeSubpath();
+    p.setPen(QPen(QColor(150, 30, 30), 1));
+    p.setBrush(QColor(220, 60, 60));
+    p.drawPath(ribbon);
+    p.setPen(QPen(QColor(30, 140, 40), 2));
+    p.drawLine(QPointF(12, 3), QPointF(12, 9));
+    p.drawLine(QPointF(9, 6), QPointF(15, 6));
+}
+
+void questionMark(QPainter& p) {
+    p.setPen(QPen(QColor(20, 70, 140), 1));
+    p.setBrush(QColor(70, 130, 220));
+    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+    QFont font = p.font();
+    font.setPixelSize(12);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0.5, 0.5, 15, 15), Qt::AlignCenter, QStringLiteral("?"));
+}
+
 Drawing drawingOf(int command) {
     switch (command) {
         case Open:
@@ -225,6 +253,10 @@ Drawing drawingOf(int command) {
         case OpenInBrowser:
         case OpenWebPage:
             return globe;
+        case AddBookmark:
+            return bookmarkRibbon;
+        case HelpContents:
+            return questionMark;
         default:
             return {};
     }

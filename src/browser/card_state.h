@@ -2,6 +2,7 @@
 
 #include "browser/card_item.h"
 #include "browser/input_field.h"
+#include "browser/multi_tap_typing.h"
 #include "browser/page_pictures.h"
 #include "browser/select_group.h"
 #include "browser/wml_task.h"
@@ -60,8 +61,8 @@ struct CardState {
     std::unordered_map<const xmlNode*, int> fieldByNode;
     // The input item being edited in place, or -1.
     int editingItem = -1;
-    // Ticks left before a keypad character typed into the edited field is committed; -1 idle.
-    int keyDelayTicks = -1;
+    // The keypad's multi-tap into the edited field.
+    MultiTapTyping typing;
 
     // Indexes the item for finding it again by its node; the first item of a node wins.
     void addItem(CardItem item);

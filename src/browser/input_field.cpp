@@ -121,6 +121,13 @@ void InputField::fieldChar(int code) {
     keepCursorShown();
 }
 
+InputField::Problem InputField::valueProblem() const {
+    if (!format.isEmpty() && !value.isEmpty() && !matchesFormat(format, value)) {
+        return Problem::FormatMismatch;
+    }
+    return !emptyOk && value.isEmpty() ? Problem::EmptyRefused : Problem::None;
+}
+
 int InputField::pendingCharacter() const {
     return pending_ && cursor > 0 ? editBuffer[cursor - 1].unicode() : 0;
 }
@@ -207,11 +214,14 @@ void InputField::keepCursorShown() {
 }
 
 QSize InputField::boxSize() const {
+    return boxSizeFor(wrap());
+}
+
+QSize InputField::boxSizeFor(const Lines& lines) const {
     const int s = int(state());
     const FontRecord& font = style.fonts[s];
     const RectRecord& margin = style.margins[s];
     const int border = std::max(0, style.borders[s].line);
-    const Lines lines = wrap();
     const int textWidth =
         lines.textWidth + font.margin().left + font.margin().right + 1;  // room for the cursor
     int width = textWidth + 2 * border + margin.left + margin.right;
@@ -229,7 +239,9 @@ void InputField::paint(QPainter& painter, int x, int y) const {
     const FontRecord& font = style.fonts[s];
     const RectRecord& margin = style.margins[s];
     const LineRecord& border = style.borders[s];
-    const QSize box = boxSize();
+    // Wrapped once: the box's size and the lines drawn come from the same lines.
+    const Lines lines = wrap();
+    const QSize box = boxSizeFor(lines);
     paintBox(painter, x, y, box.width(), box.height(), border.line, border.color, border.bcolor,
              style.bgcolors[s]);
     const int line = std::max(0, border.line);
@@ -237,7 +249,6 @@ void InputField::paint(QPainter& painter, int x, int y) const {
     const int right = x + box.width() - line - margin.right;
     const int top = y + line + margin.top;
     const int bottom = y + box.height() - line - margin.bottom;
-    const Lines lines = wrap();
     const int blockTop = alignV(top, bottom, int(lines.lines.size()) * font.height(), style.align);
     painter.save();
     painter.setClipRect(QRect(x, y, box.width(), box.height()));

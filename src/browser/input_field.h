@@ -71,6 +71,11 @@ public:
     // The character that multi-tap may still replace, or 0.
     int pendingCharacter() const;
 
+    enum class Problem { None, FormatMismatch, EmptyRefused };
+    // What a handset would refuse about the value: a value that does not match format, or
+    // none although emptyOk is false.
+    Problem valueProblem() const;
+
     // What is shown from firstShown on: stars for a password, but the pending character.
     QString shownText() const;
     InputFieldStyle::State state() const;
@@ -88,6 +93,7 @@ private:
     // The shown text broken into the lines that fit the box, at most as many as its height
     // allows.
     Lines wrap() const;
+    QSize boxSizeFor(const Lines& lines) const;
     int innerMaxWidth() const;
     int maxLines() const;
     void accept();

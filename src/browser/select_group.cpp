@@ -62,7 +62,7 @@ void SelectGroups::rebuildValue(int select) {
     groups_[size_t(select)].value = selectValue(select);
 }
 
-QString SelectGroups::selectValue(int select) const {
+QString SelectGroups::selectValue(int select, QChar separator) const {
     std::vector<const OptionEntry*> options;
     collectOptions(select, &options);
     QStringList values;
@@ -71,7 +71,7 @@ QString SelectGroups::selectValue(int select) const {
             values << entry->value;
         }
     }
-    return values.join(kValueSeparator);
+    return values.join(separator);
 }
 
 QString SelectGroups::selectLabels(int select) const {
@@ -151,6 +151,36 @@ bool SelectGroups::setIndexes(int select, const QString& indexes) {
     }
     rebuildValue(select);
     return true;
+}
+
+std::vector<bool> SelectGroups::selection(int select) const {
+    std::vector<const OptionEntry*> options;
+    collectOptions(select, &options);
+    std::vector<bool> chosen;
+    chosen.reserve(options.size());
+    for (const OptionEntry* entry : options) {
+        chosen.push_back(entry->selected);
+    }
+    return chosen;
+}
+
+void SelectGroups::setSelection(int select, const std::vector<bool>& chosen) {
+    std::vector<OptionEntry*> options;
+    collectOptions(select, &options);
+    const bool multiple = groups_[size_t(select)].multiple;
+    OptionEntry* last = nullptr;
+    for (size_t i = 0; i < options.size(); ++i) {
+        options[i]->selected = i < chosen.size() && chosen[i];
+        if (options[i]->selected) {
+            last = options[i];
+        }
+    }
+    if (!multiple && last != nullptr) {
+        for (OptionEntry* entry : options) {
+            entry->selected = entry == last;
+        }
+    }
+    rebuildValue(select);
 }
 
 void SelectGroups::selectFirstIfNone(int select) {

@@ -51,8 +51,8 @@ public:
     // then rebuilds the select's value.
     void chooseOption(int group, int option);
     // The select's values: the selected options' values in entry order, nested groups in
-    // place, empty ones left out, joined by ";".
-    QString selectValue(int select) const;
+    // place, empty ones left out, joined by separator.
+    QString selectValue(int select, QChar separator = kValueSeparator) const;
     // The selected options' labels joined by ",".
     QString selectLabels(int select) const;
     // Selects the options whose non-empty value is one of the pieces of value (split at ";"
@@ -63,6 +63,11 @@ public:
     QString selectIndexes(int select) const;
     // Selects the options of those indexes; false (and nothing changes) when none is valid.
     bool setIndexes(int select, const QString& indexes);
+    // Whether each option of the select, in document order, is selected.
+    std::vector<bool> selection(int select) const;
+    // Selects the options marked in chosen (the others not); a single select keeps only the
+    // last one marked.
+    void setSelection(int select, const std::vector<bool>& chosen);
     // Selects the first option when the select is single and nothing is selected.
     void selectFirstIfNone(int select);
     bool anySelected(int group) const;

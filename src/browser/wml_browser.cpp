@@ -503,11 +503,9 @@ void WmlBrowser::onTick() {
     if (currentCard_ == nullptr) {
         return;
     }
-    if (state_.keyDelayTicks >= 0 && --state_.keyDelayTicks == 0) {
-        // The multi-tap delay ran out: the next key press starts a new character.
-        if (InputField* field = editedField()) {
-            const QSize before = field->boxSize();
-            field->commitPending();
+    if (InputField* field = editedField()) {
+        const QSize before = field->boxSize();
+        if (state_.typing.tick(field)) {
             redrawEditedField(before);
         }
     }

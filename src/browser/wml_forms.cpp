@@ -26,14 +26,14 @@ const xmlNode* enclosingLink(const xmlNode* node) {
 // restrict nothing while typing here.
 void warnAboutValue(const InputField& field) {
     const QString name = field.name.isEmpty() ? QStringLiteral("(no name)") : field.name;
-    if (!field.format.isEmpty() && !field.value.isEmpty() &&
-        !matchesFormat(field.format, field.value)) {
+    const InputField::Problem problem = field.valueProblem();
+    if (problem == InputField::Problem::FormatMismatch) {
         logSink().addMessage(QStringLiteral("The value of the input '%1' does not match its "
                                             "format '%2'; a handset would refuse it")
                                  .arg(name, field.format),
                              kLogTagYellow);
     }
-    if (!field.emptyOk && field.value.isEmpty()) {
+    if (problem == InputField::Problem::EmptyRefused) {
         logSink().addMessage(QStringLiteral("The input '%1' was left empty although its "
                                             "emptyok is false; a handset would refuse it")
                                  .arg(name),
@@ -231,7 +231,7 @@ void WmlBrowser::startInlineEdit(int index) {
     }
     state_.fields[size_t(field)]->startEditing();
     state_.editingItem = index;
-    state_.keyDelayTicks = -1;
+    state_.typing.stop();
     relayoutCard();
     runAction(phone_.store().getString("input.onactivate"));
 }
@@ -243,9 +243,7 @@ void WmlBrowser::editKey(int code) {
         return;
     }
     const QSize before = field->boxSize();
-    field->fieldKey(code);
-    field->commitPending();
-    state_.keyDelayTicks = -1;
+    state_.typing.pressKey(*field, code);
     if (!field->active) {
         endInlineEdit();
         return;
@@ -257,7 +255,7 @@ void WmlBrowser::endInlineEdit() {
     InputField* field = editedField();
     const int index = state_.editingItem;
     state_.editingItem = -1;
-    state_.keyDelayTicks = -1;
+    state_.typing.stop();
     if (field != nullptr) {
         storeFieldVariable(*field);
     }
@@ -273,22 +271,9 @@ void WmlBrowser::typeIntoField(int code, bool fromKeyboard) {
         state_.editingItem = -1;
         return;
     }
-    // Multi-tap replaces only what the same phone key typed; another key starts a new
-    // character at once, as on a handset.
-    const bool sameKey = hooks_.sameKey ? hooks_.sameKey(field->pendingCharacter(), code)
-                                        : field->pendingCharacter() == code;
     const QSize before = field->boxSize();
-    if (field->hasPending() && (fromKeyboard || !sameKey)) {
-        field->commitPending();
-    }
-    field->fieldChar(code);
-    const int delay = phone_.store().getInt("phone.key.delay");
-    if (fromKeyboard || delay <= 0) {
-        field->commitPending();
-        state_.keyDelayTicks = -1;
-    } else {
-        state_.keyDelayTicks = delay;
-    }
+    state_.typing.typeChar(*field, code, fromKeyboard, phone_.store().getInt("phone.key.delay"),
+                           hooks_.sameKey);
     redrawEditedField(before);
 }
 

@@ -17,4 +17,6 @@ public:
     virtual bool showXhtml(_xmlDoc* tree, const QString& fragment) = 0;
     // An image or style sheet the page asked for has arrived.
     virtual void resourceLoaded() = 0;
+    // Forgets every WML variable (Tools ▸ Clear WML context).
+    virtual void clearWmlContext() = 0;
 };

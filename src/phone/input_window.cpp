@@ -31,7 +31,7 @@ InputWindow::InputWindow(const PhoneConfig& config, ZmPhone& phone)
 
 void InputWindow::bind(std::shared_ptr<InputField> field) {
     field_ = std::move(field);
-    pending_ = -1;
+    typing_.stop();
     if (field_)
         field_->startEditing();
 }
@@ -49,26 +49,15 @@ void InputWindow::paint(QPainter& painter) const {
 void InputWindow::onKey(int code) {
     if (!field_)
         return;
-    field_->fieldKey(code);
-    field_->commitPending();
-    pending_ = -1;
+    typing_.pressKey(*field_, code);
     invalidate();
 }
 
 void InputWindow::onChar(int code, bool fromKeyboard) {
     if (!field_)
         return;
-    // Multi-tap replaces only what the same phone key typed.
-    if (field_->hasPending() && (fromKeyboard || !phone_.sameKey(field_->pendingCharacter(), code)))
-        field_->commitPending();
-    field_->fieldChar(code);
-    const int delay = phone_.settings().keyDelay;
-    if (fromKeyboard || delay <= 0) {
-        field_->commitPending();
-        pending_ = -1;
-    } else {
-        pending_ = delay;
-    }
+    typing_.typeChar(*field_, code, fromKeyboard, phone_.settings().keyDelay,
+                     [this](int a, int b) { return phone_.sameKey(a, b); });
     invalidate();
 }
 
@@ -78,17 +67,12 @@ void InputWindow::execute(const ActionCommand& command) {
 }
 
 void InputWindow::onTick() {
-    if (pending_ < 0)
-        return;
-    if (--pending_ == 0 && field_) {
-        field_->commitPending();
-        pending_ = -1;
+    if (typing_.tick(field_.get()))
         invalidate();
-    }
 }
 
 void InputWindow::onClosed() {
-    pending_ = -1;
+    typing_.stop();
     if (!field_)
         return;
     field_->editBuffer = field_->value;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/multi_tap_typing.h"
 #include "browser/title_record.h"
 #include "config/style_values.h"
 #include "phone/phone_child.h"
@@ -42,6 +43,5 @@ private:
     TitleRecord title_;
     TitleRecord defaultTitle_;
     std::shared_ptr<InputField> field_;
-    // Ticks before a keypad character is committed; -1 when none is pending.
-    int pending_ = -1;
+    MultiTapTyping typing_;
 };

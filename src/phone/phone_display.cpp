@@ -1,5 +1,6 @@
 #include "phone/phone_display.h"
 
+#include "browser/select_group.h"
 #include "browser/zm_card_window.h"
 #include "config/config_store.h"
 #include "config/phone_config.h"
@@ -128,6 +129,25 @@ void PhoneDisplay::makeXhtmlView() {
     };
     hooks.sameKey = [this](int a, int b) { return phone_ ? phone_->sameKey(a, b) : a == b; };
     hooks.repaint = [this] { xhtmlChild_->update(); };
+    hooks.openList = [this](const std::shared_ptr<SelectGroups>& groups, int group, QPoint at) {
+        if (!phone_)
+            return;
+        // Made when first opened: a select of many options costs nothing until it is used.
+        for (int id = group; groups->contains(id) && (*groups)[id].root == group; ++id) {
+            if (phone_->findList(id) == nullptr)
+                phone_->addSelectList(groups, id);
+        }
+        const PositionRecord& screen = phone_->settings().screen;
+        phone_->openList(group, at + xhtml_->frame().topLeft() - QPoint(screen.x, screen.y));
+    };
+    hooks.openInput = [this](const std::shared_ptr<InputField>& field) {
+        if (phone_)
+            phone_->openInput(field);
+    };
+    hooks.forgetLists = [this] {
+        if (phone_ && xhtmlShown_)
+            phone_->forgetSelectLists();
+    };
     xhtml_->setHooks(std::move(hooks));
     xhtml_->setNavigator(&host_);
 }
@@ -139,6 +159,10 @@ void PhoneDisplay::closeXhtml() {
     if (phone_)
         phone_->closePage();
     xhtml_->resetView();
+}
+
+void PhoneDisplay::clearWmlContext() {
+    browser_.context().clearContext();
 }
 
 void PhoneDisplay::closeDeck() {
@@ -199,11 +223,17 @@ bool PhoneDisplay::onScreenClick(QPoint point) {
 }
 
 void PhoneDisplay::selectListClosed(int group, bool confirmed) {
-    browser_.selectListClosed(group, confirmed);
+    if (xhtmlShown_)
+        xhtml_->selectListClosed(group);
+    else
+        browser_.selectListClosed(group, confirmed);
 }
 
 void PhoneDisplay::inputWindowClosed(const InputField& field) {
-    browser_.inputWindowClosed(field);
+    if (xhtmlShown_)
+        xhtml_->inputWindowClosed(field);
+    else
+        browser_.inputWindowClosed(field);
 }
 
 void PhoneDisplay::onTick() {

@@ -36,6 +36,7 @@ public:
     bool showXhtml(xmlDocPtr tree, const QString& fragment) override;
     // Gathered: the card is laid out again once per phone tick, not once per arrival.
     void resourceLoaded() override;
+    void clearWmlContext() override;
     // Lays the card out now for the resources that arrived since the last time, if any.
     void applyArrivedResources();
 

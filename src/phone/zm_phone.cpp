@@ -368,6 +368,12 @@ ListMenu* ZmPhone::findList(int group) const {
     return nullptr;
 }
 
+void ZmPhone::forgetSelectLists() {
+    closeAll();
+    lists_.clear();
+    ++menuGeneration_;
+}
+
 void ZmPhone::openList(int group, QPoint at) {
     ListMenu* list = findList(group);
     if (!list || std::find(children_.begin(), children_.end(), list) != children_.end())

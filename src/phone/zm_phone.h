@@ -100,6 +100,8 @@ public:
     // Makes the list menu of a select or option group of the page shown.
     void addSelectList(std::shared_ptr<SelectGroups> groups, int group);
     ListMenu* findList(int group) const;
+    // Closes what is open over the page and forgets the list menus, whose page went.
+    void forgetSelectLists();
     // Prepares the list of group, places it at at (screen coordinates) and opens it.
     void openList(int group, QPoint at);
     // Binds the input window to field, which starts editing, and opens it.

@@ -85,6 +85,10 @@ struct XhtmlBoxBuilder::Flow {
     bool newLine = false;
 };
 
+int XhtmlBoxBuilder::lineWidth(const Flow& flow) {
+    return flow.block.innerWidth();
+}
+
 QSize xhtmlImageSize(QSize picture, int attributeWidth, int attributeHeight) {
     if (attributeWidth > 0 && attributeHeight > 0) {
         return QSize(attributeWidth, attributeHeight);
@@ -357,7 +361,9 @@ void XhtmlBoxBuilder::layoutChildren(Flow& flow, const xmlNode* element, const I
 
 void XhtmlBoxBuilder::layoutElement(Flow& flow, const xmlNode* element, const Inline& context,
                                     int depth, int listNumber) {
-    if (isHiddenXhtmlElement(element) && !isElement(element, "input")) {
+    const bool control = isElement(element, "input") || isElement(element, "textarea") ||
+                         isElement(element, "select");
+    if (isHiddenXhtmlElement(element) && !control) {
         return;
     }
     if (depth > kMaxXhtmlNesting) {
@@ -371,6 +377,10 @@ void XhtmlBoxBuilder::layoutElement(Flow& flow, const xmlNode* element, const In
     }
     if (isElement(element, "input")) {
         input(flow, element, style, context);
+    } else if (isElement(element, "textarea")) {
+        textControl(flow, element, style, context, XhtmlItemKind::TextArea);
+    } else if (isElement(element, "select")) {
+        select(flow, element, style, context);
     } else if (isElement(element, "br")) {
         lineBreak(flow, context);
     } else if (isElement(element, "hr")) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "browser/input_field.h"
 #include "browser/page_pictures.h"
+#include "browser/select_group.h"
 #include "config/font_record.h"
 #include "xhtml_browser/xhtml_boxes.h"
 #include "xhtml_browser/xhtml_fonts.h"
@@ -11,6 +13,7 @@
 #include <QSize>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -52,6 +55,10 @@ struct XhtmlPageRegistry {
     std::unordered_map<const xmlNode*, int> linkByElement;
     std::vector<XhtmlFormRecord> forms;
     std::unordered_map<const xmlNode*, std::size_t> formByElement;
+    // The looks of text fields by prefix, read once for a page of many fields.
+    std::map<QByteArray, InputFieldStyle> fieldStyles;
+    // The selects and option groups, shared with the phone's list menus.
+    std::shared_ptr<SelectGroups> selects = std::make_shared<SelectGroups>();
     // Images still being fetched, by element, with their addresses.
     std::unordered_map<const xmlNode*, QString> pendingImages;
     // Elements of blocks whose background picture is still being fetched.
@@ -141,7 +148,23 @@ private:
     // Form controls (xhtml_form_controls.cpp).
     void input(Flow& flow, const xmlNode* element, const CssDeclarationBlock& style,
                const Inline& context);
+    void choiceOrButton(Flow& flow, const xmlNode* element, const CssDeclarationBlock& style,
+                        const Inline& context, const QString& type);
+    // A text input or a text area.
+    void textControl(Flow& flow, const xmlNode* element, const CssDeclarationBlock& style,
+                     const Inline& context, XhtmlItemKind kind);
+    std::shared_ptr<InputField> makeField(const xmlNode* element, const CssDeclarationBlock& style,
+                                          const QByteArray& prefix, int lineWidth);
+    void select(Flow& flow, const xmlNode* element, const CssDeclarationBlock& style,
+                const Inline& context);
+    // The select's group and those of its option groups; returns the select's id.
+    int addSelectGroups(const xmlNode* element);
+    // The item of a control, made with its kind, form and name on first sight (fresh).
+    XhtmlLink& controlItem(const xmlNode* element, const CssDeclarationBlock& style,
+                           XhtmlItemKind kind, bool* fresh);
     XhtmlFormRecord* formOf(const xmlNode* element);
+    // The width of the lines of the flow's block.
+    static int lineWidth(const Flow& flow);
     int linkIndex(const xmlNode* element, const CssDeclarationBlock& style);
 
     XLine& ensureLine(Flow& flow, const Inline& context);

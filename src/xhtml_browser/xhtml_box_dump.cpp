@@ -1,5 +1,6 @@
 #include "xhtml_browser/xhtml_box_dump.h"
 
+#include "browser/input_field.h"
 #include "config/font_record.h"
 #include "xhtml_browser/xhtml_boxes.h"
 #include "xhtml_browser/xhtml_fonts.h"
@@ -95,11 +96,16 @@ void dumpRun(QString& out, const QString& indent, const XRun& run, QPoint line) 
         case XRunKind::Field:
             out += place("field", run.element, at, run.width, run.height);
             break;
+        case XRunKind::Select:
+            out += place("select", run.element, at, run.width, run.height);
+            break;
     }
     if (run.link >= 0) {
         out += QStringLiteral(" link=%1").arg(run.link);
     }
-    if (run.kind != XRunKind::Picture && run.kind != XRunKind::Rule) {
+    if (run.field) {
+        out += QLatin1Char(' ') + quoted(run.field->shownText());
+    } else if (run.kind != XRunKind::Picture && run.kind != XRunKind::Rule) {
         out += QLatin1Char(' ') + quoted(run.text);
     }
     out += u'\n';

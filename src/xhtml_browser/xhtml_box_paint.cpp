@@ -1,5 +1,6 @@
 #include "xhtml_browser/xhtml_box_paint.h"
 
+#include "browser/input_field.h"
 #include "config/skin_paint.h"
 #include "xhtml_browser/xhtml_boxes.h"
 #include "xhtml_browser/xhtml_fonts.h"
@@ -198,6 +199,20 @@ void paintCheckMark(QPainter& painter, const XRun& run, const QRect& place) {
     painter.restore();
 }
 
+// A select's button: its label framed, and a small arrow at the right saying a list opens.
+void paintSelect(QPainter& painter, const XRun& run, const QRect& place) {
+    const int arrow = std::max(3, run.font->height() / 4);
+    paintFramedText(painter, run, place.adjusted(0, 0, -(2 * arrow + 2), 0), 3);
+    painter.save();
+    painter.setPen(skinColor(run.colour));
+    painter.drawRect(place.adjusted(0, 0, -1, -1));
+    painter.setBrush(skinColor(run.colour));
+    const QPoint tip(place.right() - arrow - 1, place.center().y() + arrow / 2);
+    const QPoint corners[3] = {tip, tip + QPoint(-arrow, -arrow), tip + QPoint(arrow, -arrow)};
+    painter.drawPolygon(corners, 3);
+    painter.restore();
+}
+
 void paintRun(QPainter& painter, const XRun& run, QPoint at) {
     const QRect place(at.x() + run.x, at.y() + run.y, run.width, run.height);
     switch (run.kind) {
@@ -213,8 +228,15 @@ void paintRun(QPainter& painter, const XRun& run, QPoint at) {
             }
             break;
         case XRunKind::AltBox:
-        case XRunKind::Field:
             paintFramedText(painter, run, place, 2);
+            break;
+        case XRunKind::Field:
+            if (run.field) {
+                run.field->paint(painter, place.x(), place.y());
+            }
+            break;
+        case XRunKind::Select:
+            paintSelect(painter, run, place);
             break;
         case XRunKind::Button:
             paintFramedText(painter, run, place, 3);

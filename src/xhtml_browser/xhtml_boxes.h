@@ -14,6 +14,7 @@
 
 #include <libxml/tree.h>
 
+class InputField;
 class XhtmlFont;
 
 // What one placed piece of a line shows.
@@ -26,7 +27,8 @@ enum class XRunKind {
     CheckBox,     // a small box, crossed while checked
     RadioButton,  // a small circle, filled while checked
     Button,       // a framed label
-    Field,        // a framed text input showing its value
+    Field,        // a text input or text area: its field draws itself
+    Select,       // a framed label of the chosen options with an arrow
 };
 
 // A piece of a line: positions relative to the line's origin.
@@ -41,8 +43,9 @@ struct XRun {
     const XhtmlFont* font = nullptr;   // text and alt text
     int colour = 0;                    // text colour; the rule's colour
     int background = -1;
-    int link = -1;         // index of the link it is part of
-    bool checked = false;  // check boxes and radio buttons
+    int link = -1;                      // index of the link it is part of
+    bool checked = false;               // check boxes and radio buttons
+    const InputField* field = nullptr;  // text inputs and text areas, owned by their item
     std::shared_ptr<SharedPicture> picture;
     const QImage* skinPicture = nullptr;  // list markers
 };

@@ -1,5 +1,7 @@
 #include "xhtml_browser/xhtml_form.h"
 
+#include "browser/input_field.h"
+#include "browser/select_group.h"
 #include "markup/tree_access.h"
 #include "net/encodings.h"
 #include "xhtml_browser/xhtml_page_layout.h"
@@ -45,8 +47,8 @@ const xmlNode* enclosingXhtmlForm(const xmlNode* element) {
     return nullptr;
 }
 
-XhtmlFormRecord completedXhtmlForm(XhtmlFormRecord form, const std::vector<XhtmlLink>& items,
-                                   int focused) {
+XhtmlFormRecord completedXhtmlForm(XhtmlFormRecord form, const XhtmlPageLayout& page, int focused) {
+    const std::vector<XhtmlLink>& items = page.links();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const XhtmlLink& item = items[i];
         if (item.form != form.element) {
@@ -67,13 +69,67 @@ XhtmlFormRecord completedXhtmlForm(XhtmlFormRecord form, const std::vector<Xhtml
                 }
                 break;
             case XhtmlItemKind::TextInput:
-                form.set(item.name, item.value);
+            case XhtmlItemKind::TextArea:
+            case XhtmlItemKind::Select:
+                form.set(item.name, page.itemValue(int(i)));
                 break;
+            case XhtmlItemKind::Reset:
             case XhtmlItemKind::Link:
                 break;
         }
     }
     return form;
+}
+
+QString xhtmlFormRefusal(const XhtmlFormRecord& form, const XhtmlPageLayout& page) {
+    for (const XhtmlLink& item : page.links()) {
+        if (item.form != form.element || !item.field) {
+            continue;
+        }
+        const InputField& field = *item.field;
+        const QString name = field.name.isEmpty() ? QStringLiteral("(no name)") : field.name;
+        switch (field.valueProblem()) {
+            case InputField::Problem::FormatMismatch:
+                return QStringLiteral(
+                           "The form was not sent: the value of the input '%1' does "
+                           "not match its -wap-input-format '%2'")
+                    .arg(name, field.format);
+            case InputField::Problem::EmptyRefused:
+                return QStringLiteral(
+                           "The form was not sent: the input '%1' is empty although "
+                           "its -wap-input-required is true")
+                    .arg(name);
+            case InputField::Problem::None:
+                break;
+        }
+    }
+    return {};
+}
+
+void resetXhtmlForm(const xmlNode* form, XhtmlPageLayout& page) {
+    const std::vector<XhtmlLink>& items = page.links();
+    SelectGroups& selects = *page.selects();
+    std::vector<int> changed;
+    for (int i = 0; i < int(items.size()); ++i) {
+        const XhtmlLink& item = items[std::size_t(i)];
+        if (item.form != form || item.kind == XhtmlItemKind::Link) {
+            continue;
+        }
+        if (item.field) {
+            item.field->value = item.initialValue;
+            item.field->editBuffer = item.initialValue;
+            item.field->active = false;
+        } else if (selects.contains(item.select)) {
+            selects.setSelection(item.select, item.initialSelection);
+        } else if (item.checked != item.initiallyChecked) {
+            page.setItemChecked(i, item.initiallyChecked);
+            continue;
+        } else {
+            continue;
+        }
+        changed.push_back(i);
+    }
+    page.refreshItems(changed);
 }
 
 NavigationRequest xhtmlFormRequest(const XhtmlFormRecord& form, const Url& document, int codePage) {

@@ -2,6 +2,7 @@
 // as every one keeps its size, which spares laying out the block around them again.
 #include "xhtml_browser/xhtml_box_builder.h"
 
+#include "browser/input_field.h"
 #include "markup/tree_access.h"
 
 #include <algorithm>
@@ -71,6 +72,11 @@ bool XhtmlBoxBuilder::restyleLink(XBlock& block, const xmlNode* link) {
             }
             if (run.kind == XRunKind::Rule) {
                 keepsSize = false;  // its colour is its own element's, read with its box
+                continue;
+            }
+            // A field draws itself in its focused look, which may be of another size.
+            if (run.field && run.field->boxSize() != QSize(run.width, run.height)) {
+                keepsSize = false;
                 continue;
             }
             const bool altText = alt != nullptr && isElement(run.element, "img");

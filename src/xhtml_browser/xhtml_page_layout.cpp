@@ -1,5 +1,6 @@
 #include "xhtml_browser/xhtml_page_layout.h"
 
+#include "browser/input_field.h"
 #include "config/phone_config.h"
 #include "net/resource_provider.h"
 #include "xhtml_browser/xhtml_box_builder.h"
@@ -8,7 +9,33 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <unordered_map>
+
+namespace {
+
+// A field drawn from its state as it is: true when its runs in block keep their size. Any
+// other control changes its runs and is laid out again.
+bool keepsItsSize(const XBlock& block, int index) {
+    bool found = false;
+    for (const auto& child : block.children) {
+        if (child->kind != XBox::Kind::Line) {
+            continue;
+        }
+        for (const XRun& run : static_cast<const XLine&>(*child).runs) {
+            if (run.link != index) {
+                continue;
+            }
+            if (!run.field || run.field->boxSize() != QSize(run.width, run.height)) {
+                return false;
+            }
+            found = true;
+        }
+    }
+    return found;
+}
+
+}  // namespace
 
 struct XhtmlPageLayout::Boxes {
     explicit Boxes(const XhtmlLayoutEnvironment& environment) : env(environment) {
@@ -227,6 +254,59 @@ const std::vector<XhtmlAnchor>& XhtmlPageLayout::anchors() const {
 
 const std::vector<XhtmlFormRecord>& XhtmlPageLayout::forms() const {
     return boxes_->registry.forms;
+}
+
+const std::shared_ptr<SelectGroups>& XhtmlPageLayout::selects() const {
+    return boxes_->registry.selects;
+}
+
+QString XhtmlPageLayout::itemValue(int index) const {
+    const XhtmlPageRegistry& registry = boxes_->registry;
+    if (index < 0 || index >= int(registry.links.size())) {
+        return {};
+    }
+    const XhtmlLink& item = registry.links[std::size_t(index)];
+    if (item.field) {
+        return item.field->value;
+    }
+    if (registry.selects->contains(item.select)) {
+        return registry.selects->selectValue(item.select, u',');
+    }
+    return item.value;
+}
+
+void XhtmlPageLayout::refreshItems(const std::vector<int>& indexes) {
+    Boxes& boxes = *boxes_;
+    if (!boxes.root) {
+        return;
+    }
+    // Each block is laid out again once, however many of its items changed.
+    std::vector<XBlock*> changed;
+    for (const int index : indexes) {
+        if (index < 0 || index >= int(boxes.registry.links.size())) {
+            continue;
+        }
+        const XhtmlLink& item = boxes.registry.links[std::size_t(index)];
+        XBlock* block = boxes.blockHolding(item.element);
+        if (std::find(changed.begin(), changed.end(), block) == changed.end() &&
+            !keepsItsSize(*block, index)) {
+            changed.push_back(block);
+        }
+    }
+    // A block laid out again replaces its children: the inner ones go first, so that no block
+    // is used after an outer one took its place.
+    std::sort(changed.begin(), changed.end(),
+              [](const XBlock* a, const XBlock* b) { return a->depth > b->depth; });
+    std::vector<const xmlNode*> elements;
+    for (const XBlock* block : changed) {
+        elements.push_back(block->element);
+    }
+    for (const xmlNode* element : elements) {
+        boxes.layOutAgain(*boxes.blockHolding(element));
+    }
+    if (!changed.empty()) {
+        boxes.place();
+    }
 }
 
 void XhtmlPageLayout::setItemChecked(int index, bool checked) {

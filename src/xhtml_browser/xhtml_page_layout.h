@@ -2,6 +2,7 @@
 
 #include "css/css_style_sheet.h"
 
+#include <QByteArray>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -35,20 +36,43 @@ struct XhtmlLayoutEnvironment {
 };
 
 struct XhtmlFormRecord;
+class InputField;
+class SelectGroups;
 
 // What a focusable item of the page is; OK acts on each kind in its own way.
-enum class XhtmlItemKind { Link, CheckBox, Radio, Submit, Button, TextInput };
+enum class XhtmlItemKind {
+    Link,
+    CheckBox,
+    Radio,
+    Submit,
+    Reset,
+    Button,
+    TextInput,
+    TextArea,
+    Select
+};
 
 // A focusable item of the page: what focus, access keys and OK work with.
 struct XhtmlLink {
     XhtmlItemKind kind = XhtmlItemKind::Link;
     const xmlNode* element = nullptr;
     QString href;  // as written
+    // The phone configuration prefix of its actions (:xhtml:a for a link).
+    QByteArray stylePrefix = QByteArrayLiteral(":xhtml:a");
     // Form controls: their form element (null outside a form), name, value and checked state.
     const xmlNode* form = nullptr;
     QString name;
     QString value;
     bool checked = false;
+    // What reset gives back: the checked state the page gave a box or radio button.
+    bool initiallyChecked = false;
+    // Text inputs and text areas: the field typed into, in place or in the phone's input
+    // window, and the value the page gave it.
+    std::shared_ptr<InputField> field;
+    QString initialValue;
+    // Selects: the select's group among the page's selects, and the options the page chose.
+    int select = -1;
+    std::vector<bool> initialSelection;
     QString accessKey;  // the accesskey attribute or the -wap-access-key property
     // From its first line's top to its last line's bottom, in page coordinates.
     QRect box;
@@ -90,8 +114,16 @@ public:
     const std::vector<XhtmlAnchor>& anchors() const;
     // One record per form of the page holding controls, with its hidden fields' values.
     const std::vector<XhtmlFormRecord>& forms() const;
+    // The page's selects and option groups, shared with the phone's list menus.
+    const std::shared_ptr<SelectGroups>& selects() const;
+    // The current value a control sends: a text's field value, a select's chosen values
+    // joined with ",", else the value attribute.
+    QString itemValue(int index) const;
     // Checks or unchecks the check box or radio button item index and redraws it.
     void setItemChecked(int index, bool checked);
+    // Draws the items again after their fields or selects changed: in place while they keep
+    // their size, else by laying out the blocks around them again.
+    void refreshItems(const std::vector<int>& indexes);
     // Whether some picture of the page is still being fetched.
     bool waitsForPictures() const;
 

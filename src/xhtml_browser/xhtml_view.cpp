@@ -1,5 +1,6 @@
 #include "xhtml_browser/xhtml_view.h"
 
+#include "browser/input_field.h"
 #include "browser/wml_navigator.h"
 #include "config/config_store.h"
 #include "config/phone_config.h"
@@ -7,7 +8,6 @@
 #include "core/key_codes.h"
 #include "markup/tree_access.h"
 #include "net/loaded_document.h"
-#include "xhtml_browser/xhtml_form.h"
 
 #include <QPainter>
 
@@ -29,6 +29,7 @@ bool sameDocumentAddress(const Url& a, const Url& b) {
 XhtmlView::XhtmlView(const ConfigStore& mainConfig, const PhoneConfig& phone,
                      ResourceProvider& resources)
     : mainConfig_(mainConfig),
+      phoneStore_(phone.store()),
       resources_(resources),
       environment_{phone,
                    [this](const xmlNode* element, QStringView state,
@@ -57,9 +58,6 @@ XhtmlView::XhtmlView(const ConfigStore& mainConfig, const PhoneConfig& phone,
     barSides_ = configuredBarSides(vScroll_, hScroll_, frame_.size());
     openAction_ = store.getStyledString(":wnd.onopen");
     closeAction_ = store.getStyledString(":wnd.onclose");
-    linkSelectAction_ = store.getStyledString(":xhtml:a.onselect");
-    linkUnselectAction_ = store.getStyledString(":xhtml:a.onunselect");
-    linkClickAction_ = store.getStyledString(":xhtml:a.onclick");
     sheets_.loadDeviceSheets(phone);
     updateGeometry();
 }
@@ -67,6 +65,10 @@ XhtmlView::XhtmlView(const ConfigStore& mainConfig, const PhoneConfig& phone,
 XhtmlView::~XhtmlView() = default;
 
 void XhtmlView::resetView() {
+    if (hooks_.forgetLists)
+        hooks_.forgetLists();
+    editing_ = -1;
+    typing_.stop();
     sheets_.clearDocumentSheet();
     layout_.reset();
     document_ = nullptr;
@@ -182,6 +184,10 @@ void XhtmlView::scrollTo(QPoint offset) {
 void XhtmlView::onKey(int code) {
     if (!layout_)
         return;
+    if (editing_ >= 0) {
+        editKey(code);
+        return;
+    }
     std::vector<QRect> boxes;
     boxes.reserve(layout_->links().size());
     for (const XhtmlLink& link : layout_->links())
@@ -226,25 +232,39 @@ void XhtmlView::moveFocus(const XhtmlFocusState& next) {
 
 void XhtmlView::focusLink(int index) {
     focused_ = cursor_ = index;
+    const XhtmlLink& item = layout_->links()[std::size_t(index)];
+    // The field draws its focused look itself; it must know before the focus restyles it.
+    if (item.field)
+        item.field->focused = true;
     layout_->setFocusedLink(index);
+    updateBars();
     repaint();
-    runAction(linkSelectAction_);
+    runAction(actionsOf(item).onSelect);
 }
 
 void XhtmlView::unfocusLink() {
+    const XhtmlLink& item = layout_->links()[std::size_t(focused_)];
+    if (item.field)
+        item.field->focused = false;
+    const QString onUnselect = actionsOf(item).onUnselect;
     focused_ = -1;
     layout_->setFocusedLink(-1);
+    updateBars();
     repaint();
-    runAction(linkUnselectAction_);
+    runAction(onUnselect);
 }
 
 void XhtmlView::runFocusedClick() {
-    if (!layout_ || focused_ < 0 || focused_ >= int(layout_->links().size()))
+    const XhtmlLink* item = focusedItem();
+    if (!item)
         return;
-    switch (layout_->links()[std::size_t(focused_)].kind) {
-        case XhtmlItemKind::Link:
-            runAction(linkClickAction_);
-            break;
+    const QString onClick = actionsOf(*item).onClick;
+    if (!onClick.isEmpty()) {
+        runAction(onClick);
+        return;
+    }
+    // A device that names no action for a control still lets OK do what the control is for.
+    switch (item->kind) {
         case XhtmlItemKind::CheckBox:
         case XhtmlItemKind::Radio:
             execute(ActionCommand{action::kInputPick, {}});
@@ -252,15 +272,45 @@ void XhtmlView::runFocusedClick() {
         case XhtmlItemKind::Submit:
             execute(ActionCommand{action::kSubmit, {}});
             break;
-        case XhtmlItemKind::Button:
+        case XhtmlItemKind::Reset:
+            execute(ActionCommand{action::kReset, {}});
+            break;
         case XhtmlItemKind::TextInput:
+        case XhtmlItemKind::TextArea:
+            execute(ActionCommand{
+                configuredString(*item, ".type") == u"inline" ? action::kEdit : action::kOpenEdit,
+                {}});
+            break;
+        case XhtmlItemKind::Select:
+            execute(ActionCommand{action::kOpenList, {}});
+            break;
+        case XhtmlItemKind::Link:
+        case XhtmlItemKind::Button:
             break;
     }
 }
 
-void XhtmlView::onChar(int code, bool) {
+const XhtmlView::ItemActions& XhtmlView::actionsOf(const XhtmlLink& item) const {
+    const auto [known, fresh] = actions_.try_emplace(item.stylePrefix);
+    if (fresh) {
+        known->second.onSelect = configuredString(item, ".onselect");
+        known->second.onUnselect = configuredString(item, ".onunselect");
+        known->second.onClick = configuredString(item, ".onclick");
+    }
+    return known->second;
+}
+
+QString XhtmlView::configuredString(const XhtmlLink& item, const char* key) const {
+    return phoneStore_.getStyledString(item.stylePrefix + key);
+}
+
+void XhtmlView::onChar(int code, bool fromKeyboard) {
     if (!layout_)
         return;
+    if (editing_ >= 0) {
+        typeIntoField(code, fromKeyboard);
+        return;
+    }
     const auto& links = layout_->links();
     for (int i = 0; i < int(links.size()); ++i) {
         const QString& accessKey = links[std::size_t(i)].accessKey;
@@ -278,10 +328,20 @@ void XhtmlView::onChar(int code, bool) {
         runFocusedClick();
         return;
     }
+    // A focused field whose mode says so starts editing when typed on, and takes the
+    // character.
+    const XhtmlLink* item = focusedItem();
+    if (item && item->field && (item->field->style.mode & InputFieldStyle::kActivateOnCharacter)) {
+        runFocusedClick();
+        if (editing_ >= 0)
+            typeIntoField(code, fromKeyboard);
+    }
 }
 
 void XhtmlView::onTick() {
     ++tickCount_;
+    if (editing_ >= 0 && typing_.tick(editedField()))
+        itemsChanged({editing_});
     if (layout_ && layout_->advance(tickCount_))
         repaint();
     if (tickCount_ % kTicksPerSecond != 0 || !refresh_ || refresh_->seconds <= 0)
@@ -322,8 +382,28 @@ void XhtmlView::execute(const ActionCommand& command) {
         case action::kSubmit:
             submitFocusedForm();
             break;
+        case action::kReset:
+            resetFocusedForm();
+            break;
         case action::kInputPick:
             pickFocusedInput();
+            break;
+        case action::kUpdate:
+            if (const XhtmlLink* item = focusedItem(); item && !item->name.isEmpty())
+                itemsChanged({focused_});
+            break;
+        case action::kOpenList:
+            openFocusedList();
+            break;
+        case action::kEdit:
+            if (const XhtmlLink* item = focusedItem();
+                item && item->field && editing_ < 0 &&
+                configuredString(*item, ".type") == u"inline")
+                startEditing(focused_);
+            break;
+        case action::kOpenEdit:
+            if (const XhtmlLink* item = focusedItem(); item && item->field && hooks_.openInput)
+                hooks_.openInput(item->field);
             break;
         default:
             break;
@@ -348,42 +428,6 @@ const XhtmlLink* XhtmlView::focusedItem() const {
     if (!layout_ || focused_ < 0 || focused_ >= int(layout_->links().size()))
         return nullptr;
     return &layout_->links()[std::size_t(focused_)];
-}
-
-void XhtmlView::pickFocusedInput() {
-    const XhtmlLink* item = focusedItem();
-    if (!item)
-        return;
-    if (item->kind == XhtmlItemKind::CheckBox) {
-        layout_->setItemChecked(focused_, !item->checked);
-    } else if (item->kind == XhtmlItemKind::Radio) {
-        const auto& items = layout_->links();
-        for (int i = 0; i < int(items.size()); ++i) {
-            const XhtmlLink& other = items[std::size_t(i)];
-            if (i != focused_ && other.kind == XhtmlItemKind::Radio && other.checked &&
-                other.form == item->form && other.name == item->name)
-                layout_->setItemChecked(i, false);
-        }
-        layout_->setItemChecked(focused_, true);
-    } else {
-        return;
-    }
-    repaint();
-    runAction(linkSelectAction_);
-}
-
-void XhtmlView::submitFocusedForm() {
-    const XhtmlLink* item = focusedItem();
-    if (!item || !item->form || !navigator_)
-        return;
-    const auto& forms = layout_->forms();
-    const auto form = std::find_if(forms.begin(), forms.end(), [&](const XhtmlFormRecord& record) {
-        return record.element == item->form;
-    });
-    if (form == forms.end())
-        return;
-    navigator_->navigate(xhtmlFormRequest(completedXhtmlForm(*form, layout_->links(), focused_),
-                                          address_, navigator_->documentCodePage()));
 }
 
 void XhtmlView::paint(QPainter& painter) const {

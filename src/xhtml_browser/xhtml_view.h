@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/multi_tap_typing.h"
 #include "browser/title_record.h"
 #include "config/action_command.h"
 #include "config/screen_bars.h"
@@ -15,13 +16,16 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
 #include <libxml/tree.h>
 
 class ConfigStore;
+class InputField;
 class PhoneConfig;
+class SelectGroups;
 class QPainter;
 class ResourceProvider;
 class WmlNavigator;
@@ -34,6 +38,13 @@ struct XhtmlViewHooks {
     std::function<bool(int, int)> sameKey;
     // The view's picture changed.
     std::function<void()> repaint;
+    // Opens the list menu of a select (its group among the page's selects) with its top-left
+    // corner near a point of the view's window.
+    std::function<void(const std::shared_ptr<SelectGroups>&, int, QPoint)> openList;
+    // Opens the phone's input window on the field of a text input or text area.
+    std::function<void(const std::shared_ptr<InputField>&)> openInput;
+    // The list menus made for the page's selects belong to a page no longer shown.
+    std::function<void()> forgetLists;
 };
 
 // The XHTML page on the phone's screen (the window the phone stacks at :wnd.frame): collects
@@ -63,16 +74,23 @@ public:
     void goToFragment(const Url& address);
 
     // Named keys: UP and DOWN move the focus, LEFT and RIGHT scroll, OK runs the focused
-    // link's click action (or picks the focused box, or submits with the focused submit
-    // button), BACK goes back.
+    // item's click action (or what its kind does without one), BACK goes back. While a field
+    // is edited in place the keys edit it.
     void onKey(int code);
-    // Access keys.
+    // Access keys; typing into the field edited in place, or into a focused one that starts
+    // editing when typed on.
     void onChar(int code, bool fromKeyboard);
-    // The phone's 100 ms tick: marquees, animated pictures and the timed refresh.
+    // The phone's 100 ms tick: multi-tap, marquees, animated pictures and the timed refresh.
     void onTick();
-    // The skin's commands for the page: reload, openurl, prev, inputpick and submit; the
-    // others do nothing.
+    // The skin's commands for the page: reload, openurl, prev, update, openlist, edit,
+    // openedit, submit, reset and inputpick; the others do nothing.
     void execute(const ActionCommand& command);
+    // A select's list menu closed; the select shows what it holds now.
+    void selectListClosed(int group);
+    // The input window closed on a field of the page; its text shows what it holds now.
+    void inputWindowClosed(const InputField& field);
+    // The item whose field is being edited in place, -1 for none.
+    int editingItem() const { return editing_; }
 
     // Draws the window (title, scroll bars, the page in the view) at the painter's origin.
     void paint(QPainter& painter) const;
@@ -114,12 +132,31 @@ private:
     // A check box toggles; a radio button is checked and the others of its group unchecked.
     void pickFocusedInput();
     void submitFocusedForm();
+    void resetFocusedForm();
+    void openFocusedList();
+    // Editing a text in place (the configured type of its prefix is "inline").
+    void startEditing(int index);
+    void editKey(int code);
+    void typeIntoField(int code, bool fromKeyboard);
+    void finishEditing();
+    InputField* editedField() const;
+    // The items changed state: drawn again, the page's size and bars follow.
+    void itemsChanged(const std::vector<int>& indexes);
+    // The select, unselect and click actions of an item, read under its style prefix.
+    struct ItemActions {
+        QString onSelect;
+        QString onUnselect;
+        QString onClick;
+    };
+    const ItemActions& actionsOf(const XhtmlLink& item) const;
+    QString configuredString(const XhtmlLink& item, const char* key) const;
     void followRefresh();
     void repaint() const;
     void runAction(const QString& action) const;
     const TitleRecord& activeTitle() const { return hasTitle_ ? title_ : defaultTitle_; }
 
     const ConfigStore& mainConfig_;
+    const ConfigStore& phoneStore_;
     ResourceProvider& resources_;
     XhtmlViewHooks hooks_;
     WmlNavigator* navigator_ = nullptr;
@@ -141,9 +178,8 @@ private:
     int hMaxStep_ = 0;
     QString openAction_;
     QString closeAction_;
-    QString linkSelectAction_;
-    QString linkUnselectAction_;
-    QString linkClickAction_;
+    // Read once per style prefix: a page of thousands of controls has a handful of kinds.
+    mutable std::map<QByteArray, ItemActions> actions_;
 
     xmlDocPtr document_ = nullptr;
     const xmlNode* body_ = nullptr;
@@ -154,4 +190,6 @@ private:
     int cursor_ = -1;
     std::optional<XhtmlRefresh> refresh_;
     int tickCount_ = 0;
+    int editing_ = -1;
+    MultiTapTyping typing_;
 };

@@ -9,6 +9,7 @@
 #include "config/device_catalogue.h"
 #include "core/frame_events.h"
 #include "core/notice.h"
+#include "main_frame_fixture.h"
 #include "phone/phone_display.h"
 #include "phone/zm_phone.h"
 #include "views/zm_image_viewer.h"
@@ -125,54 +126,6 @@ TEST(MainWindowLayoutTest, MovesAndSizesAreRecordedOnlyInNormalState) {
 
 // ---- The frame --------------------------------------------------------------------------
 
-const QByteArray kDeck =
-    "<?xml version=\"1.0\"?>\n<wml><card id=\"one\"><p>One</p>\n<p>Two</p></card></wml>\n";
-
-class MainFrameTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(config.loadFile(QString(ZEMBRA_DATA_DIR) + "/zembra.cfg"));
-        config.setInt("xmlparser.use_dtd", 0);
-        adjustConfiguration();
-        ASSERT_TRUE(session.start());
-    }
-    virtual void adjustConfiguration() {}
-
-    MainFrame& makeFrame() {
-        frame = std::make_unique<MainFrame>(session);
-        return *frame;
-    }
-
-    void showFrame() {
-        frame->showAsStored();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        QCoreApplication::processEvents();
-    }
-
-    QString writeDeck() {
-        const QString path = dir.filePath("deck.wml");
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kDeck);
-        return path;
-    }
-
-    void typeAddressAndPressEnter(const QString& address) {
-        QLineEdit* edit = frame->addressBar().box()->lineEdit();
-        edit->setFocus();
-        edit->setText(address);
-        QTest::keyClick(edit, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-
-    QTemporaryDir dir;
-    ConfigStore config;
-    Session session{config, QString(ZEMBRA_DATA_DIR)};
-    RecordingNotifier notices;
-    ScopedNotifier scopedNotices{&notices};
-    std::unique_ptr<MainFrame> frame;
-};
-
 TEST_F(MainFrameTest, ToolbarButtonsFollowTheFixedOrderOfTheCommandsThatExist) {
     makeFrame();
     std::vector<int> buttons;
@@ -180,12 +133,29 @@ TEST_F(MainFrameTest, ToolbarButtonsFollowTheFixedOrderOfTheCommandsThatExist) {
         buttons.push_back(action->isSeparator() ? 0 : action->data().toInt());
     }
     using namespace command;
-    EXPECT_EQ(
-        buttons,
-        (std::vector<int>{Open,           Save,        0,          Stop,           Reload,
-                          Back,           Forward,     0,          ViewSource,     ViewMessages,
-                          ViewWmlContext, ViewTraffic, 0,          SelectAll,      Copy,
-                          Search,         0,           UnwrapMode, DecodeEntities, OpenInBrowser}));
+    EXPECT_EQ(buttons, (std::vector<int>{Open,
+                                         Save,
+                                         0,
+                                         Stop,
+                                         Reload,
+                                         Back,
+                                         Forward,
+                                         AddBookmark,
+                                         0,
+                                         ViewSource,
+                                         ViewMessages,
+                                         ViewWmlContext,
+                                         ViewTraffic,
+                                         0,
+                                         SelectAll,
+                                         Copy,
+                                         Search,
+                                         0,
+                                         UnwrapMode,
+                                         DecodeEntities,
+                                         OpenInBrowser,
+                                         0,
+                                         HelpContents}));
     EXPECT_EQ(frame->mainToolBar().iconSize(), QSize(16, 16));
     for (QAction* action : frame->mainToolBar().actions()) {
         EXPECT_TRUE(action->isSeparator() || !action->icon().isNull())
@@ -562,7 +532,6 @@ TEST_F(MainFrameTest, CopyTextAndCopyPageFollowWhatThePhoneShows) {
 
 TEST_F(MainFrameTest, MenusHoldOnlyCommandsThatWork) {
     makeFrame();
-    EXPECT_EQ(frame->menu("&Bookmarks"), nullptr);
     QMenu* file = frame->menu("&File");
     ASSERT_NE(file, nullptr);
     QStringList texts;

@@ -29,6 +29,7 @@ public:
     }
     bool showXhtml(xmlDocPtr, const QString&) override { return false; }
     void resourceLoaded() override {}
+    void clearWmlContext() override {}
 
     int closed = 0;
     std::vector<QString> decks;

@@ -133,13 +133,15 @@ TEST(XhtmlRender, TheRefreshPageMovesOnOnlyWhenRedirectionsAreFollowed) {
 }
 
 TEST(XhtmlRender, TheSearchFormIsFilledInAndSentByKeys) {
-    const QString keys = "DOWN DOWN DOWN OK DOWN DOWN OK DOWN OK";
-    const RenderRun boxes = render("2", "forms.html", {"--keys", "DOWN DOWN DOWN OK", "--layout"});
+    // Past the login's four items and the search text and select, to the sport box.
+    const QString toSport = "DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN";
+    const QString keys = toSport + " OK DOWN DOWN OK DOWN DOWN OK";
+    const RenderRun boxes = render("2", "forms.html", {"--keys", toSport + " OK", "--layout"});
     ASSERT_EQ(boxes.exitCode, 0) << qPrintable(boxes.err);
     // news was checked by the page, sport by OK.
     EXPECT_EQ(boxes.out.count(QRegularExpression("checkbox input [^\n]* checked")), 2)
         << qPrintable(boxes.out);
-    // The focused text input is framed in the device's focus colour.
+    // The focused text input (the login's user) is framed in the device's focus colour.
     QTemporaryDir dir;
     const QString plain = dir.filePath("plain.png");
     const QString focused = dir.filePath("focused.png");

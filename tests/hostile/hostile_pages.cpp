@@ -55,6 +55,44 @@ Site hugeForm() {
                 "</card></wml>\n");
 }
 
+Site hugeXhtmlForm() {
+    QByteArray form = "<form action=\"next.html\"><p><input type=\"reset\"/>";
+    for (int i = 0; i < 10000; ++i) {
+        const QByteArray name = "c" + QByteArray::number(i);
+        switch (i % 5) {
+            case 0:
+                form += "<input name=\"" + name + "\" value=\"v\"/>";
+                break;
+            case 1:
+                form += "<input type=\"checkbox\" name=\"" + name + "\" checked=\"checked\"/>";
+                break;
+            case 2:
+                form += "<input type=\"radio\" name=\"r\" value=\"" + name + "\"/>";
+                break;
+            case 3:
+                form +=
+                    "<select name=\"" + name + "\"><option>a</option><option>b</option></select>";
+                break;
+            default:
+                form += "<textarea name=\"" + name + "\">t</textarea>";
+                break;
+        }
+    }
+    return {{kXhtmlPagePath, "<html><body>" + form +
+                                 "<input type=\"submit\"/></p></form><p>Form after the controls</p>"
+                                 "</body></html>"}};
+}
+
+Site hugeXhtmlSelect() {
+    QByteArray select = "<select name=\"s\">";
+    for (int i = 0; i < 100000; ++i) {
+        select += "<option value=\"" + QByteArray::number(i) + "\">Option</option>";
+    }
+    return {
+        {kXhtmlPagePath, "<html><body><form action=\"next.html\"><p>" + select +
+                             "</select></p></form><p>Page after the options</p></body></html>"}};
+}
+
 Site manyImages() {
     // An 8 x 8 WBMP: type 0, fixed header 0, width, height, one byte a row.
     const QByteArray picture = QByteArray("\x00\x00\x08\x08", 4) + QByteArray(8, '\xAA');

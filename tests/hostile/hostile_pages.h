@@ -9,6 +9,8 @@
 using Site = std::map<QByteArray, QByteArray>;
 
 inline const QByteArray kPagePath = "/page.wml";
+// Where the XHTML pages are.
+inline const QByteArray kXhtmlPagePath = "/page.html";
 
 // A deck whose timer refreshes its card with x="AB$(x)$(x)$(x)$(x)": four-fold growth a tick.
 Site variableGrowthDeck();
@@ -22,6 +24,10 @@ Site longDoctypeDeck();
 Site manyDoElements();
 // A select of ten thousand options, opened and picked from, and an input of a huge maxlength.
 Site hugeForm();
+// An XHTML form of 10 000 controls of every kind, reset and typed into.
+Site hugeXhtmlForm();
+// An XHTML select of 100 000 options, opened and picked from.
+Site hugeXhtmlSelect();
 // A card with 3 000 images, each its own small WBMP.
 Site manyImages();
 // A comment left open, 500 KB long, with a double hyphen every few bytes.

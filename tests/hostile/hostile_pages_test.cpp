@@ -102,6 +102,7 @@ class HostilePagesTest : public testing::TestWithParam<HostileCase> {};
 TEST_P(HostilePagesTest, EndsBoundedWithItsMessage) {
     const HostileCase& hostile = GetParam();
     const Site site = hostile.site();
+    const QByteArray& pagePath = site.count(kPagePath) != 0 ? kPagePath : kXhtmlPagePath;
     QTemporaryDir dir;
     LoopbackHttpServer server;
     QString address;
@@ -110,14 +111,14 @@ TEST_P(HostilePagesTest, EndsBoundedWithItsMessage) {
             server.add(path, httpReply("200 OK", "Content-Type: " + contentTypeOf(path) + "\r\n",
                                        content));
         }
-        address = server.address(kPagePath);
+        address = server.address(pagePath);
     } else {
         for (const auto& [path, content] : site) {
             QFile file(dir.path() + QString::fromUtf8(path));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
-        address = dir.path() + QString::fromUtf8(kPagePath);
+        address = dir.path() + QString::fromUtf8(pagePath);
     }
     const Outcome outcome =
         runCapped(QStringList{"--log", "--text"} << hostile.arguments << address);
@@ -152,6 +153,16 @@ const HostileCase kCases[] = {
      Served::LocalFiles,
      {"--keys", "OK DOWN OK CANCEL"},
      "Form after the options"},
+    {"TenThousandXhtmlControls",
+     hugeXhtmlForm,
+     Served::LocalFiles,
+     {"--device", "1", "--keys", "DOWN OK DOWN OK @2 OK DOWN OK"},
+     "Form after the controls"},
+    {"HundredThousandXhtmlOptions",
+     hugeXhtmlSelect,
+     Served::LocalFiles,
+     {"--device", "1", "--keys", "DOWN OK DOWN OK"},
+     "Page after the options"},
     {"UnterminatedCommentAndStop",
      unterminatedComment,
      Served::LocalFiles,

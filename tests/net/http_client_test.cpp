@@ -30,6 +30,7 @@ public:
     }
     bool showXhtml(xmlDocPtr, const QString&) override { return false; }
     void resourceLoaded() override { ++resourcesLoaded; }
+    void clearWmlContext() override {}
 
     std::vector<QString> decks;
     xmlDocPtr lastTree = nullptr;

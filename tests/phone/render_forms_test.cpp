@@ -1,11 +1,12 @@
 // Forms end to end through zembra-render on every shipped device: a select chosen through
 // its list menu or on the card, text typed with multi-tap on the keypad, and the values
-// arriving on the next card.
+// arriving on the next card; an XHTML login form sent to a server.
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "loopback_http_server.h"
 #include "render_run.h"
 
 namespace {
@@ -64,6 +65,30 @@ TEST(RenderForms, AKeypadKeyThePhoneLacksIsRefused) {
                      QStringLiteral(ZEMBRA_SOURCE_DIR "/examples/wml/forms.wml")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("No key of this phone types '%'")) << qPrintable(run.err);
+}
+
+TEST(RenderForms, AnXhtmlLoginIsFilledInOnTheKeypadAndSentToTheServer) {
+    LoopbackHttpServer server;
+    server.add("/login.html",
+               httpReply("200 OK", "Content-Type: application/xhtml+xml\r\n",
+                         "<html><head><title>Login</title></head><body><form action=\"welcome\" "
+                         "method=\"post\"><p>User: <input name=\"user\"/><br/>Password: <input "
+                         "type=\"password\" name=\"pw\"/><br/><input type=\"submit\" "
+                         "value=\"Log in\"/></p></form></body></html>"));
+    server.add("/welcome", httpReply("200 OK", "Content-Type: text/html\r\n",
+                                     "<html><body><p>Welcome back</p></body></html>"));
+    // Key 2 types 2 a b c, key 3 types 3 d e f, key 5 types 5 j k l.
+    const QString keys = "DOWN OK @2 @2 @2 @3 @3 @3 OK DOWN OK @5 @5 @5 @5 OK DOWN OK";
+    for (const char* device : {"1", "2"}) {
+        SCOPED_TRACE(device);
+        const RenderRun run = runRendererServing({"--device", device, "--text", "--keys", keys,
+                                                  "--ticks", "10", server.address("/login.html")});
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+        EXPECT_TRUE(run.out.contains("Welcome back")) << qPrintable(run.out);
+        EXPECT_TRUE(server.lastRequest().startsWith("POST /welcome "))
+            << server.lastRequest().data();
+        EXPECT_EQ(server.lastBody(), "user=be&pw=l");
+    }
 }
 
 }  // namespace

@@ -173,4 +173,86 @@ TEST_F(XhtmlPhoneTest, ADeviceSwitchShowsThePageAgainOnTheNewPhone) {
     EXPECT_EQ(session.statusText(), "This phone does not support XHTML");
 }
 
+struct EncodingCase {
+    const char* charset;
+    QByteArray method;
+    QByteArray page;  // the form's controls in the page's own bytes
+    QByteArray sent;  // the query or body the server receives
+};
+
+TEST_F(XhtmlPhoneTest, FormValuesAreSentInThePagesCharacterSet) {
+    // A hidden "ré" of "ça" and a text "café" to which the user adds "ü" on the keyboard.
+    const QByteArray utf8 =
+        "<input type=\"hidden\" name=\"r\xc3\xa9\" value=\"\xc3\xa7"
+        "a\"/>"
+        "<input name=\"n\" value=\"caf\xc3\xa9\"/>";
+    const QByteArray latin =
+        "<input type=\"hidden\" name=\"r\xe9\" value=\"\xe7"
+        "a\"/>"
+        "<input name=\"n\" value=\"caf\xe9\"/>";
+    const EncodingCase cases[] = {
+        {"utf-8", "get", utf8, "r%c3%a9=%c3%a7a&n=caf%c3%a9%c3%bc"},
+        {"utf-8", "post", utf8, "r%c3%a9=%c3%a7a&n=caf%c3%a9%c3%bc"},
+        {"windows-1252", "get", latin, "r%e9=%e7a&n=caf%e9%fc"},
+        {"windows-1252", "post", latin, "r%e9=%e7a&n=caf%e9%fc"},
+    };
+    for (const EncodingCase& c : cases) {
+        SCOPED_TRACE(std::string(c.charset) + " " + c.method.constData());
+        server.add(
+            "/form.html",
+            httpReply(
+                "200 OK", "Content-Type: text/html; charset=" + QByteArray(c.charset) + "\r\n",
+                "<html><body><form action=\"sent.html\" method=\"" + c.method + "\"><p>" + c.page +
+                    "<input type=\"submit\"/></p></form>"
+                    "</body></html>"));
+        server.add("/sent.html", page("", "<p>Thanks</p>"));
+        open("/form.html");
+        ASSERT_TRUE(runUntil([&] { return display.hasContent(); }));
+        for (const int key : {keycode::kDown, keycode::kOk, 0xFC, keycode::kOk, keycode::kDown})
+            phone->pressKey(key, true);
+        const int before = server.requestsFor("/sent.html");
+        phone->pressKey(keycode::kOk, true);
+        ASSERT_TRUE(runUntil([&] { return display.contentText().contains("Thanks"); }));
+        EXPECT_EQ(server.requestsFor("/sent.html"), before + 1);
+        const QByteArray& request = server.lastRequest();
+        if (c.method == "get") {
+            EXPECT_TRUE(request.startsWith("GET /sent.html?" + c.sent + " ")) << request.data();
+        } else {
+            EXPECT_TRUE(request.startsWith("POST /sent.html ")) << request.data();
+            EXPECT_TRUE(request.contains("application/x-www-form-urlencoded")) << request.data();
+            EXPECT_EQ(server.lastBody(), c.sent);
+        }
+    }
+}
+
+TEST_F(XhtmlPhoneTest, ASelectIsChosenInItsListMenuAndATextAreaInTheInputWindow) {
+    server.add("/form.html",
+               page("",
+                    "<form action=\"sent.html\" method=\"post\"><p><select name=\"s\">"
+                    "<option value=\"1\">One</option><option value=\"2\">Two</option>"
+                    "</select><textarea name=\"t\">a</textarea><input type=\"submit\"/>"
+                    "</p></form>"));
+    server.add("/sent.html", page("", "<p>Thanks</p>"));
+    open("/form.html");
+    ASSERT_TRUE(runUntil([&] { return display.hasContent(); }));
+    phone->pressKey(keycode::kDown, true);
+    phone->pressKey(keycode::kOk, true);
+    ASSERT_NE(phone->topChild(), nullptr);
+    EXPECT_FALSE(phone->topChild()->isPageView()) << "the list menu is open";
+    phone->pressKey(keycode::kDown, true);
+    phone->pressKey(keycode::kOk, true);  // picks Two and closes the list
+    EXPECT_TRUE(phone->topChild()->isPageView());
+    EXPECT_TRUE(display.layoutDump().contains("\"Two\"")) << display.layoutDump().toStdString();
+    phone->pressKey(keycode::kDown, true);
+    phone->pressKey(keycode::kOk, true);
+    EXPECT_FALSE(phone->topChild()->isPageView()) << "the input window is open";
+    phone->pressKey('b', true);
+    phone->pressKey(keycode::kOk, true);  // accepts and closes the window
+    EXPECT_TRUE(phone->topChild()->isPageView());
+    phone->pressKey(keycode::kDown, true);
+    phone->pressKey(keycode::kOk, true);
+    ASSERT_TRUE(runUntil([&] { return display.contentText().contains("Thanks"); }));
+    EXPECT_EQ(server.lastBody(), "s=2&t=ab");
+}
+
 }  // namespace

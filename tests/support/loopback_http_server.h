@@ -8,8 +8,9 @@
 #include <map>
 
 // A tiny HTTP server on the loopback interface, answered from the test's event loop while a
-// worker downloads. Unknown paths get 404; a response registered as "held" is sent up to its
-// first half and then never finished.
+// worker downloads. Responses and counts go by path, the query left out. Unknown paths get
+// 404; a response registered as "held" is sent up to its first half and then never
+// finished.
 class LoopbackHttpServer : public QObject {
 public:
     LoopbackHttpServer() {
@@ -38,6 +39,8 @@ public:
     }
     // The last request's head and body as received.
     const QByteArray& lastRequest() const { return lastRequest_; }
+    // The last request's body alone.
+    QByteArray lastBody() const { return lastRequest_.mid(lastRequest_.indexOf("\r\n\r\n") + 4); }
 
 private:
     void serve(QTcpSocket* socket) {
@@ -46,7 +49,9 @@ private:
         const qsizetype headEnd = request.indexOf("\r\n\r\n");
         if (headEnd < 0 || request.size() - headEnd - 4 < contentLength(request.left(headEnd)))
             return;
-        const QByteArray path = request.split(' ').value(1);
+        const QByteArray target = request.split(' ').value(1);
+        const qsizetype query = target.indexOf('?');
+        const QByteArray path = query < 0 ? target : target.left(query);
         ++requests_[path];
         lastRequest_ = request;
         request.clear();

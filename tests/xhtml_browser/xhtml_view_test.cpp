@@ -19,71 +19,6 @@
 
 namespace {
 
-class XhtmlViewTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(main.loadFile(QStringLiteral(ZEMBRA_DATA_DIR "/zembra.cfg")));
-        ASSERT_TRUE(catalogue.loadCatalogue(main));
-        ASSERT_TRUE(phone.loadDevice(catalogue, 1));
-        navigator.address = kPageAddress;
-    }
-    XhtmlView& view() {
-        if (!view_) {
-            view_ = std::make_unique<XhtmlView>(main, phone, resources);
-            view_->setNavigator(&navigator);
-            XhtmlViewHooks hooks;
-            hooks.runAction = [this](const QString& action) { actions << action; };
-            view_->setHooks(hooks);
-        }
-        return *view_;
-    }
-    void show(const QByteArray& page, const QString& fragment = QString()) {
-        document.reset(
-            xmlReadMemory(page.constData(), int(page.size()), nullptr, nullptr, XML_PARSE_NONET));
-        ASSERT_TRUE(document);
-        Url address = kPageAddress;
-        address.setFragment(fragment);
-        view().showDocument(document.get(), address);
-    }
-    void tick(int count) {
-        for (int i = 0; i < count; ++i)
-            view().onTick();
-    }
-    // A page of paragraphs long enough to scroll, with links and a named place far down.
-    static QByteArray longPage() {
-        QByteArray page =
-            "<html><head><title>Long</title></head><body>"
-            "<p><a href=\"#part\">to the part</a></p>"
-            "<p><a href=\"other.html\" accesskey=\"2\">other</a></p>";
-        for (int i = 0; i < 40; ++i)
-            page += "<p>Paragraph " + QByteArray::number(i) + "</p>";
-        page += "<p><a name=\"part\" id=\"part\">The part</a></p>";
-        for (int i = 0; i < 40; ++i)
-            page += "<p>More " + QByteArray::number(i) + "</p>";
-        return page + "<p><a href=\"page.html?q=1\">query</a></p></body></html>";
-    }
-    int anchorY(const QString& name) {
-        for (const XhtmlAnchor& anchor : view().layout()->anchors()) {
-            if (anchor.name == name)
-                return anchor.y;
-        }
-        ADD_FAILURE() << "no anchor " << name.toStdString();
-        return -1;
-    }
-
-    RecordingLog log;
-    RecordingNotifier notices;
-    ScopedNotifier scope{&notices};
-    ConfigStore main;
-    DeviceCatalogue catalogue;
-    PhoneConfig phone{QStringLiteral(ZEMBRA_DATA_DIR)};
-    PageResources resources;
-    RecordingNavigator navigator;
-    QStringList actions;
-    XmlDocument document;
-    std::unique_ptr<XhtmlView> view_;
-};
-
 TEST_F(XhtmlViewTest, ThePageShowsOnceItsStyleSheetHasArrived) {
     resources.add("http://h/site/s.css", "p { color: red }");
     resources.pending.insert("http://h/site/s.css");
@@ -234,6 +169,8 @@ TEST_F(XhtmlViewTest, OkOnASubmitButtonSendsItsFormsValues) {
          "type=\"submit\"/></form>",
          "dodo", 1252, 5, "http://h/post", "n=%e9"},
     };
+    // The controls' click actions (inputpick, submit) run as the phone would run them.
+    executeActions = true;
     for (const Submission& c : cases) {
         SCOPED_TRACE(c.what);
         navigator.requests.clear();
@@ -250,6 +187,7 @@ TEST_F(XhtmlViewTest, OkOnASubmitButtonSendsItsFormsValues) {
 }
 
 TEST_F(XhtmlViewTest, BoxesShowTheirStateAndOutsideAFormSubmitNothing) {
+    executeActions = true;
     show(
         "<html><body><p><input type=\"checkbox\" name=\"c\" value=\"1\"/><input "
         "type=\"password\" name=\"p\" value=\"abc\"/><input type=\"submit\" value=\"Go\"/>"

@@ -1,0 +1,111 @@
+#include "app/command_ids.h"
+#include "app/help_topics.h"
+#include "app/help_window.h"
+#include "app/tip_dialog.h"
+#include "main_frame_fixture.h"
+#include "modal_dialog_answer.h"
+#include "phone/zm_phone.h"
+#include "views/view_commands.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QTextBrowser>
+
+namespace {
+
+const QString kHelpFolder = QStringLiteral(ZEMBRA_DATA_DIR "/help");
+
+QString readHelpFile(const QString& name) {
+    QFile file(QDir(kHelpFolder).filePath(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Every "page#anchor" must name a page that exists and an id on it.
+void expectTargetExists(const QString& target, const QString& from) {
+    const QString page = target.section('#', 0, 0);
+    const QString anchor = target.section('#', 1);
+    const QString text = readHelpFile(page);
+    EXPECT_FALSE(text.isEmpty()) << page.toStdString() << " named by " << from.toStdString();
+    if (!anchor.isEmpty()) {
+        EXPECT_TRUE(text.contains(QStringLiteral("id=\"%1\"").arg(anchor)))
+            << target.toStdString() << " named by " << from.toStdString();
+    }
+}
+
+TEST(HelpTopicsTest, WindowsAndCommandsOpenTheirPages) {
+    const struct {
+        int windowOrCommand;
+        QString page;
+    } cases[] = {
+        {ZmPhone::kWindowId, "phone.html"},
+        {view_window::kSource, "views.html#source"},
+        {view_window::kTraffic, "views.html#traffic"},
+        {view_window::kMessages, "views.html#messages"},
+        {view_window::kWmlContext, "views.html#context"},
+        {command::AddBookmark, "browsing.html#bookmarks"},
+        {command::Back, "browsing.html#history"},
+        {command::Copy, "views.html#edit"},
+        {0, "index.html"},
+        {99999, "index.html"},
+    };
+    for (const auto& [number, page] : cases)
+        EXPECT_EQ(helpPageOf(helpTopicOf(number)), page) << number;
+}
+
+TEST(HelpTopicsTest, EveryTopicAndLinkLeadsToAnExistingPlace) {
+    for (int topic = 0; topic < 200; ++topic)
+        expectTargetExists(helpPageOf(topic), QStringLiteral("topic %1").arg(topic));
+    const QRegularExpression link(QStringLiteral("href=\"([^\":]+)\""));
+    for (const QString& page : QDir(kHelpFolder).entryList({"*.html"})) {
+        auto links = link.globalMatch(readHelpFile(page));
+        while (links.hasNext())
+            expectTargetExists(links.next().captured(1), page);
+    }
+}
+
+TEST_F(MainFrameTest, HelpOpensTheActiveWindowsTopicOrTheStartPage) {
+    makeFrame();
+    showFrame();
+    frame->runCommand(command::HelpContents);
+    ASSERT_NE(frame->helpWindow(), nullptr);
+    QTextBrowser& browser = frame->helpWindow()->browser();
+    EXPECT_TRUE(frame->helpWindow()->isVisible());
+    EXPECT_EQ(browser.source().fileName(), "index.html");
+    EXPECT_TRUE(browser.toPlainText().contains("Getting started"));
+
+    ZmViewer* source = frame->view(view_window::kSource);
+    ASSERT_NE(source, nullptr);
+    frame->clientArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(source->parentWidget()));
+    frame->activateWindow();
+    source->setFocus();
+    QTest::keyClick(source, Qt::Key_F1);
+    EXPECT_EQ(browser.source().fileName(), "views.html");
+    EXPECT_EQ(browser.source().fragment(), "source");
+
+    frame->runCommand(command::OnlineSupport);
+    EXPECT_EQ(browser.source().fileName(), "troubleshooting.html");
+}
+
+TEST_F(MainFrameTest, TipsShowAnotherTipOnNextAndKeepTheStartUpChoice) {
+    config.setInt("show_tips", 0);
+    makeFrame();
+    ModalDialogAnswer<TipDialog> answer([](TipDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Tip of the day");
+        EXPECT_FALSE(dialog.showAtStartup().isChecked());
+        const QString first = dialog.tipText();
+        EXPECT_TRUE(tips().contains(first));
+        // The dialog picks at random; a different pick must show a different tip.
+        for (int i = 0; i < 50 && dialog.tipText() == first; ++i)
+            dialog.showNextTip();
+        EXPECT_NE(dialog.tipText(), first);
+        dialog.showAtStartup().setChecked(true);
+        dialog.reject();
+    });
+    frame->runCommand(command::Tips);
+    EXPECT_EQ(config.getInt("show_tips"), 1);
+}
+
+}  // namespace
