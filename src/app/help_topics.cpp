@@ -72,6 +72,8 @@ constexpr std::pair<int, const char*> kPageOf[] = {
     {123, "browsing.html#history"},
     {125, "views.html#context"},
     {129, "devices.html"},
+    {131, "views.html#resources"},
+    {134, "views.html#indent"},
     {135, "views.html#edit"},
     {136, "views.html#edit"},
 };

@@ -7,6 +7,7 @@
 #include "app/command_ids.h"
 #include "app/encoding_menu.h"
 #include "app/help_topics.h"
+#include "app/resource_windows.h"
 #include "app/session.h"
 #include "app/toolbar_icons.h"
 #include "config/config_store.h"
@@ -49,6 +50,7 @@ MainFrame::MainFrame(Session& session, QWidget* parent)
     createStatusBar();
     createViewSlots();
     createPhoneWindow();
+    resources_ = new ResourceWindows(session_, *clientArea_, *this);
 
     ConfigStore& config = session_.config();
     setMinimumSize(minimumFrameSize(config));
@@ -103,11 +105,13 @@ void MainFrame::createActions() {
         {ViewMessages, {}},
         {ViewWmlContext, {}},
         {ViewTraffic, {}},
+        {ViewResources, {}},
         {UnwrapMode, {}},
         {DecodeEntities, {}},
         {FollowFileChanges, {}},
         {WorkOffline, {}},
         {OpenInBrowser, {}},
+        {IndentDocument, {}},
         {RestoreRequest, {}},
         {ClearLog, {}},
         {ClearWmlContext, {}},
@@ -251,6 +255,10 @@ void MainFrame::showAsStored() {
     } else {
         show();
     }
+    // The floating resources view stands relative to the shown main window.
+    if (session_.config().getInt("resviewer.visible") != 0) {
+        resources_->openView();
+    }
 }
 
 QMenu* MainFrame::menu(const QString& title) const {
@@ -339,5 +347,6 @@ void MainFrame::storeSettings() {
             slot.model->storeLayout(config);
         }
     }
+    resources_->storePosition();
     session_.storeSettings();
 }

@@ -18,6 +18,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class ResourceWindows;
 class Session;
 class TextViewModel;
 
@@ -60,6 +61,7 @@ public:
     // The open view with that window id, or nullptr.
     ZmViewer* view(int windowId) const;
     ZmViewer* activeViewer() const;
+    ResourceWindows& resourceWindows() const { return *resources_; }
     QString statusText() const;
     bool statusShowsError() const;
     const MainWindowLayout& startupLayout() const { return startup_; }
@@ -119,6 +121,8 @@ private:
     void connectActions();
     void openDocument();
     void saveDocument();
+    void openInBrowser();
+    void indentDocument();
     void goToTypedAddress();
     void switchDevice(int index);
     void showAbout();
@@ -161,5 +165,6 @@ private:
     QPointer<ZmPhone> phone_;
     QPointer<HelpWindow> help_;
     QPointer<QMdiSubWindow> phoneWindow_;
+    ResourceWindows* resources_ = nullptr;
     bool commandStatesPending_ = false;
 };

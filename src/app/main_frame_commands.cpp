@@ -6,11 +6,13 @@
 #include "app/file_dialogs.h"
 #include "app/help_topics.h"
 #include "app/main_frame.h"
+#include "app/resource_windows.h"
 #include "app/session.h"
 #include "config/config_store.h"
 #include "core/notice.h"
 #include "net/encoding_choices.h"
 #include "phone/zm_phone.h"
+#include "views/zm_image_viewer.h"
 #include "views/zm_viewer.h"
 
 #include <QAction>
@@ -79,6 +81,8 @@ void MainFrame::runCommand(int command) {
         case Copy:
             if (addressBar_->hasKeyboardFocus()) {
                 addressBar_->copySelection();
+            } else if (ZmImageViewer* image = resources_->activeImageViewer()) {
+                image->runCommand(command);
             } else {
                 runViewerCommand(command);
             }
@@ -115,7 +119,13 @@ void MainFrame::runCommand(int command) {
             scheduleCommandStates();
             break;
         case OpenInBrowser:
-            session_.openInShell(this);
+            openInBrowser();
+            break;
+        case IndentDocument:
+            indentDocument();
+            break;
+        case ViewResources:
+            resources_->openView();
             break;
         case RestoreRequest:
             session_.restoreRequest();
@@ -181,8 +191,25 @@ void MainFrame::openDocument() {
     }
 }
 
+// Save, Open in browser and Indent work on the resource whose window is active, else on the
+// page.
+void MainFrame::openInBrowser() {
+    if (const LoadedDocument* resource = resources_->activeDocument()) {
+        session_.openInShell(*resource, this);
+    } else {
+        session_.openInShell(this);
+    }
+}
+
+void MainFrame::indentDocument() {
+    if (!resources_->indentActiveResource()) {
+        session_.indentDocument();
+    }
+}
+
 void MainFrame::saveDocument() {
-    const LoadedDocument& document = session_.mainDocument();
+    const LoadedDocument* resource = resources_->activeDocument();
+    const LoadedDocument& document = resource != nullptr ? *resource : session_.mainDocument();
     saveDialog(this, document.data, document.contentType, document.charset, session_.encodings());
 }
 
@@ -225,6 +252,15 @@ void MainFrame::refreshCommandStates() {
     for (int command : kSessionCommands) {
         actions_.action(command)->setEnabled(session_.isCommandEnabled(command));
     }
+    if (const LoadedDocument* resource = resources_->activeDocument()) {
+        for (int command : {Save, OpenInBrowser}) {
+            actions_.action(command)->setEnabled(!resource->data.isEmpty());
+        }
+    }
+    actions_.action(IndentDocument)
+        ->setEnabled(
+            resources_->activeIsStyleSheet() ||
+            (resources_->activeDocument() == nullptr && session_.isCommandEnabled(IndentDocument)));
     const ZmViewer* viewer = activeViewer();
     const bool inAddressBox = addressBar_->hasKeyboardFocus();
     for (int command : kViewerCommands) {
@@ -237,6 +273,9 @@ void MainFrame::refreshCommandStates() {
                                              viewer->isCommandChecked(command));
     }
     actions_.action(FollowFileChanges)->setChecked(session_.followsFiles());
+    if (const ZmImageViewer* image = resources_->activeImageViewer()) {
+        actions_.action(Copy)->setEnabled(image->isCommandEnabled(Copy));
+    }
     for (int command : {CopyText, CopyPage}) {
         actions_.action(command)->setEnabled(phone_ && phone_->isCommandEnabled(command));
     }

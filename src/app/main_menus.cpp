@@ -42,7 +42,7 @@ const CommandText kCommandTexts[] = {
     {ViewMessages, "&Messages"},
     {ViewWmlContext, "&WML context"},
     {ViewTraffic, "HTTP &Traffic"},
-    {ViewResources, "Resources"},
+    {ViewResources, "&Resources"},
     {DecodeEntities, "Decode &entities"},
     {UnwrapMode, "&Unwrap mode"},
     {FollowFileChanges, "&Follow file changes"},

@@ -136,6 +136,7 @@ bool Session::event(QEvent* event) {
         case FrameEventKind::ResourceLoaded:
             if (display_)
                 display_->resourceLoaded();
+            emit resourcesChanged();
             break;
         case FrameEventKind::TransferProgress:
             transferProgress(quint64(frameEvent->second()), frameEvent->first());

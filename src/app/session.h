@@ -107,11 +107,17 @@ public:
     bool followsFiles() const;
     void setFollowFiles(bool follow);
     const FileFollower& fileFollower() const { return follower_; }
-    // Opens the main document in the desktop's own application.
-    void openInShell(QWidget* owner);
+    // Opens the main document, or a resource of it, in the desktop's own application.
+    void openInShell(QWidget* owner) { openInShell(mainDocument_, owner); }
+    void openInShell(const LoadedDocument& document, QWidget* owner);
+    // Tools ▸ Indent document on the main document: indents its bytes, shows the source again
+    // and, for markup, parses and shows the page again.
+    void indentDocument();
 
     const LoadedDocument* getResource(const QString& address) override;
     bool isPending(const QString& address) override;
+    // A resource that has arrived, by any of its addresses as written; nullptr otherwise.
+    LoadedDocument* loadedResource(const QString& address);
 
     // Asks for a user name and password for a server's or a proxy's Basic challenge; nothing
     // when the user cancels. Without a prompt no challenge is answered.
@@ -137,6 +143,10 @@ signals:
     void deviceChanged();
     // The load that was started has ended: shown (true) or failed (false).
     void loadFinished(bool shown);
+    // A resource was asked for or has arrived or failed.
+    void resourcesChanged();
+    // The page's resources are gone: a new document or a reload begins.
+    void resourcesCleared();
 
 protected:
     bool event(QEvent* event) override;

@@ -8,6 +8,7 @@
 #include "markup/wmlc_decoder.h"
 #include "net/document_kind.h"
 #include "net/encodings.h"
+#include "views/document_indenter.h"
 
 #include <libxml/tree.h>
 
@@ -91,6 +92,7 @@ void Session::showTextual(const ContentTypeParts& parts) {
                         command::UnwrapMode, command::DecodeEntities}) {
         setCommandEnabled(command, true);
     }
+    setCommandEnabled(command::IndentDocument, isIndentable(mainDocument_.contentType));
 
     if (!isMarkupSubtype(parts.subtype)) {
         setStatus(QStringLiteral("Done"), false);
@@ -148,6 +150,7 @@ bool Session::askAboutPageSize() {
 }
 
 void Session::showBinary() {
+    setCommandEnabled(command::IndentDocument, false);
     source_.clearSource();
     source_.appendLine(
         QStringLiteral("Binary data (%1)").arg(QString::fromLatin1(mainDocument_.contentType)), 2);
@@ -223,6 +226,26 @@ void Session::showSourceText(int encodingIndex) {
         text, decodedWml_.isEmpty() ? QByteArrayView(mainDocument_.contentType) : kWmlContentType,
         config_);
     source_.refresh();
+}
+
+void Session::indentDocument() {
+    if (mainDocument_.state != LoadedDocument::Loaded || documentEncoding_ < 0)
+        return;
+    setStatus(QStringLiteral("Indenting document..."), false);
+    switch (::indentDocument(mainDocument_)) {
+        case IndentOutcome::Indented:
+            // Shown and, for markup, parsed and dispatched again as a document that arrived.
+            documentLoaded();
+            break;
+        case IndentOutcome::Unconvertible:
+            setStatus(QStringLiteral("The document does not convert to and from its character "
+                                     "set without loss: not indented"),
+                      true);
+            break;
+        case IndentOutcome::NotIndentable:
+            setStatus(QStringLiteral("Done"), false);
+            break;
+    }
 }
 
 void Session::toggleDecodeEntities() {

@@ -134,12 +134,15 @@ void Session::clearPageMessages() {
 void Session::clearResources() {
     resources_.clear();
     resourceByAddress_.clear();
+    emit resourcesCleared();
+    emit resourcesChanged();
 }
 
 LoadedDocument& Session::addResource(std::unique_ptr<LoadedDocument> resource) {
     LoadedDocument& added = *resources_.emplace_back(std::move(resource));
     indexResource(added.requestedAddress.text, added);
     indexResource(added.address.text, added);
+    emit resourcesChanged();
     return added;
 }
 
@@ -338,6 +341,11 @@ bool Session::isPending(const QString& address) {
     const LoadedDocument* known = resourceByAddress_.value(resolve(request_.address, address).text);
     return known && known->state != LoadedDocument::Loaded &&
            known->state != LoadedDocument::Failed;
+}
+
+LoadedDocument* Session::loadedResource(const QString& address) {
+    LoadedDocument* known = resourceByAddress_.value(address);
+    return known && known->state == LoadedDocument::Loaded ? known : nullptr;
 }
 
 const LoadedDocument* Session::getResource(const QString& address) {

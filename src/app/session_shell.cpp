@@ -43,8 +43,7 @@ bool confirmRunnable(const QString& extension, QWidget* owner) {
 
 }  // namespace
 
-void Session::openInShell(QWidget* owner) {
-    const LoadedDocument& document = mainDocument_;
+void Session::openInShell(const LoadedDocument& document, QWidget* owner) {
     if (document.address.scheme == Url::File && document.state == LoadedDocument::Loaded) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(document.address.path));
         return;

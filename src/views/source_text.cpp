@@ -6,6 +6,9 @@
 SourceText::SourceText(QObject* parent)
     : TextViewModel("srcviewer", view_window::kSource, StoresLayout::Yes, parent) {}
 
+SourceText::SourceText(Secondary, QObject* parent)
+    : TextViewModel("srcviewer", view_window::kNone, StoresLayout::No, parent) {}
+
 void SourceText::showSource(QStringView text, QByteArrayView contentType,
                             const ConfigStore& config) {
     const SourceSyntax syntax = config.getInt("srcviewer.highlight") != 0

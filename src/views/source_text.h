@@ -11,7 +11,12 @@ class SourceText : public TextViewModel {
     Q_OBJECT
 
 public:
+    // The source view of the main document, which keeps its layout under srcviewer.
     explicit SourceText(QObject* parent = nullptr);
+    // A source view of something else (a style sheet of the page): no window id, and no layout
+    // of its own to keep.
+    enum class Secondary { View };
+    explicit SourceText(Secondary, QObject* parent = nullptr);
 
     // Replaces the lines with the text: srcviewer.escape decodes its entity references,
     // srcviewer.highlight colours it by the content type. An empty text leaves the view empty.

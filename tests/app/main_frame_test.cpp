@@ -3,6 +3,7 @@
 #include "app/command_ids.h"
 #include "app/main_menus.h"
 #include "app/main_window_layout.h"
+#include "app/resource_windows.h"
 #include "app/session.h"
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
@@ -11,6 +12,8 @@
 #include "main_frame_fixture.h"
 #include "phone/phone_display.h"
 #include "phone/zm_phone.h"
+#include "views/zm_image_viewer.h"
+#include "views/zm_resources_view.h"
 #include "views/zm_viewer.h"
 
 #include <QAction>
@@ -27,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -572,8 +576,8 @@ TEST_F(MainFrameTest, MenusHoldOnlyCommandsThatWork) {
     EXPECT_TRUE(session.followsFiles());
 
     EXPECT_EQ(view, (QStringList{"&Phone", "&Source", "&Messages", "&WML context", "HTTP &Traffic",
-                                 "-", "En&coding", "-", "Decode &entities", "&Unwrap mode", "-",
-                                 "&Follow file changes"}));
+                                 "&Resources", "-", "En&coding", "-", "Decode &entities",
+                                 "&Unwrap mode", "-", "&Follow file changes"}));
 
     QMenu* window = frame->menu("&Window");
     emit window->aboutToShow();
@@ -590,6 +594,202 @@ TEST_F(MainFrameTest, MenusHoldOnlyCommandsThatWork) {
     }
     EXPECT_EQ(children, titles);
     EXPECT_TRUE(titles.contains("&1 Source")) << titles.join(", ").toStdString();
+}
+
+// ---- Resources and Indent -----------------------------------------------------------------
+
+class ResourcesFrameTest : public MainFrameTest {
+protected:
+    void writeFile(const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // An XHTML page with a picture, a missing picture and a style sheet, shown in the frame.
+    void showPageWithResources() {
+        QImage picture(200, 50, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        ASSERT_TRUE(picture.save(dir.filePath("a.png")));
+        writeFile("s.css", "p{color:red;margin:0}");
+        writeFile("page.html",
+                  "<html><head><title>R</title><link rel=\"stylesheet\" type=\"text/css\" "
+                  "href=\"s.css\"/></head><body><p><img src=\"a.png\" alt=\"a\"/><img "
+                  "src=\"missing.gif\" alt=\"m\"/></p></body></html>");
+        session.setPageDisplay(&display);
+        makeFrame();
+        display.attach(*frame->phoneWindow());
+        showFrame();
+        typeAddressAndPressEnter("file://" + dir.filePath("page.html"));
+        // The page is parsed on the worker; its resources are asked for once it is laid out.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return session.resources().size() == 3; }, 10000));
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override { session.setPageDisplay(nullptr); }
+
+    ZmResourcesView& resourcesView() { return frame->resourceWindows().view(); }
+
+    // Enter or a double-click on the row whose address ends so.
+    void activateRow(const QString& ending) {
+        QTreeWidget& list = resourcesView().list();
+        for (int i = 0; i < list.topLevelItemCount(); ++i) {
+            if (list.topLevelItem(i)->text(0).endsWith(ending)) {
+                emit list.itemActivated(list.topLevelItem(i), 0);
+                QCoreApplication::processEvents();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row for " << ending.toStdString();
+    }
+
+    // The pictures and style sheets are fetched for the page shown on the phone.
+    PhoneDisplay display{session};
+};
+
+TEST_F(ResourcesFrameTest, ViewResourcesListsWhatThePageLoadedAndWhatFailed) {
+    showPageWithResources();
+    frame->commandAction(command::ViewResources)->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(resourcesView().isVisible());
+
+    QStringList rows;
+    for (const ResourceRow& row : resourcesView().rows()) {
+        rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(row.address.section('/', -1), QString::fromLatin1(row.contentType))
+                    .arg(row.size)
+                    .arg(row.status);
+    }
+    rows.sort();
+    const qsizetype pngSize = QFile(dir.filePath("a.png")).size();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("a.png image/png %1 Loaded").arg(pngSize),
+                                 "missing.gif image/gif 0 Failed", "s.css text/css 21 Loaded"}));
+    EXPECT_EQ(resourcesView().list().iconSize(), QSize(64, 32));
+
+    // The next page's resources replace them.
+    typeAddressAndPressEnter("file://" + writeDeck());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(resourcesView().rows().empty());
+}
+
+TEST_F(ResourcesFrameTest, RowsOpenOneWindowEachFoundAgainByAddress) {
+    showPageWithResources();
+    frame->commandAction(command::ViewResources)->trigger();
+    QCoreApplication::processEvents();
+
+    activateRow("a.png");
+    ASSERT_EQ(frame->resourceWindows().windowCount(), 1);
+    ZmImageViewer* image = frame->resourceWindows().activeImageViewer();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->parentWidget()->windowTitle(), "file://" + dir.filePath("a.png"));
+    frame->refreshCommandStates();
+    QAction* copy = frame->commandAction(command::Copy);
+    ASSERT_TRUE(copy->isEnabled());
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(200, 50));
+
+    // A missing picture has no window to open.
+    activateRow("missing.gif");
+    EXPECT_EQ(frame->resourceWindows().windowCount(), 1);
+
+    activateRow("s.css");
+    ASSERT_EQ(frame->resourceWindows().windowCount(), 2);
+    ZmViewer* sheet = frame->activeViewer();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->model().line(0), "p{color:red;margin:0}");
+    EXPECT_TRUE(frame->resourceWindows().activeIsStyleSheet());
+
+    // The same row again brings its window back to the front instead of opening another.
+    activateRow("a.png");
+    EXPECT_EQ(frame->resourceWindows().windowCount(), 2);
+    EXPECT_EQ(frame->resourceWindows().activeImageViewer(), image);
+
+    // Closing the picture's window and activating its row opens it again, zoom kept.
+    image->runCommand(ZmImageViewer::kIncrease);
+    image->parentWidget()->close();
+    QCoreApplication::processEvents();
+    activateRow("a.png");
+    ZmImageViewer* reopened = frame->resourceWindows().activeImageViewer();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->model().zoomStep(), ImageViewerModel::kBaseZoomStep + 1);
+    EXPECT_EQ(frame->resourceWindows().windowCount(), 2);
+
+    // A new document closes them all.
+    typeAddressAndPressEnter("file://" + writeDeck());
+    EXPECT_EQ(frame->resourceWindows().windowCount(), 0);
+}
+
+TEST_F(ResourcesFrameTest, IndentWorksOnTheActiveStyleSheetWindow) {
+    showPageWithResources();
+    frame->commandAction(command::ViewResources)->trigger();
+    QCoreApplication::processEvents();
+    activateRow("s.css");
+    frame->refreshCommandStates();
+    QAction* indent = frame->commandAction(command::IndentDocument);
+    ASSERT_TRUE(indent->isEnabled());
+    indent->trigger();
+
+    ZmViewer* sheet = frame->activeViewer();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->model().lineCount(), 4);
+    EXPECT_EQ(sheet->model().line(1), "        color:red;");
+    EXPECT_EQ(session.loadedResource("file://" + dir.filePath("s.css"))->data,
+              "p{\r\n        color:red;\r\n        margin:0\r\n}");
+    // The page's own source is untouched.
+    EXPECT_EQ(session.source().lineCount(), 1);
+}
+
+TEST_F(ResourcesFrameTest, IndentShowsTheMainDocumentIndentedAndShowsThePageAgain) {
+    makeFrame();
+    showFrame();
+    writeFile("one.wml", "<wml><card id=\"c\"><p>Hello</p></card></wml>");
+    typeAddressAndPressEnter("file://" + dir.filePath("one.wml"));
+    ASSERT_EQ(session.source().lineCount(), 1);
+    frame->refreshCommandStates();
+    QAction* indent = frame->commandAction(command::IndentDocument);
+    ASSERT_TRUE(indent->isEnabled());
+
+    QSignalSpy statuses(&session, &Session::statusChanged);
+    QSignalSpy shown(&session, &Session::loadFinished);
+    indent->trigger();
+    ASSERT_GE(statuses.size(), 1);
+    EXPECT_EQ(statuses.first().first().toString(), "Indenting document...");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().first().toBool());
+    QStringList lines;
+    for (int i = 0; i < session.source().lineCount(); ++i) {
+        lines << session.source().line(i);
+    }
+    EXPECT_EQ(lines, (QStringList{"<wml>", "  <card id=\"c\">", "    <p>", "      Hello",
+                                  "    </p>", "  </card>", "</wml>"}));
+
+    // Pictures and plain text are not indented.
+    writeFile("notes.txt", "a <b> c");
+    typeAddressAndPressEnter("file://" + dir.filePath("notes.txt"));
+    frame->refreshCommandStates();
+    EXPECT_FALSE(indent->isEnabled());
+}
+
+TEST_F(ResourcesFrameTest, ResourcesViewKeepsItsPlaceBesideTheMainWindow) {
+    makeFrame();
+    showFrame();
+    frame->move(100, 80);
+    frame->commandAction(command::ViewResources)->trigger();
+    QCoreApplication::processEvents();
+    resourcesView().move(frame->pos() + QPoint(50, 60));
+    QCoreApplication::processEvents();
+    resourcesView().close();
+
+    frame->move(300, 200);
+    QCoreApplication::processEvents();
+    frame->commandAction(command::ViewResources)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resourcesView().pos(), frame->pos() + QPoint(50, 60));
+
+    frame->close();
+    EXPECT_EQ(config.getInt("resviewer.rect.x"), 50);
+    EXPECT_EQ(config.getInt("resviewer.rect.y"), 60);
+    EXPECT_EQ(config.getInt("resviewer.visible"), 1);
 }
 
 }  // namespace
