@@ -104,6 +104,7 @@ void MainFrame::createActions() {
         {OpenInBrowser, {}},
         {RestoreRequest, {}},
         {ClearLog, {}},
+        {Options, {}},
         {ClearWmlContext, {}},
         {ViewProfile, {}},
         {AddBookmark, {}},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/secret_store.h"
 #include "config/device_catalogue.h"
 #include "config/phone_config.h"
 #include "markup/parser_pipeline.h"
@@ -59,6 +60,9 @@ public:
     EncodingChoices& encodings() { return encodings_; }
     ParserPipeline& parser() { return parser_; }
     TrafficLog& traffic() { return traffic_; }
+    SecretStore& secrets() { return secrets_; }
+    // The options dialog changed the settings: the traffic view and the source view follow.
+    void applyOptions();
     MessageList& messages() { return messages_; }
     SourceText& source() { return source_; }
     TextViewModel& contextLines() override { return contextLines_; }
@@ -170,6 +174,8 @@ private:
     void parseFinished();
     void dispatchTree();
     void showSourceText(int encodingIndex);
+    // Shows the main document's source again when it is text (another look was chosen).
+    void showSourceAgain();
 
     void setStatus(const QString& text, bool error);
     void setCommandEnabled(int command, bool enabled);
@@ -186,6 +192,7 @@ private:
     SourceText source_;
     TextViewModel contextLines_;
     ViewLogSink viewLog_;
+    SecretStore secrets_{QStringLiteral("Zembra")};
     PageDisplay* display_ = nullptr;
 
     LoadedDocument mainDocument_;
