@@ -2,15 +2,18 @@
 # Builds Zembra and runs every test headless, twice: the optimised build in build/, then the
 # Debug build with AddressSanitizer, UndefinedBehaviorSanitizer and Qt's assertions in
 # build-asan/. As root the tests run in a network namespace of their own where only the loopback
-# is up, so a test that reaches for another address fails at once. Stops at the first
+# is up, so a test that reaches for another address fails at once; a D-Bus session with its own
+# unlocked keyring stands in for the desktop's secret store. Stops at the first
 # configuration that fails; ctest's summary ends the output.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 export QT_QPA_PLATFORM=offscreen
 
-# Runs ctest in the build directory given, without a network when this machine allows it.
+# Runs ctest in the build directory given, with a secret store of its own and without a network
+# when this machine allows it.
 run_tests() {
-    local ctest=(ctest --test-dir "$1" --output-on-failure --timeout 600 -j 2)
+    local ctest=("$top/scripts/with_secret_service.sh"
+                 ctest --test-dir "$1" --output-on-failure --timeout 600 -j 2)
     if [ "$(id -u)" -eq 0 ] && command -v ip >/dev/null && unshare -n true 2>/dev/null; then
         unshare -n sh -c 'ip link set lo up && exec "$@"' sh "${ctest[@]}"
     else

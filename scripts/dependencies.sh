@@ -11,6 +11,7 @@ packages=(
     fonts-dejavu-core fonts-liberation2
     clang libclang-rt-14-dev
     iproute2 desktop-file-utils
+    qtkeychain-qt6-dev gnome-keyring dbus-daemon
 )
 
 missing=()

@@ -58,6 +58,17 @@ void AddressBar::showAddress(const QString& address) {
     box_->setEditText(address);
 }
 
+void AddressBar::setHistoryLimit(int limit) {
+    history_.setLimit(limit);
+    refreshList();
+}
+
+void AddressBar::clearHistory(ConfigStore& config) {
+    history_.clear();
+    history_.store(config);
+    refreshList();
+}
+
 QString AddressBar::typedAddress() const {
     return box_->currentText().left(kMaxTypedAddress);
 }

@@ -19,6 +19,9 @@ public:
 
     void loadHistory(const ConfigStore& config);
     void storeHistory(ConfigStore& config) const { history_.store(config); }
+    void setHistoryLimit(int limit);
+    // Empties the drop-down list and the stored history at once.
+    void clearHistory(ConfigStore& config);
     const AddressHistory& history() const { return history_; }
 
     // A load started for this address: it goes to the top of the list and into the edit field.

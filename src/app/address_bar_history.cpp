@@ -32,6 +32,11 @@ void AddressHistory::add(const QString& address) {
         return entry.compare(address, Qt::CaseInsensitive) == 0;
     });
     entries_.prepend(address);
+    setLimit(limit_);
+}
+
+void AddressHistory::setLimit(int limit) {
+    limit_ = limit;
     while (entries_.size() > std::max(limit_, 0)) {
         entries_.removeLast();
     }

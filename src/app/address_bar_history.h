@@ -15,6 +15,9 @@ public:
 
     // A load started for this address: it moves to the top.
     void add(const QString& address);
+    // A new url.size: the oldest entries beyond it go.
+    void setLimit(int limit);
+    void clear() { entries_.clear(); }
 
     const QStringList& entries() const { return entries_; }
     int limit() const { return limit_; }

@@ -114,6 +114,7 @@ void MainFrame::createActions() {
         {IndentDocument, {}},
         {RestoreRequest, {}},
         {ClearLog, {}},
+        {Options, {}},
         {ClearWmlContext, {}},
         {ViewProfile, {}},
         {AddBookmark, {}},

@@ -127,6 +127,9 @@ private:
     void switchDevice(int index);
     void showAbout();
 
+    // main_frame_options.cpp
+    void showOptions();
+
     // main_frame_help.cpp
     void showHelpPage(const QString& page);
     int activeWindowId() const;

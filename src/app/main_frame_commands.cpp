@@ -133,6 +133,9 @@ void MainFrame::runCommand(int command) {
         case ClearLog:
             session_.traffic().clearLog();
             break;
+        case Options:
+            showOptions();
+            break;
         case ClearWmlContext:
             session_.clearWmlContext();
             break;

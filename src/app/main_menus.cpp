@@ -52,6 +52,7 @@ const CommandText kCommandTexts[] = {
     {RequestProperties, "Request &properties"},
     {ViewProfile, "&View profile"},
     {ClearLog, "&Clear log"},
+    {Options, "&Options"},
     {ClearWmlContext, "Clear &WML context"},
     {AddBookmark, "&Add bookmark"},
     {EditBookmarks, "&Edit bookmarks"},

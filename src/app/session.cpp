@@ -85,6 +85,10 @@ bool Session::start() {
         return false;
     }
     encodings_.load(config_);
+    secrets_.adoptFromSettings(config_, kProxyPasswordKey);
+    // Read now, so that no load waits for the secret store.
+    if (config_.getInt("http.proxy.use") != 0 && config_.getInt("http.proxy.auth") != 0)
+        secrets_.value(QString::fromLatin1(kProxyPasswordKey));
     for (TextViewModel* view :
          {static_cast<TextViewModel*>(&source_), static_cast<TextViewModel*>(&traffic_),
           static_cast<TextViewModel*>(&messages_), &contextLines_}) {

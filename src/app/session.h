@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/file_follower.h"
+#include "app/secret_store.h"
 #include "config/device_catalogue.h"
 #include "config/phone_config.h"
 #include "markup/parser_pipeline.h"
@@ -60,6 +61,9 @@ public:
     EncodingChoices& encodings() { return encodings_; }
     ParserPipeline& parser() { return parser_; }
     TrafficLog& traffic() { return traffic_; }
+    SecretStore& secrets() { return secrets_; }
+    // The options dialog changed the settings: the traffic view and the source view follow.
+    void applyOptions();
     MessageList& messages() { return messages_; }
     SourceText& source() { return source_; }
     TextViewModel& contextLines() override { return contextLines_; }
@@ -194,6 +198,8 @@ private:
     void parseFinished();
     void dispatchTree();
     void showSourceText(int encodingIndex);
+    // Shows the main document's source again when it is text (another look was chosen).
+    void showSourceAgain();
 
     void setStatus(const QString& text, bool error);
     void setCommandEnabled(int command, bool enabled);
@@ -213,6 +219,7 @@ private:
     SourceText source_;
     TextViewModel contextLines_;
     ViewLogSink viewLog_;
+    SecretStore secrets_{QStringLiteral("Zembra")};
     PageDisplay* display_ = nullptr;
 
     LoadedDocument mainDocument_;

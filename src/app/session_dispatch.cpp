@@ -250,8 +250,17 @@ void Session::indentDocument() {
 
 void Session::toggleDecodeEntities() {
     config_.setInt("srcviewer.escape", config_.getInt("srcviewer.escape") != 0 ? 0 : 1);
+    showSourceAgain();
+}
+
+void Session::showSourceAgain() {
     if (mainDocument_.state == LoadedDocument::Loaded && documentEncoding_ >= 0 &&
         (isTextual(mainDocument_.contentType) || !decodedWml_.isEmpty())) {
         showSourceText(documentEncoding_);
     }
+}
+
+void Session::applyOptions() {
+    viewLog_.applyLogSettings(config_, SettingsNotice::Announce);
+    showSourceAgain();
 }

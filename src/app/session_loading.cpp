@@ -270,7 +270,7 @@ HttpSettings Session::httpSettings() const {
         (proxyHost + ':' + QString::number(config_.getInt("http.proxy.port"))).toUtf8();
     if (config_.getInt("http.proxy.auth") != 0) {
         settings.proxyUser = config_.getString("http.proxy.user").toUtf8();
-        settings.proxyPassword = config_.getString("http.proxy.password").toUtf8();
+        settings.proxyPassword = secrets_.value(QString::fromLatin1(kProxyPasswordKey)).toUtf8();
     }
     return settings;
 }

@@ -302,7 +302,7 @@ TEST_F(HttpClientTest, ProxyGetsBasicCredentialsThatTheTrafficViewHides) {
     config.setInt("http.proxy.port", QUrl(server.address("/")).port());
     config.setInt("http.proxy.auth", 1);
     config.setString("http.proxy.user", "ann");
-    config.setString("http.proxy.password", "s3cret");
+    session.secrets().setValue("http.proxy.password", "s3cret");
     session.openAddress(address);
     ASSERT_TRUE(waitFor([this] { return !finished.empty(); }));
     EXPECT_EQ(finished, std::vector<bool>{true});

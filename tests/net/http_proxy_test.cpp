@@ -80,7 +80,7 @@ protected:
 TEST_F(ProxyTest, ConfiguredCredentialsCarryTheRequest) {
     config.setInt("http.proxy.auth", 1);
     config.setString("http.proxy.user", "ann");
-    config.setString("http.proxy.password", "s3cret");
+    session.secrets().setValue("http.proxy.password", "s3cret");
     load("/deck.wml");
     EXPECT_EQ(finished, std::vector<bool>{true});
     EXPECT_EQ(session.mainDocument().data, kDeck);
