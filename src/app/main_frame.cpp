@@ -103,6 +103,7 @@ void MainFrame::createActions() {
         {DecodeEntities, {}},
         {OpenInBrowser, {}},
         {RestoreRequest, {}},
+        {RequestProperties, {}},
         {ClearLog, {}},
         {ClearWmlContext, {}},
         {ViewProfile, {}},
@@ -167,6 +168,7 @@ void MainFrame::createBars() {
     buildToolBar(*toolBar_, actions_);
     addToolBarBreak();
     addressBar_ = new AddressBar(this);
+    addressBar_->addCommand(actions_.action(command::RequestProperties));
     addToolBar(addressBar_);
 }
 

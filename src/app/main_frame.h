@@ -120,6 +120,7 @@ private:
     void openDocument();
     void saveDocument();
     void goToTypedAddress();
+    void editRequestProperties();
     void switchDevice(int index);
     void showAbout();
 
