@@ -28,10 +28,9 @@ AddressBar::AddressBar(QWidget* parent) : QToolBar(QStringLiteral("Address"), pa
     addWidget(box_);
     addSeparator();
 
-    QAction* open =
-        addAction(commandIcon(command::OpenWebPage), commandMenuText(command::OpenWebPage));
-    open->setData(command::OpenWebPage);
-    connect(open, &QAction::triggered, this, [this] { emit addressEntered(typedAddress()); });
+    open_ = addAction(commandIcon(command::OpenWebPage), commandMenuText(command::OpenWebPage));
+    open_->setData(command::OpenWebPage);
+    connect(open_, &QAction::triggered, this, [this] { emit addressEntered(typedAddress()); });
     // The box hands an Enter the edit field ignored back to it, which would go twice.
     box_->lineEdit()->installEventFilter(this);
 }
@@ -79,6 +78,10 @@ bool AddressBar::hasKeyboardFocus() const {
 
 void AddressBar::copySelection() const {
     box_->lineEdit()->copy();
+}
+
+void AddressBar::addCommand(QAction* action) {
+    insertAction(open_, action);
 }
 
 void AddressBar::refreshList() {

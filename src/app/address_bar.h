@@ -5,6 +5,7 @@
 #include <QToolBar>
 
 class ConfigStore;
+class QAction;
 class QComboBox;
 
 // The address bar: the editable address box (command 40076) with the history as its drop-down
@@ -30,6 +31,8 @@ public:
     QString typedAddress() const;
     bool hasKeyboardFocus() const;
     void copySelection() const;
+    // Puts a frame command's button between the box and "Open the web page".
+    void addCommand(QAction* action);
 
     QComboBox* box() const { return box_; }
 
@@ -44,5 +47,6 @@ private:
     void refreshList();
 
     QComboBox* box_;
+    QAction* open_;
     AddressHistory history_;
 };

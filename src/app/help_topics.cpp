@@ -61,6 +61,7 @@ constexpr std::pair<int, const char*> kPageOf[] = {
     {104, "views.html#messages"},
     {105, "browsing.html#addresses"},
     {107, "browsing.html#files"},
+    {109, "browsing.html#request"},
     {110, "views.html"},
     {111, "views.html#source"},
     {112, "views.html#source"},

@@ -113,6 +113,7 @@ void MainFrame::createActions() {
         {OpenInBrowser, {}},
         {IndentDocument, {}},
         {RestoreRequest, {}},
+        {RequestProperties, {}},
         {ClearLog, {}},
         {Options, {}},
         {ClearWmlContext, {}},
@@ -178,6 +179,7 @@ void MainFrame::createBars() {
     buildToolBar(*toolBar_, actions_);
     addToolBarBreak();
     addressBar_ = new AddressBar(this);
+    addressBar_->addCommand(actions_.action(command::RequestProperties));
     addToolBar(addressBar_);
 }
 

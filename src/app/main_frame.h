@@ -124,6 +124,7 @@ private:
     void openInBrowser();
     void indentDocument();
     void goToTypedAddress();
+    void editRequestProperties();
     void switchDevice(int index);
     void showAbout();
 

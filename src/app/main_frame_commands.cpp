@@ -142,6 +142,9 @@ void MainFrame::runCommand(int command) {
         case ViewProfile:
             session_.viewProfile(this);
             break;
+        case RequestProperties:
+            editRequestProperties();
+            break;
         case PreviousDevice:
             if (const std::optional<int> target =
                     previousDevice(session_.catalogue(), currentDevice)) {

@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/session.h"
 #include "config/config_store.h"
+#include "config/device_headers.h"
 #include "core/frame_events.h"
 #include "core/log_sink.h"
 #include "core/notice.h"
@@ -243,13 +244,7 @@ void Session::beginWebLoad() {
 
 HttpSettings Session::httpSettings() const {
     HttpSettings settings;
-    const ConfigStore& device = phone_.store();
-    for (int i = 0;; ++i) {
-        const QString name = device.getStringAt("http.header.%d.attr", i);
-        if (name.isEmpty())
-            break;
-        settings.deviceHeaders.emplace_back(name, device.getStringAt("http.header.%d.value", i));
-    }
+    settings.deviceHeaders = readDeviceHeaders(phone_.store());
     settings.connectTimeoutMs = config_.getInt("http.timeout.connect");
     settings.sendTimeoutMs = config_.getInt("http.timeout.send");
     settings.receiveTimeoutMs = config_.getInt("http.timeout.recv");

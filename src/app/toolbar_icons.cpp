@@ -180,6 +180,16 @@ void entityPage(QPainter& p) {
     p.drawText(QRectF(2.5, 0.5, 11, 15), Qt::AlignCenter, QStringLiteral("&"));
 }
 
+// A request form: header lines and a pen that edits them.
+void requestForm(QPainter& p) {
+    page(p, QRectF(1.5, 0.5, 11, 15));
+    textLines(p, QRectF(3.5, 3, 7, 10), 4);
+    p.setPen(QPen(QColor(120, 70, 10), 1));
+    p.setBrush(QColor(240, 190, 60));
+    p.drawPolygon(QPolygonF(
+        {QPointF(15, 6), QPointF(8, 13), QPointF(6.5, 14.5), QPointF(7, 12.5), QPointF(14, 5.5)}));
+}
+
 void globe(QPainter& p) {
     p.setPen(QPen(QColor(20, 70, 140), 1));
     p.setBrush(QColor(110, 170, 240));
@@ -253,6 +263,8 @@ Drawing drawingOf(int command) {
         case OpenInBrowser:
         case OpenWebPage:
             return globe;
+        case RequestProperties:
+            return requestForm;
         case AddBookmark:
             return bookmarkRibbon;
         case HelpContents:
