@@ -90,9 +90,9 @@ void fetchAll(benchmark::State& state, bool keepAlive) {
     for (auto _ : state) {
         // Queued at once: the worker runs them one after the other, as the client does.
         for (int i = 0; i < kRequests; ++i) {
-            HttpRequestSpec spec;
-            spec.address = address;
-            worker.start(std::make_shared<HttpTransfer>(++number, spec));
+            HttpRequestPlan plan;
+            plan.address = address;
+            worker.start(std::make_shared<HttpTransfer>(++number, plan));
         }
         std::unique_lock lock(mutex);
         ended.wait(lock, [&] { return done == int(number); });

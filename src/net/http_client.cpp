@@ -129,11 +129,11 @@ QByteArray HttpClient::proxyServer() const {
     return settings_.proxy;
 }
 
-HttpRequestSpec HttpClient::buildSpec(const Pending& pending,
+HttpRequestPlan HttpClient::buildSpec(const Pending& pending,
                                       const QList<QByteArray>& validators) const {
     const NavigationRequest& request = pending.request;
     const Url& address = request.address;
-    HttpRequestSpec outgoing;
+    HttpRequestPlan outgoing;
     outgoing.method = methodName(request.method);
     outgoing.address = address.text.toUtf8();
     for (const auto& [name, value] : settings_.deviceHeaders)

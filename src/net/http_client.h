@@ -116,7 +116,7 @@ private:
 
     void send(Pending pending);
     bool serveFromCache(Running& running);
-    HttpRequestSpec buildSpec(const Pending& pending, const QList<QByteArray>& validators) const;
+    HttpRequestPlan buildSpec(const Pending& pending, const QList<QByteArray>& validators) const;
     void logReplyHeaders(Running& running, const QByteArray& headers);
     void readReply(Running& running, const HttpResponse& response, Completion& done);
     void readChallenge(const Running& running, const HttpResponse& response, Completion& done);

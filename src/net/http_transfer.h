@@ -11,7 +11,7 @@
 class HttpCookieJar;
 
 // What one request sends: the client fills it on the user-interface thread.
-struct HttpRequestSpec {
+struct HttpRequestPlan {
     QByteArray method = "GET";
     QByteArray address;
     QList<QByteArray> headers;  // "Name: value", in order
@@ -62,11 +62,11 @@ inline constexpr qsizetype kMaxReplyBody = 16 * 1024 * 1024;
 // worker holds its own reference until the library has let go of it.
 class HttpTransfer {
 public:
-    HttpTransfer(quint64 number, HttpRequestSpec outgoing)
-        : number_(number), spec_(std::move(outgoing)) {}
+    HttpTransfer(quint64 number, HttpRequestPlan outgoing)
+        : number_(number), plan_(std::move(outgoing)) {}
 
     quint64 number() const { return number_; }
-    const HttpRequestSpec& spec() const { return spec_; }
+    const HttpRequestPlan& plan() const { return plan_; }
     void cancel() { cancelled_ = true; }
     bool isCancelled() const { return cancelled_; }
     // Only after Done or Failed was reported.
@@ -76,7 +76,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     quint64 number_;
-    HttpRequestSpec spec_;
+    HttpRequestPlan plan_;
     HttpResponse response_;
     std::atomic<bool> cancelled_{false};
     // Worker-only bookkeeping for the send and receive time-outs.

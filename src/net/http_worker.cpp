@@ -114,10 +114,10 @@ struct WorkerCallbacks {
         }
         if (!transfer.sent_)
             return 0;
-        const HttpRequestSpec& spec = transfer.spec();
+        const HttpRequestPlan& plan = transfer.plan();
         const bool sending = uploaded < toUpload;
-        if ((sending && exceeded(transfer.lastSent_, spec.sendTimeoutMs, now)) ||
-            (!sending && exceeded(transfer.lastReceived_, spec.receiveTimeoutMs, now))) {
+        if ((sending && exceeded(transfer.lastSent_, plan.sendTimeoutMs, now)) ||
+            (!sending && exceeded(transfer.lastReceived_, plan.receiveTimeoutMs, now))) {
             transfer.timedOut_ = true;
             return 1;
         }
@@ -221,10 +221,10 @@ void HttpWorker::configure(HttpTransfer& transfer, CurlList& headers) {
     CURL* curl = handle_.get();
     // Options go back to their defaults; the kept connection stays.
     curl_easy_reset(curl);
-    const HttpRequestSpec& spec = transfer.spec();
+    const HttpRequestPlan& plan = transfer.plan();
     errorBuffer_[0] = '\0';
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer_);
-    curl_easy_setopt(curl, CURLOPT_URL, spec.address.constData());
+    curl_easy_setopt(curl, CURLOPT_URL, plan.address.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     // One connection at a time, as a handset keeps it: another server's request closes it.
@@ -232,41 +232,41 @@ void HttpWorker::configure(HttpTransfer& transfer, CurlList& headers) {
     // Redirections are followed by the client, which logs each one.
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    if (spec.method == "POST") {
+    if (plan.method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    } else if (spec.method == "HEAD") {
+    } else if (plan.method == "HEAD") {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    } else if (spec.method != "GET") {
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, spec.method.constData());
+    } else if (plan.method != "GET") {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, plan.method.constData());
     }
-    if (!spec.body.isEmpty() || spec.method == "POST") {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(spec.body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, spec.body.constData());
+    if (!plan.body.isEmpty() || plan.method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(plan.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, plan.body.constData());
     }
-    for (const QByteArray& line : spec.headers)
+    for (const QByteArray& line : plan.headers)
         headers.reset(curl_slist_append(headers.release(), line.constData()));
     // Our requests are small; waiting for 100 Continue only slows them down.
     headers.reset(curl_slist_append(headers.release(), "Expect:"));
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-    if (spec.connectTimeoutMs > 0)
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(spec.connectTimeoutMs));
-    if (spec.totalTimeoutMs > 0)
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(spec.totalTimeoutMs));
-    if (spec.lowSpeedBytes > 0 && spec.lowSpeedMs > 0) {
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, long(spec.lowSpeedBytes));
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(std::max(1, spec.lowSpeedMs / 1000)));
+    if (plan.connectTimeoutMs > 0)
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(plan.connectTimeoutMs));
+    if (plan.totalTimeoutMs > 0)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(plan.totalTimeoutMs));
+    if (plan.lowSpeedBytes > 0 && plan.lowSpeedMs > 0) {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, long(plan.lowSpeedBytes));
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(std::max(1, plan.lowSpeedMs / 1000)));
     }
-    if (spec.cookies)
-        spec.cookies->attach(curl);
+    if (plan.cookies)
+        plan.cookies->attach(curl);
     // An empty proxy text keeps the library from reading the environment's proxies.
-    if (!spec.environmentProxy || !spec.proxy.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_PROXY, spec.proxy.constData());
-    if (!spec.proxy.isEmpty() && (!spec.proxyUser.isEmpty() || !spec.proxyPassword.isEmpty())) {
+    if (!plan.environmentProxy || !plan.proxy.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_PROXY, plan.proxy.constData());
+    if (!plan.proxy.isEmpty() && (!plan.proxyUser.isEmpty() || !plan.proxyPassword.isEmpty())) {
         curl_easy_setopt(curl, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
-        curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, spec.proxyUser.constData());
-        curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, spec.proxyPassword.constData());
+        curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, plan.proxyUser.constData());
+        curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, plan.proxyPassword.constData());
     }
-    applyTlsPolicy(curl, spec.tls, transfer.response_.tls);
+    applyTlsPolicy(curl, plan.tls, transfer.response_.tls);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WorkerCallbacks::body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &WorkerCallbacks::header);
