@@ -60,6 +60,7 @@ constexpr std::pair<int, const char*> kPageOf[] = {
     {103, "views.html#traffic"},
     {104, "views.html#messages"},
     {105, "browsing.html#addresses"},
+    {106, "options.html"},
     {107, "browsing.html#files"},
     {109, "browsing.html#request"},
     {110, "views.html"},
