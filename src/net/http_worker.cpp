@@ -256,8 +256,10 @@ void HttpWorker::configure(HttpTransfer& transfer, CurlList& headers) {
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, long(plan.lowSpeedBytes));
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(std::max(1, plan.lowSpeedMs / 1000)));
     }
-    if (plan.cookies)
+    if (plan.cookies && plan.cookies != attachedJar_) {
         plan.cookies->attach(curl);
+        attachedJar_ = plan.cookies;
+    }
     // An empty proxy text keeps the library from reading the environment's proxies.
     if (!plan.environmentProxy || !plan.proxy.isEmpty())
         curl_easy_setopt(curl, CURLOPT_PROXY, plan.proxy.constData());

@@ -51,6 +51,9 @@ private:
 
     Report report_;
     CurlEasy handle_;  // touched only by the worker thread
+    // The jar whose cookie engine the handle runs: a reset keeps it, and switching it on again
+    // would leak the library's list entry on every transfer.
+    const HttpCookieJar* attachedJar_ = nullptr;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::shared_ptr<HttpTransfer>> queue_;
