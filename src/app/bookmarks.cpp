@@ -9,13 +9,9 @@
 #include <QFileInfo>
 #include <QMenu>
 
-namespace {
-
 bool isBookmarkCommand(int command) {
     return command >= command::FirstBookmark && command < command::FirstBookmark + kMaxBookmarks;
 }
-
-}  // namespace
 
 BookmarkList readBookmarks(const ConfigStore& config) {
     BookmarkList bookmarks;

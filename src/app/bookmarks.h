@@ -29,6 +29,9 @@ void writeBookmarks(ConfigStore& config, const BookmarkList& bookmarks);
 // The most bookmarks the menu's command range holds.
 inline constexpr int kMaxBookmarks = 100;
 
+// Whether a command opens a bookmark (40400 + its index).
+bool isBookmarkCommand(int command);
+
 // Replaces the bookmark items below the menu's fixed items (those without a bookmark command):
 // one item per title, its command 40400 + index carried as the action's data.
 void fillBookmarksMenu(QMenu& menu, const BookmarkList& bookmarks);

@@ -2,7 +2,6 @@
 // bar while the menu highlights them.
 #include "app/address_bar.h"
 #include "app/bookmark_dialogs.h"
-#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/session.h"
 
@@ -12,7 +11,7 @@
 void MainFrame::connectBookmarksMenu() {
     connect(bookmarksMenu_, &QMenu::triggered, this, [this](QAction* item) {
         const int command = item->data().toInt();
-        if (command >= command::FirstBookmark)
+        if (isBookmarkCommand(command))
             runCommand(command);
     });
     connect(bookmarksMenu_, &QMenu::hovered, this, &MainFrame::showBookmarkStatus);
@@ -20,8 +19,7 @@ void MainFrame::connectBookmarksMenu() {
 }
 
 void MainFrame::showBookmarkStatus(QAction* highlighted) {
-    const int command = highlighted ? highlighted->data().toInt() : 0;
-    if (command >= command::FirstBookmark && command < command::FirstBookmark + kMaxBookmarks) {
+    if (highlighted && isBookmarkCommand(highlighted->data().toInt())) {
         setStatus(highlighted->statusTip(), false);
         statusShowsBookmark_ = true;
     } else if (statusShowsBookmark_) {

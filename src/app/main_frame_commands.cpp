@@ -47,7 +47,7 @@ void MainFrame::runCommand(int command) {
         switchDevice(command - FirstDevice);
         return;
     }
-    if (command >= FirstBookmark && command < FirstBookmark + kMaxBookmarks) {
+    if (isBookmarkCommand(command)) {
         openBookmark(command - FirstBookmark);
         return;
     }

@@ -47,24 +47,20 @@ void Session::startFreshRequest(const Url& address) {
 }
 
 void Session::viewProfile(QWidget* owner) {
-    const ConfigStore& device = phone_.store();
-    for (int i = 0;; ++i) {
-        const QString name = device.getStringAt("http.header.%d.attr", i);
-        if (name.isEmpty())
-            break;
+    for (const auto& [name, value] : readDeviceHeaders(phone_.store())) {
         if (name.compare(QLatin1String("profile"), Qt::CaseInsensitive) == 0 ||
             name.compare(QLatin1String("x-wap-profile"), Qt::CaseInsensitive) == 0) {
-            QString value = device.getStringAt("http.header.%d.value", i).trimmed();
-            if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-                value = value.mid(1, value.size() - 2).trimmed();
-            startFreshRequest(Url::parse(value));
+            QString address = value.trimmed();
+            if (address.size() >= 2 && address.startsWith('"') && address.endsWith('"'))
+                address = address.mid(1, address.size() - 2).trimmed();
+            startFreshRequest(Url::parse(address));
             return;
         }
     }
-    showNotice(
-        QStringLiteral("Attention"), NoticeIcon::Warning,
-        QStringLiteral("User-agent profile for %1 not available!").arg(device.getString("name")),
-        owner);
+    showNotice(QStringLiteral("Attention"), NoticeIcon::Warning,
+               QStringLiteral("User-agent profile for %1 not available!")
+                   .arg(phone_.store().getString("name")),
+               owner);
 }
 
 void Session::clearWmlContext() {
