@@ -133,7 +133,10 @@ PageShot shootPage(const RenderJob& job, HeadlessPhone& phone, const Url& addres
     if (clock && options.ticks > 0)
         clock->lap("ticks");
     shot.picture = phone.picture();
-    shot.text = phone.contentText();
+    // A batch keeps every page's text; a single page only when asked: the text of a long card
+    // costs as much as laying it out.
+    if (options.printText || !options.batchFile.isEmpty())
+        shot.text = phone.contentText();
     if (options.printLayout)
         shot.details << phone.layoutDump();
     if (options.printLog) {
