@@ -22,19 +22,22 @@ constexpr int kPreAsParagraph = 0x1;
 
 const char* const kFormattingNames[] = {"b", "i", "u", "big", "small", "em", "strong"};
 
-QString collapseWhiteSpace(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
+// Tabs and line ends become blanks and runs of blanks one blank, in place.
+QString collapseWhiteSpace(QString text) {
+    QChar* chars = text.data();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = chars[i];
         if (c == '\t' || c == '\r' || c == '\n') {
             c = ' ';
         }
-        if (c == ' ' && out.endsWith(' ')) {
+        if (c == ' ' && kept > 0 && chars[kept - 1] == ' ') {
             continue;
         }
-        out += c;
+        chars[kept++] = c;
     }
-    return out;
+    text.truncate(kept);
+    return text;
 }
 
 QByteArray elementName(const xmlNode* node) {
@@ -366,7 +369,7 @@ void CardLayout::layoutText(const xmlNode* node, const FontRecord* font, int fla
         }
         return;
     }
-    text = collapseWhiteSpace(text);
+    text = collapseWhiteSpace(std::move(text));
     const bool rowHasContent = view().currentRowHasContent();
     const bool lastWasItem = state_.lastWasItem;
     bool keepLeading = false;
