@@ -610,10 +610,12 @@ void CardLayout::layoutDo(const xmlNode* element, int flags) {
 
 void CardLayout::cleanUpMarquees() {
     if (full()) {
-        std::vector<CardItem> kept;
-        kept.reserve(state_.items.size());
+        // Compacted in place: a copy of a long card's items would double their memory.
+        std::vector<CardItem>& items = state_.items;
+        size_t kept = 0;
         int previousRow = -1;
-        for (CardItem& item : state_.items) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            CardItem& item = items[i];
             if (item.kind == ItemKind::Marquee) {
                 const CardLine& row = view_.row(item.firstLine);
                 if (row.usedWidth <= view_.viewWidth() || item.firstLine == previousRow) {
@@ -621,11 +623,13 @@ void CardLayout::cleanUpMarquees() {
                 }
                 previousRow = item.firstLine;
             }
-            kept.push_back(std::move(item));
+            if (kept != i) {
+                items[kept] = std::move(item);
+            }
+            ++kept;
         }
-        const bool removed = kept.size() != state_.items.size();
-        state_.items = std::move(kept);
-        if (removed) {
+        if (kept != items.size()) {
+            items.erase(items.begin() + std::ptrdiff_t(kept), items.end());
             state_.reindexItems();
         }
     }
