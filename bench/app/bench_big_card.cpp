@@ -118,8 +118,9 @@ int main(int, char** argv) {
                     lints.back().ok ? lints.back().seconds : -1.0);
     }
     const QSize size = QImageReader(QString::fromStdString(png)).size();
-    const Run floor = best({binDir + "/qt_paint_floor", std::to_string(size.width()),
-                            std::to_string(size.height()), dir.filePath("floor.png").toStdString()});
+    const Run floor =
+        best({binDir + "/qt_paint_floor", std::to_string(size.width()),
+              std::to_string(size.height()), dir.filePath("floor.png").toStdString()});
     if (!floor.ok || !lints[0].ok) {
         std::fprintf(stderr, "qt_paint_floor or xmllint failed\n");
         return 1;

@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
         }
         walls.push_back(double(clock.nsecsElapsed()) / 1e6);
         const QSize size = QImageReader(dir.filePath("shot.png")).size();
-        floors.push_back(runMilliseconds(floorProgram, {QString::number(size.width()),
-                                                        QString::number(size.height()),
-                                                        dir.filePath("floor.png")}));
+        floors.push_back(runMilliseconds(
+            floorProgram, {QString::number(size.width()), QString::number(size.height()),
+                           dir.filePath("floor.png")}));
         if (floors.back() < 0) {
             std::fprintf(stderr, "qt_paint_floor failed\n");
             return 1;
