@@ -1,8 +1,10 @@
 // zembra-render on one big card: wall time and peak memory for 1 MB and 4 MB of card text,
-// beside xmllint --noout on the same files, as ratios measured in one run. Memory must follow
-// what is shown, not the size of the card; time must stay close to parsing.
+// beside xmllint --noout on the same files and the Qt floor (a program that only paints a picture
+// of the same size and saves it), as ratios measured in one run. Memory must follow what is
+// shown, not the size of the card; time must stay close to parsing plus painting.
 #include <QByteArray>
 #include <QFile>
+#include <QImageReader>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -115,6 +117,17 @@ int main(int, char** argv) {
                     megabytes, renders.back().seconds, renders.back().peakMegabytes,
                     lints.back().ok ? lints.back().seconds : -1.0);
     }
+    const QSize size = QImageReader(QString::fromStdString(png)).size();
+    const Run floor =
+        best({binDir + "/qt_paint_floor", std::to_string(size.width()),
+              std::to_string(size.height()), dir.filePath("floor.png").toStdString()});
+    if (!floor.ok || !lints[0].ok) {
+        std::fprintf(stderr, "qt_paint_floor or xmllint failed\n");
+        return 1;
+    }
+    std::printf("Qt floor (paint and save a PNG of that size): %.3f s\n", floor.seconds);
+    std::printf("1 MB / (xmllint + Qt floor): %.2f (at most 5)\n",
+                renders[0].seconds / (lints[0].seconds + floor.seconds));
     std::printf("4 MB / 1 MB time: %.2f (at most 4.5)\n", renders[1].seconds / renders[0].seconds);
     std::printf("1 MB: %.3f s (at most 0.2), %.0f MB (at most 80); 4 MB: %.0f MB (at most 120)\n",
                 renders[0].seconds, renders[0].peakMegabytes, renders[1].peakMegabytes);

@@ -15,9 +15,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -148,21 +150,23 @@ double focusMoveMicroseconds(int links) {
 }
 
 // Microseconds to leave a card of links for a small card of the same deck, as OK on a link
-// does: what leaving costs must not follow the size of the card left.
+// does: what leaving costs must not follow the size of the card left. The median round: on a
+// shared machine a few rounds wait for the processor whatever the card.
 double leaveCardMicroseconds(int links) {
     const XmlDocument deck = linkDeck(links);
     WmlBrowser& browser = *phone().browser;
-    constexpr int kRounds = 30;
-    double total = 0;
+    constexpr int kRounds = 31;
+    std::vector<double> rounds;
     for (int i = 0; i < kRounds; ++i) {
         browser.showCard(deck.get(), {});
         QElapsedTimer timer;
         timer.start();
         browser.showCard(deck.get(), QStringLiteral("next"));
-        total += double(timer.nsecsElapsed()) / 1000.0;
+        rounds.push_back(double(timer.nsecsElapsed()) / 1000.0);
     }
     browser.closeDeck();
-    return total / kRounds;
+    std::nth_element(rounds.begin(), rounds.begin() + kRounds / 2, rounds.end());
+    return rounds[kRounds / 2];
 }
 
 // Microseconds per Page Down with its paint, well into a card of rows.

@@ -44,7 +44,9 @@ std::optional<QPoint> keyCentre(const ZmPhone& phone, int code) {
 }  // namespace
 
 HeadlessPhone::HeadlessPhone(ConfigStore& config, const QString& programDir)
-    : session_(config, programDir) {}
+    : session_(config, programDir) {
+    session_.setSourceViewFilled(false);
+}
 
 bool HeadlessPhone::start() {
     if (!session_.start())

@@ -66,6 +66,9 @@ public:
     void applyOptions();
     MessageList& messages() { return messages_; }
     SourceText& source() { return source_; }
+    // Without a window nobody reads the source view: a long page is then not coloured and kept
+    // a second time as text.
+    void setSourceViewFilled(bool filled) { sourceViewFilled_ = filled; }
     TextViewModel& contextLines() override { return contextLines_; }
 
     const LoadedDocument& mainDocument() const { return mainDocument_; }
@@ -238,6 +241,7 @@ private:
     HttpClient::Completion pending_;
     QString certificateProblem_;
     bool userChoseEncoding_ = false;
+    bool sourceViewFilled_ = true;
     // The document's meta element has had its character set applied once; a new document
     // clears it.
     bool rereadForMeta_ = false;

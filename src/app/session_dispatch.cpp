@@ -219,6 +219,8 @@ void Session::dispatchTree() {
 }
 
 void Session::showSourceText(int encodingIndex) {
+    if (!sourceViewFilled_)
+        return;
     const int codePage = encodingTable()[encodingIndex].codePage;
     const QByteArray& bytes = decodedWml_.isEmpty() ? mainDocument_.data : decodedWml_;
     const QString text = toUnicode(bytes, codePage).value_or(QString());

@@ -8,12 +8,12 @@
 #include "app/render_options.h"
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
+#include "images/png_encoder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImageWriter>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -55,15 +55,11 @@ private:
     QStringList laps_;
 };
 
-// Qt's PNG writer takes its zlib level from a quality: 100 is level 0, each 91/9 less one more.
-int pngQuality(int level) {
-    return 100 - (level * 91 + 8) / 9;
-}
-
 bool writePng(const QImage& picture, const QString& file, int level) {
-    QImageWriter writer(file, "PNG");
-    writer.setQuality(pngQuality(level));
-    return writer.write(picture);
+    const QByteArray png = encodePng(picture, level);
+    QSaveFile out(file);
+    return !png.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(png) == png.size() &&
+           out.commit();
 }
 
 const QString kNoKeyText = QStringLiteral("No key of this phone types");
@@ -133,7 +129,10 @@ PageShot shootPage(const RenderJob& job, HeadlessPhone& phone, const Url& addres
     if (clock && options.ticks > 0)
         clock->lap("ticks");
     shot.picture = phone.picture();
-    shot.text = phone.contentText();
+    // A batch keeps every page's text; a single page only when asked: the text of a long card
+    // costs as much as laying it out.
+    if (options.printText || !options.batchFile.isEmpty())
+        shot.text = phone.contentText();
     if (options.printLayout)
         shot.details << phone.layoutDump();
     if (options.printLog) {

@@ -22,19 +22,22 @@ constexpr int kPreAsParagraph = 0x1;
 
 const char* const kFormattingNames[] = {"b", "i", "u", "big", "small", "em", "strong"};
 
-QString collapseWhiteSpace(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
+// Tabs and line ends become blanks and runs of blanks one blank, in place.
+QString collapseWhiteSpace(QString text) {
+    QChar* chars = text.data();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = chars[i];
         if (c == '\t' || c == '\r' || c == '\n') {
             c = ' ';
         }
-        if (c == ' ' && out.endsWith(' ')) {
+        if (c == ' ' && kept > 0 && chars[kept - 1] == ' ') {
             continue;
         }
-        out += c;
+        chars[kept++] = c;
     }
-    return out;
+    text.truncate(kept);
+    return text;
 }
 
 QByteArray elementName(const xmlNode* node) {
@@ -366,7 +369,7 @@ void CardLayout::layoutText(const xmlNode* node, const FontRecord* font, int fla
         }
         return;
     }
-    text = collapseWhiteSpace(text);
+    text = collapseWhiteSpace(std::move(text));
     const bool rowHasContent = view().currentRowHasContent();
     const bool lastWasItem = state_.lastWasItem;
     bool keepLeading = false;
@@ -607,10 +610,12 @@ void CardLayout::layoutDo(const xmlNode* element, int flags) {
 
 void CardLayout::cleanUpMarquees() {
     if (full()) {
-        std::vector<CardItem> kept;
-        kept.reserve(state_.items.size());
+        // Compacted in place: a copy of a long card's items would double their memory.
+        std::vector<CardItem>& items = state_.items;
+        size_t kept = 0;
         int previousRow = -1;
-        for (CardItem& item : state_.items) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            CardItem& item = items[i];
             if (item.kind == ItemKind::Marquee) {
                 const CardLine& row = view_.row(item.firstLine);
                 if (row.usedWidth <= view_.viewWidth() || item.firstLine == previousRow) {
@@ -618,11 +623,13 @@ void CardLayout::cleanUpMarquees() {
                 }
                 previousRow = item.firstLine;
             }
-            kept.push_back(std::move(item));
+            if (kept != i) {
+                items[kept] = std::move(item);
+            }
+            ++kept;
         }
-        const bool removed = kept.size() != state_.items.size();
-        state_.items = std::move(kept);
-        if (removed) {
+        if (kept != items.size()) {
+            items.erase(items.begin() + std::ptrdiff_t(kept), items.end());
             state_.reindexItems();
         }
     }

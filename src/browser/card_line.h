@@ -60,17 +60,18 @@ struct RowDrawing {
 
 // One row of a card: what was drawn on it and its metrics. Its picture is painted on demand
 // (paintPicture) from the drawings in their order, clipped and moved as the content was.
+// A long card holds a row per line of its text: the fields are ordered to leave no padding.
 struct CardLine {
-    int widthLimit = 0;  // the view width when the row was made
-    int top = 0;         // in card coordinates, set by finishing the layout
-    int usedWidth = 0;   // right edge of the content
+    const FontRecord* font = nullptr;  // owned by the layout's style cache
+    int widthLimit = 0;                // the view width when the row was made
+    int top = 0;                       // in card coordinates, set by finishing the layout
+    int usedWidth = 0;                 // right edge of the content
     int height = 0;
     int objectTop = 0;  // the last object placed, inside the row
     int objectHeight = 0;
     int background = 0;
-    const FontRecord* font = nullptr;  // owned by the layout's style cache
-    int hAlign = 0;                    // kAlignLeft, kAlignCenter or kAlignRight; 0 for the default
-    int vAlign = 0;  // kAlignBottom, kAlignMiddle or kAlignTop, for the next object; 0 for none
+    std::uint8_t hAlign = 0;  // kAlignLeft, kAlignCenter or kAlignRight; 0 for the default
+    std::uint8_t vAlign = 0;  // kAlignBottom, kAlignMiddle or kAlignTop, for the next object
     int penX = 0;
     // How far the content moved after it was drawn (alignment, objects hanging above the row),
     // so that a picture redrawn in place can follow it.
@@ -79,11 +80,11 @@ struct CardLine {
     // The picture's size: it grows in steps of 64 x 16 pixels to cover what was drawn.
     int pictureWidth = 0;
     int pictureHeight = 0;
+    int nextOrder = 0;  // the order of the next drawing
     // Changes with every change of the picture; a copy of the row keeps it, and equal
     // versions mean equal pictures.
     std::uint64_t version = 0;
     std::vector<RowDrawing> drawings;
-    int nextOrder = 0;  // the order of the next drawing
 
     bool isEmpty() const { return usedWidth == 0 && height == 0; }
     QRect pictureRect() const { return QRect(0, 0, pictureWidth, pictureHeight); }

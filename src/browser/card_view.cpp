@@ -6,7 +6,6 @@
 #include "config/phone_config.h"
 #include "config/skin_paint.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -14,10 +13,6 @@
 namespace {
 
 constexpr int kScrollStepToRow = 0x4;
-
-int advanceOf(const QFontMetrics& metrics, QChar c) {
-    return metrics.horizontalAdvance(c);
-}
 
 }  // namespace
 
@@ -303,14 +298,14 @@ int CardView::objectRowY(CardLine& line, int height) {
 
 int CardView::fitCount(const QString& text, int start, const FontRecord& font, int penX, int limit,
                        bool rowHasContent, int* width) const {
-    const QFontMetrics metrics(font.font());
+    const GlyphAdvances& advances = font.advances();
     const int margins = font.margin().left + font.margin().right;
     const int n = int(text.size()) - start;
     // Each character is measured once: the width of the characters that fit is what is drawn.
     int measured = margins;
     int i = 0;
     for (; i < n; ++i) {
-        const int advance = advanceOf(metrics, text[start + i]);
+        const int advance = advances.of(text[start + i]);
         if (penX + measured + advance >= limit) {
             break;
         }
@@ -326,7 +321,7 @@ int CardView::fitCount(const QString& text, int start, const FontRecord& font, i
             *width = fitting;
             return j;
         }
-        fitting -= advanceOf(metrics, text[start + j - 1]);
+        fitting -= advances.of(text[start + j - 1]);
     }
     if (rowHasContent) {
         *width = margins;
@@ -334,7 +329,7 @@ int CardView::fitCount(const QString& text, int start, const FontRecord& font, i
     }
     // A word wider than an empty row is cut; at least one character so the text moves on.
     if (i == 0) {
-        *width = margins + advanceOf(metrics, text[start]);
+        *width = margins + advances.of(text[start]);
         return 1;
     }
     *width = measured;
@@ -349,11 +344,11 @@ int CardView::drawTextRun(const QString& text, int start, int count, int width,
     }
     if (width < 0 || line.penX + width >= kMaxRowWidth) {
         // Nothing past the widest row is kept, so nothing past it is measured or drawn.
-        const QFontMetrics metrics(font.font());
+        const GlyphAdvances& advances = font.advances();
         width = font.margin().left + font.margin().right;
         int drawn = 0;
         while (drawn < count && line.penX + width < kMaxRowWidth) {
-            width += advanceOf(metrics, text[start + drawn]);
+            width += advances.of(text[start + drawn]);
             ++drawn;
         }
         count = drawn;

@@ -4,7 +4,6 @@
 #include "config/skin_paint.h"
 #include "core/key_codes.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -175,13 +174,13 @@ InputField::Lines InputField::wrap() const {
     const QString shown = shownText();
     const int limit = innerMaxWidth();
     const int most = maxLines();
-    const QFontMetrics metrics(font.font());
+    const GlyphAdvances& advances = font.advances();
     Lines out;
     int start = 0;
     int width = 0;
     const int n = int(shown.size());
     for (int i = 0; i < n; ++i) {
-        const int advance = font.hasFont() ? metrics.horizontalAdvance(shown[i]) : 0;
+        const int advance = font.hasFont() ? advances.of(shown[i]) : 0;
         if (width + advance > limit && i > start) {
             out.lines << shown.mid(start, i - start);
             out.starts << start;

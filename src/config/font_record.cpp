@@ -92,6 +92,13 @@ void FontRecord::makeFont() {
     hasFont_ = true;
 }
 
+const GlyphAdvances& FontRecord::advances() const {
+    if (!advances_) {
+        advances_ = std::make_shared<const GlyphAdvances>(font_);
+    }
+    return *advances_;
+}
+
 int FontRecord::textWidth(const QString& text, int count) const {
     if (!hasFont_) {
         return 0;

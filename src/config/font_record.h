@@ -1,10 +1,13 @@
 #pragma once
 
+#include "config/glyph_advances.h"
 #include "config/style_values.h"
 
 #include <QByteArray>
 #include <QFont>
 #include <QString>
+
+#include <memory>
 
 class ConfigStore;
 class QPainter;
@@ -48,6 +51,8 @@ public:
 
     bool hasFont() const { return hasFont_; }
     const QFont& font() const { return font_; }
+    // The font's character advances, measured once for this record and its copies.
+    const GlyphAdvances& advances() const;
     const QString& face() const { return face_; }
     int color() const { return color_; }
     int bgcolor() const { return bgcolor_; }
@@ -68,4 +73,5 @@ private:
     RectRecord margin_;
     QFont font_;
     bool hasFont_ = false;
+    mutable std::shared_ptr<const GlyphAdvances> advances_;
 };

@@ -14,35 +14,17 @@ const CssProperty kFontProperties[] = {
 
 }  // namespace
 
-XhtmlFont::XhtmlFont(const FontFields& fields) : record_(fields), metrics_(record_.font()) {
-    height_ = (record_.cellHeight() > 0 ? record_.cellHeight() : metrics_.height()) +
+XhtmlFont::XhtmlFont(const FontFields& fields) : record_(fields), advances_(record_.advances()) {
+    height_ = (record_.cellHeight() > 0 ? record_.cellHeight() : advances_.metrics().height()) +
               record_.margin().top + record_.margin().bottom;
     margins_ = record_.margin().left + record_.margin().right;
-    latin_.fill(-1);
-}
-
-int XhtmlFont::advanceAt(QStringView text, qsizetype index, qsizetype* length) const {
-    const QChar c = text[index];
-    *length = 1;
-    if (c.unicode() < latin_.size()) {
-        int& known = latin_[c.unicode()];
-        if (known < 0) {
-            known = metrics_.horizontalAdvance(c);
-        }
-        return known;
-    }
-    if (c.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
-        *length = 2;
-        return metrics_.horizontalAdvance(text.mid(index, 2).toString());
-    }
-    return metrics_.horizontalAdvance(c);
 }
 
 int XhtmlFont::textWidth(QStringView text) const {
     int width = margins_;
     for (qsizetype i = 0; i < text.size();) {
         qsizetype length = 1;
-        width += advanceAt(text, i, &length);
+        width += advances_.at(text, i, &length);
         i += length;
     }
     return width;
@@ -53,7 +35,7 @@ qsizetype XhtmlFont::fittingPrefix(QStringView text, int room, int* width) const
     qsizetype i = 0;
     while (i < text.size()) {
         qsizetype length = 1;
-        const int advance = advanceAt(text, i, &length);
+        const int advance = advances_.at(text, i, &length);
         if (used + advance > room) {
             break;
         }

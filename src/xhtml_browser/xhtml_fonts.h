@@ -3,10 +3,8 @@
 #include "config/font_record.h"
 #include "css/css_style_sheet.h"
 
-#include <QFontMetrics>
 #include <QStringView>
 
-#include <array>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -14,8 +12,7 @@
 
 class ConfigStore;
 
-// A device font for page text with its measurements. Advances are summed per character: the
-// skin's fonts are made without kerning and with whole-pixel advances, so sums equal widths.
+// A device font for page text with its measurements, summed per character.
 class XhtmlFont {
 public:
     explicit XhtmlFont(const FontFields& fields);
@@ -29,15 +26,10 @@ public:
     qsizetype fittingPrefix(QStringView text, int room, int* width) const;
 
 private:
-    // Advance of the character (or surrogate pair) at index; its length in *length.
-    int advanceAt(QStringView text, qsizetype index, qsizetype* length) const;
-
     FontRecord record_;
-    QFontMetrics metrics_;
+    const GlyphAdvances& advances_;
     int height_ = 0;
     int margins_ = 0;
-    // Advances of the first 256 code points, -1 until measured.
-    mutable std::array<int, 256> latin_;
 };
 
 // One font per distinct set of fields for the lifetime of a page, so that a long page asks

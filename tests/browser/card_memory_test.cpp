@@ -45,26 +45,28 @@ QByteArray repeated(const QByteArray& piece, int count) {
 }
 
 TEST(CardMemory, RowPicturesStayWithinTheirBudgetOnAVeryLongCard) {
-    BrowserFixture f(1);
-    ASSERT_TRUE(f.show(oneCardDeck("<p>" + repeated("row<br/>", 200000) + "</p>")));
-    CardView& view = f.browser->cardView();
-    ASSERT_GE(view.rowCount(), 200000);
-    const std::int64_t budget = view.rowPictureBudget();
-    f.browser->renderScreen();
-    const std::int64_t oneScreen = view.rowPictureBytes();
-    EXPECT_GT(oneScreen, 0);
-    // Page by page through the first part, then jumps across the whole card.
-    for (int i = 0; i < 400; ++i) {
-        view.scrollDown();
+    const QByteArray deck = oneCardDeck("<p>" + repeated("row<br/>", 200000) + "</p>");
+    for (int device = 0; device < 3; ++device) {
+        BrowserFixture f(device);
+        ASSERT_TRUE(f.show(deck)) << device;
+        CardView& view = f.browser->cardView();
+        ASSERT_GE(view.rowCount(), 200000) << device;
+        const std::int64_t budget = view.rowPictureBudget();
         f.browser->renderScreen();
-        ASSERT_LE(view.rowPictureBytes(), budget) << i;
+        EXPECT_GT(view.rowPictureBytes(), 0) << device;
+        // Page by page through the first part, then jumps across the whole card.
+        for (int i = 0; i < 400; ++i) {
+            view.scrollDown();
+            f.browser->renderScreen();
+            ASSERT_LE(view.rowPictureBytes(), budget) << device << " " << i;
+        }
+        for (int y = 0; y < view.contentBottom(); y += view.contentBottom() / 50) {
+            view.scrollTo(0, y);
+            f.browser->renderScreen();
+            ASSERT_LE(view.rowPictureBytes(), budget) << device << " " << y;
+        }
+        EXPECT_LE(budget, 4 * 1024 * 1024);
     }
-    for (int y = 0; y < view.contentBottom(); y += view.contentBottom() / 50) {
-        view.scrollTo(0, y);
-        f.browser->renderScreen();
-        ASSERT_LE(view.rowPictureBytes(), budget) << y;
-    }
-    EXPECT_LE(budget, 4 * 1024 * 1024);
 }
 
 TEST(CardMemory, OneResourceIsDecodedOnceForEveryElementShowingIt) {
