@@ -66,11 +66,13 @@ protected:
         ASSERT_TRUE(waitFor([this] { return !finished.empty(); }));
     }
 
-    // The traffic view's lines without their stamps; Events leaves out the header lines, which
-    // depend on the device and the server.
+    // The traffic view's lines without their stamps; Events leaves out the request heads (the
+    // request line and the header lines) and the reply's header lines, which depend on the
+    // device and the server.
     enum class Lines { All, Events };
     QString trafficText(Lines which = Lines::All) {
-        static const QRegularExpression header(QStringLiteral("^[!#$%&'*+.^_`|~0-9A-Za-z-]+: "));
+        static const QRegularExpression header(
+            QStringLiteral("^([!#$%&'*+.^_`|~0-9A-Za-z-]+: |[A-Z]+ \\S+ HTTP/\\d\\.\\d$)"));
         const TrafficLog& traffic = session.traffic();
         QStringList lines;
         for (int i = 0; i < traffic.lineCount(); ++i) {
