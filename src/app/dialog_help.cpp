@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 
+#include <utility>
+
 DialogHelp::DialogHelp(QString helpFolder, QObject* parent)
     : QObject(parent), folder_(std::move(helpFolder)) {
     qApp->installEventFilter(this);

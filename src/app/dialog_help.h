@@ -17,12 +17,12 @@ public:
     // Watches the whole application's key presses for as long as it lives.
     DialogHelp(QString helpFolder, QObject* parent);
 
-    // The help window at the dialog's topic; false for a dialog without one.
-    bool showHelpFor(QDialog& dialog);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The help window at the dialog's topic; false for a dialog without one.
+    bool showHelpFor(QDialog& dialog);
+
     QString folder_;
 };
