@@ -91,13 +91,10 @@ constexpr std::pair<int, const char*> kPageOf[] = {
 // Each dialog opens the topic of the command that opens it; the header and query variable
 // editors belong to the request properties.
 constexpr std::pair<const char*, int> kDialogTopics[] = {
-    {"OptionsDialog", 106},
-    {"RequestPropertiesDialog", 109},
-    {"NameValueDialog", 109},
-    {"EditBookmarkDialog", 118},
-    {"EditBookmarksDialog", 118},
-    {"FindDialog", 113},
-    {"AuthenticationDialog", kAuthenticationTopic},
+    {"OptionsDialog", 106},       {"RequestPropertiesDialog", 109},
+    {"NameValueDialog", 109},     {"EditBookmarkDialog", 118},
+    {"EditBookmarksDialog", 118}, {"FindDialog", 113},
+    {"EncodingFileDialog", 107},  {"AuthenticationDialog", kAuthenticationTopic},
 };
 
 }  // namespace

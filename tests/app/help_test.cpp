@@ -140,6 +140,7 @@ TEST_F(MainFrameTest, F1InADialogOpensItsTopicInAWindowOfTheDialog) {
          "browsing.html#bookmarks"},
         {"Edit bookmarks", [this] { frame->runCommand(command::EditBookmarks); },
          "browsing.html#bookmarks"},
+        {"Open", [this] { frame->runCommand(command::Open); }, "browsing.html#files"},
         {"Authentication required",
          [this] {
              askCredentials(frame.get(), {"example.org:80", "Staff", false, true});
