@@ -22,6 +22,7 @@ QString whoAsks(const CredentialQuestion& question) {
 std::optional<std::pair<QString, QString>> askCredentials(QWidget* owner,
                                                           const CredentialQuestion& question) {
     QDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("AuthenticationDialog"));  // finds its help topic
     dialog.setWindowTitle(QStringLiteral("Authentication required"));
     auto* layout = new QFormLayout(&dialog);
     auto* asker = new QLabel(whoAsks(question), &dialog);

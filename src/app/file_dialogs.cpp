@@ -6,8 +6,10 @@
 #include "net/content_types.h"
 #include "net/encoding_choices.h"
 #include "net/encodings.h"
+#include "net/loaded_document.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QRegularExpression>
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr const char* kOpenFilterKey = "open.ext";
+constexpr const char* kFolderKey = "open.dir";
 
 // "*.wml;*.htm" as QFileDialog writes patterns. "*.*" means every file on the desktop this
 // list comes from, but only names with a dot to QFileDialog, so it becomes "*".
@@ -66,6 +69,19 @@ std::optional<QByteArray> convertedDocument(const QByteArray& bytes, int fromInd
 
 bool isEncodingIndex(int index) {
     return index >= 0 && std::size_t(index) < encodingTable().size();
+}
+
+void startAt(QFileDialog& dialog, const DialogStart& start) {
+    if (!start.folder.isEmpty()) {
+        dialog.setDirectory(start.folder);
+    }
+    if (!start.fileName.isEmpty()) {
+        dialog.selectFile(start.fileName);
+    }
+}
+
+void rememberFolder(ConfigStore& config, const QString& chosenPath) {
+    config.setString(kFolderKey, QFileInfo(chosenPath).absolutePath());
 }
 
 }  // namespace
@@ -168,18 +184,39 @@ int EncodingFileDialog::filterNumber() const {
     return 0;
 }
 
+DialogStart dialogStart(const Url& document, const ConfigStore& config) {
+    DialogStart start;
+    const QString path = document.scheme == Url::File
+                             ? document.path
+                             : QString::fromUtf8(percentDecode(document.path.toUtf8()));
+    start.fileName = path.section(QLatin1Char('/'), -1);
+    // A web address may spell anything: the proposal stays a plain name in the folder.
+    start.fileName.removeIf([](QChar c) { return c.unicode() < 0x20; });
+    if (start.fileName == QLatin1String("..") || start.fileName == QLatin1String(".")) {
+        start.fileName.clear();
+    }
+    if (document.scheme == Url::File && QFileInfo(path).isAbsolute()) {
+        start.folder = QFileInfo(path).absolutePath();
+    } else {
+        start.folder = config.getString(kFolderKey);
+    }
+    return start;
+}
+
 std::optional<OpenChoice> openDialog(QWidget* owner, ConfigStore& config,
-                                     EncodingChoices& encodings) {
+                                     EncodingChoices& encodings, const Url& current) {
     EncodingFileDialog dialog(owner, QFileDialog::AcceptOpen, encodings.defaultIndex());
     dialog.setWindowTitle(QStringLiteral("Open"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("wml"));
     dialog.selectFilterNumber(config.getInt(kOpenFilterKey));
+    startAt(dialog, {dialogStart(current, config).folder, {}});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     OpenChoice choice;
     choice.path = dialog.selectedFiles().front();
+    rememberFolder(config, choice.path);
     choice.contentType = typeOfPath(choice.path);
     choice.encoding = dialog.encodingIndex();
     choice.charset = nameOfIndex(choice.encoding);
@@ -190,21 +227,24 @@ std::optional<OpenChoice> openDialog(QWidget* owner, ConfigStore& config,
     return choice;
 }
 
-SaveOutcome saveDialog(QWidget* owner, const QByteArray& bytes, const QByteArray& contentType,
-                       const QByteArray& charset, EncodingChoices& encodings) {
-    const int documentEncoding = indexOfCodePage(codePageOfName(charset));
+SaveOutcome saveDialog(QWidget* owner, const LoadedDocument& document, ConfigStore& config,
+                       EncodingChoices& encodings) {
+    const int documentEncoding = indexOfCodePage(codePageOfName(document.charset));
     EncodingFileDialog dialog(owner, QFileDialog::AcceptSave,
                               documentEncoding >= 0 ? documentEncoding : encodings.defaultIndex());
-    const QString suffix = defaultSaveSuffix(contentType);
+    const QString suffix = defaultSaveSuffix(document.contentType);
     dialog.setDefaultSuffix(suffix);
     dialog.selectFilterNumber(filterNumberOfSuffix(suffix));
+    startAt(dialog, dialogStart(document.address, config));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return SaveOutcome::Cancelled;
     }
+    const QString path = dialog.selectedFiles().front();
+    rememberFolder(config, path);
     const int chosen = dialog.encodingIndex();
     encodings.useEncoding(chosen);
-    return saveDocumentAs(owner, dialog.selectedFiles().front(), bytes, contentType,
-                          documentEncoding, chosen)
+    return saveDocumentAs(owner, path, document.data, document.contentType, documentEncoding,
+                          chosen)
                ? SaveOutcome::Saved
                : SaveOutcome::Failed;
 }

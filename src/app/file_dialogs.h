@@ -12,6 +12,8 @@
 class ConfigStore;
 class EncodingChoices;
 class QComboBox;
+struct LoadedDocument;
+struct Url;
 
 // One entry of the Open and Save dialogs' type list: the text shown and the patterns, separated
 // by ';'.
@@ -44,6 +46,15 @@ private:
     QComboBox* encodings_;
 };
 
+// Where the Open and Save dialogs start: the current document's folder when it is a local file,
+// otherwise the folder either dialog was last confirmed in (open.dir); and the file name Save
+// proposes, the last segment of the document's path. Empty parts leave the dialog's own choice.
+struct DialogStart {
+    QString folder;
+    QString fileName;
+};
+DialogStart dialogStart(const Url& document, const ConfigStore& config);
+
 struct OpenChoice {
     QString path;
     // typeOfPath of the path.
@@ -53,17 +64,20 @@ struct OpenChoice {
     int encoding = -1;
 };
 
-// File, Open. On OK the chosen encoding becomes the most recent one and the filter number is
-// stored in open.ext; Cancel changes nothing.
+// File, Open, starting at the current document (see DialogStart). On OK the chosen encoding
+// becomes the most recent one, the filter number is stored in open.ext and the folder in
+// open.dir; Cancel changes nothing.
 std::optional<OpenChoice> openDialog(QWidget* owner, ConfigStore& config,
-                                     EncodingChoices& encodings);
+                                     EncodingChoices& encodings, const Url& current);
 
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
-// File, Save for a document's bytes with its content type and character set: asks for a file
-// and an encoding (preselecting the document's), then saves with saveDocumentAs.
-SaveOutcome saveDialog(QWidget* owner, const QByteArray& bytes, const QByteArray& contentType,
-                       const QByteArray& charset, EncodingChoices& encodings);
+// File, Save for a document's bytes with its content type and character set: asks for a file,
+// proposing the document's own name and folder (see DialogStart), and an encoding
+// (preselecting the document's), then saves with saveDocumentAs. On OK the folder is stored in
+// open.dir.
+SaveOutcome saveDialog(QWidget* owner, const LoadedDocument& document, ConfigStore& config,
+                       EncodingChoices& encodings);
 
 // Writes a document to path, converting text documents whose encoding (index, -1 when unknown)
 // differs from the chosen one. Pictures and other binary content, and documents of an unknown

@@ -4,11 +4,16 @@
 #include "phone/zm_phone.h"
 #include "views/view_commands.h"
 
+#include <QObject>
+
 #include <utility>
 
 namespace {
 
 using namespace command;
+
+// The password question a server or proxy asks, which no command opens.
+constexpr int kAuthenticationTopic = 137;
 
 // Windows and commands with a topic of their own; 124 is the address box.
 constexpr std::pair<int, int> kTopicOf[] = {
@@ -75,9 +80,21 @@ constexpr std::pair<int, const char*> kPageOf[] = {
     {125, "views.html#context"},
     {129, "devices.html"},
     {131, "views.html#resources"},
+    {kImageResourceTopic, "views.html#image-viewer"},
+    {kStyleSheetResourceTopic, "views.html#style-sheet"},
     {134, "views.html#indent"},
     {135, "views.html#edit"},
     {136, "views.html#edit"},
+    {kAuthenticationTopic, "browsing.html#authentication"},
+};
+
+// Each dialog opens the topic of the command that opens it; the header and query variable
+// editors belong to the request properties.
+constexpr std::pair<const char*, int> kDialogTopics[] = {
+    {"OptionsDialog", 106},       {"RequestPropertiesDialog", 109},
+    {"NameValueDialog", 109},     {"EditBookmarkDialog", 118},
+    {"EditBookmarksDialog", 118}, {"FindDialog", 113},
+    {"EncodingFileDialog", 107},  {"AuthenticationDialog", kAuthenticationTopic},
 };
 
 }  // namespace
@@ -96,4 +113,13 @@ QString helpPageOf(int topic) {
             return QString::fromLatin1(page);
     }
     return QStringLiteral("index.html");
+}
+
+int helpTopicOfDialog(const QObject& dialog) {
+    const QByteArray objectName = dialog.objectName().toLatin1();
+    for (const auto& [name, topic] : kDialogTopics) {
+        if (qstrcmp(dialog.metaObject()->className(), name) == 0 || objectName == name)
+            return topic;
+    }
+    return 0;
 }

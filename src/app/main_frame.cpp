@@ -5,8 +5,8 @@
 #include "app/bookmarks.h"
 #include "app/certificate_dialog.h"
 #include "app/command_ids.h"
+#include "app/dialog_help.h"
 #include "app/encoding_menu.h"
-#include "app/help_topics.h"
 #include "app/resource_windows.h"
 #include "app/session.h"
 #include "app/toolbar_icons.h"
@@ -154,12 +154,13 @@ void MainFrame::createActions() {
         edit->selectAll();
     });
     addAction(toAddress);
-    // F1 asks for help on what is in front; the Contents item opens the start page.
+    // F1 asks for help on what is in front, in a dialog on that dialog; the Contents item opens
+    // the start page.
     auto* helpOnWindow = new QAction(this);
     helpOnWindow->setShortcuts(QKeySequence::HelpContents);
-    connect(helpOnWindow, &QAction::triggered, this,
-            [this] { showHelp(helpTopicOf(activeWindowId())); });
+    connect(helpOnWindow, &QAction::triggered, this, [this] { showHelp(activeHelpTopic()); });
     addAction(helpOnWindow);
+    new DialogHelp(helpFolder(), this);
 }
 
 void MainFrame::createBars() {

@@ -133,7 +133,10 @@ private:
 
     // main_frame_help.cpp
     void showHelpPage(const QString& page);
+    QString helpFolder() const;
     int activeWindowId() const;
+    // The topic F1 opens for the active child window.
+    int activeHelpTopic() const;
     void showTips();
 
     // main_frame_bookmarks.cpp

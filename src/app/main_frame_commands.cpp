@@ -190,8 +190,8 @@ bool MainFrame::runViewerCommand(int command) {
 
 void MainFrame::openDocument() {
     session_.stop();
-    if (const std::optional<OpenChoice> choice =
-            openDialog(this, session_.config(), session_.encodings())) {
+    if (const std::optional<OpenChoice> choice = openDialog(
+            this, session_.config(), session_.encodings(), session_.mainDocument().address)) {
         session_.openFile(choice->path, choice->contentType.value_or(QByteArray()),
                           choice->charset);
     }
@@ -216,7 +216,7 @@ void MainFrame::indentDocument() {
 void MainFrame::saveDocument() {
     const LoadedDocument* resource = resources_->activeDocument();
     const LoadedDocument& document = resource != nullptr ? *resource : session_.mainDocument();
-    saveDialog(this, document.data, document.contentType, document.charset, session_.encodings());
+    saveDialog(this, document, session_.config(), session_.encodings());
 }
 
 void MainFrame::goToTypedAddress() {

@@ -2,6 +2,7 @@
 #include "app/help_topics.h"
 #include "app/help_window.h"
 #include "app/main_frame.h"
+#include "app/resource_windows.h"
 #include "app/session.h"
 #include "app/tip_dialog.h"
 
@@ -14,8 +15,20 @@ void MainFrame::showHelp(int topic) {
 
 void MainFrame::showHelpPage(const QString& page) {
     if (!help_)
-        help_ = new HelpWindow(session_.programDir() + QStringLiteral("/help"), this);
+        help_ = new HelpWindow(helpFolder(), this);
     help_->showPage(page);
+}
+
+QString MainFrame::helpFolder() const {
+    return session_.programDir() + QStringLiteral("/help");
+}
+
+int MainFrame::activeHelpTopic() const {
+    if (resources_->activeImageViewer() != nullptr)
+        return kImageResourceTopic;
+    if (resources_->activeIsStyleSheet())
+        return kStyleSheetResourceTopic;
+    return helpTopicOf(activeWindowId());
 }
 
 int MainFrame::activeWindowId() const {

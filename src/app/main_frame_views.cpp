@@ -1,6 +1,7 @@
 // The frame's child windows: the developer views and their View commands, the phone window,
 // the Window menu and Arrange.
 #include "app/command_ids.h"
+#include "app/help_topics.h"
 #include "app/main_frame.h"
 #include "app/session.h"
 #include "config/config_store.h"
@@ -105,6 +106,7 @@ void MainFrame::openView(ViewSlot& slot) {
                 sendFrameEvent(this, FrameEventKind::ViewNotify, 0, kViewShowSourceLine, &record);
             });
     connect(viewer, &ZmViewer::commandStatesChanged, this, &MainFrame::scheduleCommandStates);
+    connect(viewer, &ZmViewer::helpRequested, this, [this](int id) { showHelp(helpTopicOf(id)); });
     if (auto* source = qobject_cast<ZmSrcViewer*>(viewer)) {
         connect(source, &ZmSrcViewer::caretPositionShown, statusPosition_, &QLabel::setText);
     }

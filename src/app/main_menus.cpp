@@ -154,6 +154,10 @@ QString commandMenuText(int command) {
     return {};
 }
 
+QString commandName(int command) {
+    return toolTipOf(commandMenuText(command));
+}
+
 QAction* FrameActions::add(int command) {
     const QString text = commandMenuText(command);
     auto* action = new QAction(text, owner_);

@@ -46,6 +46,8 @@ private:
 
 // The menu text of a command, empty when the table has none.
 QString commandMenuText(int command);
+// The command as messages name it: its menu text without "&" and key hint, as on its button.
+QString commandName(int command);
 
 // Fills a menu bar from the layout with the actions that exist; returns the menus by title.
 // encodingMenu, when given, stands where the layout places the Encoding submenu.

@@ -1,4 +1,5 @@
 #include "app/command_ids.h"
+#include "app/main_menus.h"
 #include "app/session.h"
 #include "config/config_store.h"
 #include "core/notice.h"
@@ -154,7 +155,9 @@ void Session::showBinary() {
     source_.clearSource();
     source_.appendLine(
         QStringLiteral("Binary data (%1)").arg(QString::fromLatin1(mainDocument_.contentType)), 2);
-    source_.appendLine(QStringLiteral("Click \"Open in Shell\" button to open"), 2);
+    source_.appendLine(QStringLiteral("Click \"%1\" (Tools menu or toolbar) to open")
+                           .arg(commandName(command::OpenInBrowser)),
+                       2);
     source_.refresh();
     if (!isImage(mainDocument_.contentType)) {
         setStatus(QStringLiteral("Done"), false);

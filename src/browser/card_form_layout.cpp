@@ -33,6 +33,7 @@ InputField& CardLayout::obtainField(const xmlNode* input) {
     field->password =
         context.readWmlAttribute(input, "type", Substitution::Variables) == "password";
     field->format = context.readWmlAttribute(input, "format", Substitution::Variables);
+    field->title = context.readWmlAttribute(input, "title", Substitution::Variables);
     field->emptyOk = context.readWmlAttribute(input, "emptyok", Substitution::Variables) != "false";
     field->maxLength = std::max(0, ConfigStore::parseInt(context.readWmlAttribute(
                                        input, "maxlength", Substitution::Variables)));

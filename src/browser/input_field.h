@@ -52,6 +52,8 @@ public:
     QString format;
     bool emptyOk = true;
     int maxLength = 0;
+    // The element's title attribute, which heads the phone's input window; empty when none.
+    QString title;
     InputFieldStyle style;
     QString editBuffer;
     int cursor = 0;

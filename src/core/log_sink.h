@@ -6,8 +6,8 @@ class ConfigStore;
 
 // Colour tags of log lines; an entry's level is also its tag.
 enum LogTag : int {
-    kLogTagWhite = 0,   // data: raw headers and bodies
-    kLogTagGreen = 1,   // events; parser warnings
+    kLogTagWhite = 0,   // data: request bodies
+    kLogTagGreen = 1,   // events and headers; parser warnings
     kLogTagYellow = 2,  // errors; parser warnings of level 2
     kLogTagRed = 3,     // parser errors; notices of the program itself
 };

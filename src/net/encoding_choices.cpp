@@ -77,8 +77,11 @@ EncodingMenuModel EncodingChoices::menuModel() const {
     EncodingMenuModel model;
     model.defaultItem = itemOf(default_);
     model.defaultItem.text = QStringLiteral("%1 (Default)").arg(model.defaultItem.text);
+    // The default heads the menu already; the shipped settings list it as recent too.
     for (const int index : recent_) {
-        model.recent.push_back(itemOf(index));
+        if (index != default_) {
+            model.recent.push_back(itemOf(index));
+        }
     }
     for (int index = 0; isEncodingIndex(index); ++index) {
         model.more.push_back(itemOf(index));

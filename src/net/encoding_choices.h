@@ -18,7 +18,8 @@ struct EncodingMenuItem {
     int command = 0;
 };
 
-// What the Encoding menu shows: the default encoding, the recent ones and, under "More", all.
+// What the Encoding menu shows: the default encoding, the recent ones other than the default
+// and, under "More", all.
 struct EncodingMenuModel {
     EncodingMenuItem defaultItem;
     std::vector<EncodingMenuItem> recent;

@@ -231,7 +231,9 @@ void HttpClient::report(const HttpReport& report) {
     } else if (report.kind == HttpReport::Kind::Sent) {
         if (report.reusedConnection)
             logSink().logTraffic(1, QStringLiteral("Connection reused"));
-        logSink().logTraffic(0, widened(withoutCredentials(report.text).trimmed()));
+        // Headers are what a page's author checks first, so the default level (events) shows
+        // them; only bodies wait for "All".
+        logSink().logTraffic(1, widened(withoutCredentials(report.text).trimmed()));
         const QByteArray& body = current_->pending.request.body;
         if (!body.isEmpty()) {
             logSink().logTraffic(1, QStringLiteral("Request body: %1 bytes").arg(body.size()));
@@ -246,7 +248,7 @@ void HttpClient::logReplyHeaders(Running& running, const QByteArray& headers) {
     logSink().logTraffic(1, widened(headers.left(lineEnd)));
     const QByteArray rest = headers.mid(lineEnd + 2).trimmed();
     if (!rest.isEmpty())
-        logSink().logTraffic(0, widened(rest));
+        logSink().logTraffic(1, widened(rest));
 }
 
 LoadedDocument* HttpClient::documentOf(quint64 transfer) const {

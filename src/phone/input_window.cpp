@@ -10,6 +10,7 @@
 InputWindow::InputWindow(const PhoneConfig& config, ZmPhone& phone)
     : phone_(phone),
       title_(config, ":input.window"),
+      configuredTitle_(title_.titleText()),
       defaultTitle_(config, ":input.window/default") {
     const ConfigStore& store = config.store();
     const PositionRecord frame = store.readPosition(":input.window.frame");
@@ -31,6 +32,8 @@ InputWindow::InputWindow(const PhoneConfig& config, ZmPhone& phone)
 
 void InputWindow::bind(std::shared_ptr<InputField> field) {
     field_ = std::move(field);
+    // The page's own words for what to type, as handsets head their editors with them.
+    title_.setTitleText(field_ && !field_->title.isEmpty() ? field_->title : configuredTitle_);
     typing_.stop();
     if (field_)
         field_->startEditing();

@@ -24,6 +24,8 @@ public:
     // The field the window edits from now on; it starts editing.
     void bind(std::shared_ptr<InputField> field);
     const InputField* field() const { return field_.get(); }
+    // The text of the title drawn, empty when the default title is.
+    const QString& titleText() const { return title_.titleText(); }
 
     void paint(QPainter& painter) const override;
     void onKey(int code) override;
@@ -41,6 +43,7 @@ private:
     QImage background_;
     QPoint fieldPosition_;
     TitleRecord title_;
+    QString configuredTitle_;  // the skin's own text of title_, drawn when the field has none
     TitleRecord defaultTitle_;
     std::shared_ptr<InputField> field_;
     MultiTapTyping typing_;

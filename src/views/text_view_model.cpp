@@ -180,6 +180,9 @@ void TextViewModel::trimToLineCount(int maxLines) {
 }
 
 void TextViewModel::setClientSize(int width, int height) {
+    // A view scrolled down to the end goes on showing it, whether it grew or shrank; one at the
+    // top stays at the top.
+    const bool keepEnd = topRow() > 0 && showsEnd();
     clientWidth_ = std::max(0, width);
     clientHeight_ = std::max(0, height);
     rows_ = clientHeight_ / kRowHeight + 1;
@@ -192,6 +195,9 @@ void TextViewModel::setClientSize(int width, int height) {
         }
     }
     rowsDirty_ = true;
+    if (keepEnd) {
+        setTopRow(lastTopRow());
+    }
 }
 
 void TextViewModel::setWrap(bool wrap) {
@@ -257,6 +263,15 @@ void TextViewModel::setTopRow(qint64 row) {
 
 qint64 TextViewModel::lastTopRow() {
     return std::max<qint64>(0, totalRows() - rows_ + 1);
+}
+
+bool TextViewModel::showsEnd() {
+    // The top cannot go below the last row, so a view taller than its text shows the end too.
+    return topRow() >= std::min(lastTopRow(), std::max<qint64>(0, totalRows() - 1));
+}
+
+void TextViewModel::scrollToEnd() {
+    setVerticalValue(clampInt(lastTopRow()));
 }
 
 ScrollBarState TextViewModel::verticalBar() {

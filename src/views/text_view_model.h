@@ -123,6 +123,10 @@ public:
     void setFirstColumn(int column);
     // Makes that piece of text visible, leaving the view alone when it already is.
     void scrollTo(int line, int column, int length);
+    // Whether the last row is in view, and the move that brings it there (to the bottom of the
+    // view).
+    bool showsEnd();
+    void scrollToEnd();
 
     const std::vector<ViewRow>& visibleRows();
     // The text position under a row and column of the view; rows outside count as the nearest

@@ -16,6 +16,8 @@ void TrafficLog::logTraffic(int level, const QString& text, const QTime& time) {
     if (level < level_) {
         return;
     }
+    // The reader who scrolled to the end watches the traffic arrive; one who scrolled up reads.
+    const bool follow = showsEnd();
     const QString stamp = timeStamp(time);
     const int tag = std::clamp(level, 0, 3);
     for (const QStringView line : QStringView(text).split(u"\r\n", Qt::SkipEmptyParts)) {
@@ -23,6 +25,9 @@ void TrafficLog::logTraffic(int level, const QString& text, const QTime& time) {
     }
     if (sizeLimit_ > 0) {
         trimToLineCount(sizeLimit_);
+    }
+    if (follow) {
+        scrollToEnd();
     }
     refresh();
 }

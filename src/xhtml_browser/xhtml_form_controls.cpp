@@ -187,6 +187,7 @@ std::shared_ptr<InputField> XhtmlBoxBuilder::makeField(const xmlNode* element,
     field->value =
         (area ? textContent(element) : getAttribute(element, "value")).left(InputField::kMaxLength);
     field->maxLength = std::max(0, ConfigStore::parseInt(getAttribute(element, "maxlength")));
+    field->title = getAttribute(element, "title").simplified();
     // The WAP CSS input properties say what the user must type; a handset refuses the rest.
     field->format = cssText(style, CssProperty::WapInputFormat);
     field->emptyOk =

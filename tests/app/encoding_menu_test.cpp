@@ -95,4 +95,18 @@ TEST(EncodingMenu, ShowsDefaultRecentAndMoreAndFollowsTheRecentList) {
     EXPECT_EQ(choices.recent().front(), cyrillic);
 }
 
+TEST(EncodingMenu, ShippedSettingsShowEachEncodingOnceAboveMore) {
+    ConfigStore config;
+    ASSERT_TRUE(config.loadFile(QString(ZEMBRA_DATA_DIR) + "/zembra.cfg"));
+    EncodingChoices choices;
+    choices.load(config);
+    QMenu menu;
+    bindEncodingMenu(menu, choices);
+    const QString top = dump(menu).section(QStringLiteral("More:\n"), 0, 0);
+    EXPECT_EQ(top, QStringLiteral("Unicode (UTF-8) (Default) = %1\n-\n"
+                                  "West European (Windows) = %2\n-\n")
+                       .arg(40200 + indexOfCodePage(65001))
+                       .arg(40200 + indexOfCodePage(1252)));
+}
+
 }  // namespace

@@ -4,10 +4,12 @@
 #include "core/notice.h"
 #include "net/encoding_choices.h"
 #include "net/encodings.h"
+#include "net/loaded_document.h"
 
 #include "modal_dialog_answer.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -205,7 +207,7 @@ TEST_F(SaveDocument, OpenDialogReportsTheChoiceAndRemembersTheFilter) {
         typeFileName(dialog, file);
         static_cast<QDialog&>(dialog).accept();
     });
-    const auto choice = openDialog(nullptr, config, encodings);
+    const auto choice = openDialog(nullptr, config, encodings, Url());
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->path, file);
     EXPECT_EQ(choice->contentType, QByteArray("application/vnd.wap.xhtml+xml"));
@@ -213,9 +215,10 @@ TEST_F(SaveDocument, OpenDialogReportsTheChoiceAndRemembersTheFilter) {
     EXPECT_EQ(choice->encoding, koi8);
     EXPECT_EQ(encodings.recent(), std::vector<int>{koi8});
     EXPECT_EQ(config.getInt("open.ext"), 2);
+    EXPECT_EQ(config.getString("open.dir"), dir_.path());
 
     const FileDialogAnswer cancel([](EncodingFileDialog& dialog) { dialog.reject(); });
-    EXPECT_FALSE(openDialog(nullptr, config, encodings));
+    EXPECT_FALSE(openDialog(nullptr, config, encodings, Url()));
     EXPECT_EQ(config.getInt("open.ext"), 2);
 }
 
@@ -229,10 +232,64 @@ TEST_F(SaveDocument, SaveDialogPreselectsTheDocumentEncoding) {
         typeFileName(dialog, file);
         static_cast<QDialog&>(dialog).accept();
     });
-    EXPECT_EQ(saveDialog(nullptr, "\xC4\xE0", "text/vnd.wap.wml", "windows-1251", encodings),
-              SaveOutcome::Saved);
+    LoadedDocument document;
+    document.data = "\xC4\xE0";
+    document.contentType = "text/vnd.wap.wml";
+    document.charset = "windows-1251";
+    ConfigStore config;
+    EXPECT_EQ(saveDialog(nullptr, document, config, encodings), SaveOutcome::Saved);
     EXPECT_EQ(readFile(file + ".wml"), "\xD0\x94\xD0\xB0");
     EXPECT_EQ(encodings.recent(), std::vector<int>{indexOfCodePage(65001)});
+}
+
+TEST(FileDialogs, StartAtTheDocumentsFolderOrTheLastOneAndProposeItsName) {
+    ConfigStore config;
+    config.setString("open.dir", "/srv/last");
+    const struct {
+        const char* address;
+        const char* folder;
+        const char* fileName;
+    } cases[] = {
+        {"file:///home/ann/site/deck.wml", "/home/ann/site", "deck.wml"},
+        {"file:///deck.wml", "/", "deck.wml"},
+        {"http://example.org/wap/my%20deck.wml?x=1#top", "/srv/last", "my deck.wml"},
+        {"http://example.org/", "/srv/last", ""},
+        {"http://example.org/a/%2E%2E", "/srv/last", ""},
+        {"http://example.org/a%2Fb%0A.wml", "/srv/last", "b.wml"},
+        {"", "/srv/last", ""},
+    };
+    for (const auto& c : cases) {
+        const DialogStart start = dialogStart(Url::parse(c.address), config);
+        EXPECT_EQ(start.folder, c.folder) << c.address;
+        EXPECT_EQ(start.fileName, c.fileName) << c.address;
+    }
+}
+
+TEST_F(SaveDocument, DialogsOpenInTheDocumentsFolderAndSaveKeepsItsName) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("site"));
+    const QString site = path("site");
+    LoadedDocument document;
+    document.address = Url::fromLocalPath(site + "/deck.wml");
+    document.data = "<wml/>";
+    document.contentType = "text/vnd.wap.wml";
+    document.charset = "utf-8";
+    ConfigStore config;
+    EncodingChoices encodings;
+
+    const FileDialogAnswer open([&](EncodingFileDialog& dialog) {
+        EXPECT_EQ(dialog.directory().absolutePath(), site);
+        dialog.reject();
+    });
+    EXPECT_FALSE(openDialog(nullptr, config, encodings, document.address));
+
+    // Accepted as proposed, Save writes the document back under its own name.
+    const FileDialogAnswer save([&](EncodingFileDialog& dialog) {
+        EXPECT_EQ(dialog.directory().absolutePath(), site);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    EXPECT_EQ(saveDialog(nullptr, document, config, encodings), SaveOutcome::Saved);
+    EXPECT_EQ(readFile(site + "/deck.wml"), "<wml/>");
+    EXPECT_EQ(config.getString("open.dir"), site);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "app/authentication_dialog.h"
 #include "app/command_ids.h"
 #include "app/help_topics.h"
 #include "app/help_window.h"
@@ -5,14 +6,21 @@
 #include "main_frame_fixture.h"
 #include "modal_dialog_answer.h"
 #include "phone/zm_phone.h"
+#include "views/find_dialog.h"
 #include "views/view_commands.h"
+#include "views/zm_viewer.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTextBrowser>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -85,8 +93,78 @@ TEST_F(MainFrameTest, HelpOpensTheActiveWindowsTopicOrTheStartPage) {
     EXPECT_EQ(browser.source().fileName(), "views.html");
     EXPECT_EQ(browser.source().fragment(), "source");
 
+    // The Help item of a view's context menu asks for the same topic.
+    ZmViewer* traffic = frame->view(view_window::kTraffic);
+    ASSERT_NE(traffic, nullptr);
+    const std::unique_ptr<QMenu> menu = traffic->createContextMenu();
+    for (QAction* item : menu->actions()) {
+        if (item->data().toInt() == view_command::kHelp)
+            item->trigger();
+    }
+    EXPECT_EQ(browser.source().fragment(), "traffic");
+
     frame->runCommand(command::OnlineSupport);
     EXPECT_EQ(browser.source().fileName(), "troubleshooting.html");
+}
+
+// The page and anchor a help window shows.
+QString shownPage(const HelpWindow& help) {
+    const QUrl source = help.browser().source();
+    return source.fragment().isEmpty() ? source.fileName()
+                                       : source.fileName() + '#' + source.fragment();
+}
+
+// F1 pressed where the reader's keys go in the dialog opens a help window of the dialog's own,
+// at the dialog's topic.
+void expectF1OpensHelp(QDialog& dialog, const QString& page) {
+    QWidget* focus = dialog.focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : &dialog, Qt::Key_F1);
+    auto* help = dialog.findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr) << qPrintable(dialog.windowTitle());
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(shownPage(*help), page) << qPrintable(dialog.windowTitle());
+}
+
+TEST_F(MainFrameTest, F1InADialogOpensItsTopicInAWindowOfTheDialog) {
+    makeFrame();
+    showFrame();
+    const struct {
+        const char* title;
+        std::function<void()> open;
+        QString page;
+    } cases[] = {
+        {"Options", [this] { frame->runCommand(command::Options); }, "options.html"},
+        {"HTTP request properties", [this] { frame->runCommand(command::RequestProperties); },
+         "browsing.html#request"},
+        {"Edit bookmark", [this] { frame->runCommand(command::AddBookmark); },
+         "browsing.html#bookmarks"},
+        {"Edit bookmarks", [this] { frame->runCommand(command::EditBookmarks); },
+         "browsing.html#bookmarks"},
+        {"Open", [this] { frame->runCommand(command::Open); }, "browsing.html#files"},
+        {"Authentication required",
+         [this] {
+             askCredentials(frame.get(), {"example.org:80", "Staff", false, true});
+         },
+         "browsing.html#authentication"},
+    };
+    for (const auto& c : cases) {
+        ModalDialogAnswer<QDialog> user([&](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), c.title);
+            expectF1OpensHelp(dialog, c.page);
+            dialog.reject();
+        });
+        c.open();
+    }
+    // The main help window was never needed.
+    EXPECT_EQ(frame->helpWindow(), nullptr);
+
+    // The find dialog stays open beside its view, which has something to search.
+    typeAddressAndPressEnter("file://" + writeDeck());
+    ZmViewer* source = frame->view(view_window::kSource);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->runCommand(view_command::kFind));
+    ASSERT_NE(source->findDialog(), nullptr);
+    expectF1OpensHelp(*source->findDialog(), "views.html#edit");
 }
 
 TEST_F(MainFrameTest, TipsShowAnotherTipOnNextAndKeepTheStartUpChoice) {

@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 #include "app/address_bar.h"
 #include "app/command_ids.h"
+#include "app/help_window.h"
 #include "app/main_menus.h"
 #include "app/main_window_layout.h"
 #include "app/resource_windows.h"
@@ -17,6 +18,7 @@
 #include "views/zm_viewer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -29,6 +31,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -717,6 +720,33 @@ TEST_F(ResourcesFrameTest, RowsOpenOneWindowEachFoundAgainByAddress) {
     // A new document closes them all.
     typeAddressAndPressEnter("file://" + writeDeck());
     EXPECT_EQ(frame->resourceWindows().windowCount(), 0);
+}
+
+TEST_F(ResourcesFrameTest, F1InAResourceWindowOpensThePictureOrStyleSheetTopic) {
+    showPageWithResources();
+    frame->commandAction(command::ViewResources)->trigger();
+    QCoreApplication::processEvents();
+    const struct {
+        const char* row;
+        const char* anchor;
+    } cases[] = {{"a.png", "image-viewer"}, {"s.css", "style-sheet"}};
+    for (const auto& c : cases) {
+        activateRow(c.row);
+        // The key goes where the reader works: the main window, with the resource's window in
+        // front (not the resources list or the help window shown for the last row).
+        frame->activateWindow();
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }));
+        QWidget* resource = frame->clientArea().currentSubWindow()->widget();
+        resource->setFocus();
+        QTest::keyClick(resource, Qt::Key_F1);
+        ASSERT_NE(frame->helpWindow(), nullptr);
+        const QUrl shown = frame->helpWindow()->browser().source();
+        EXPECT_EQ(shown.fileName(), "views.html") << c.row;
+        EXPECT_EQ(shown.fragment(), c.anchor) << c.row;
+        // The reader closes the help and goes back to the main window.
+        frame->helpWindow()->close();
+    }
 }
 
 TEST_F(ResourcesFrameTest, IndentWorksOnTheActiveStyleSheetWindow) {

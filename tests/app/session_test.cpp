@@ -215,7 +215,8 @@ TEST_F(SessionTest, PictureOpenedDirectlyBecomesAOneCardDeck) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(getAttribute(image, "src"), url(path));
     EXPECT_EQ(sourceLines(),
-              QStringList({"Binary data (image/png)", "Click \"Open in Shell\" button to open"}));
+              QStringList({"Binary data (image/png)",
+                           "Click \"Open in browser\" (Tools menu or toolbar) to open"}));
     EXPECT_EQ(session.mainDocument().data, png);  // the picture's bytes are kept
     const LoadedDocument* resource = session.getResource(url(path));
     ASSERT_NE(resource, nullptr);

@@ -97,6 +97,11 @@ TEST(EncodingChoices, MenuModel) {
     EXPECT_EQ(model.recent[0].text, "Japanese (Shift-JIS)");
     EXPECT_EQ(encodingIndexOfCommand(model.recent[0].command), indexOf(932));
     ASSERT_EQ(model.more.size(), encodingTable().size());
+    // The default is recent as well once used, yet the menu shows it once.
+    choices.useEncoding(indexOf(1251));
+    EXPECT_EQ(codePagesOf(choices.recent()), (std::vector<int>{1251, 932}));
+    ASSERT_EQ(choices.menuModel().recent.size(), 1u);
+    EXPECT_EQ(choices.menuModel().recent[0].text, "Japanese (Shift-JIS)");
     EXPECT_EQ(model.more[0].text, "Unicode (UTF-8)");
     EXPECT_EQ(model.more[0].command, 40200);
     EXPECT_EQ(encodingIndexOfCommand(40199), -1);

@@ -17,13 +17,16 @@
 
 namespace {
 
-// The traffic view's event lines (level 1 and above) for the tests that compare them as text.
+// The traffic view's event lines (level 1 and above, headers left out) for the tests that
+// compare them as text.
 class HttpEventsTest : public HttpClientTest {
 protected:
     void SetUp() override {
         HttpClientTest::SetUp();
         session.traffic().setLevel(1);
     }
+
+    QString events() { return trafficText(Lines::Events); }
 
     QString at(const QByteArray& path) const { return server.address(path); }
     void loadAgain(const QByteArray& path) {
@@ -37,9 +40,9 @@ TEST_F(HttpEventsTest, KeptConnectionIsReusedAndItsClosingLogged) {
     server.add("/b", httpReply("200 OK", kWmlType, kDeck));
     load("/a");
     loadAgain("/b");
-    ASSERT_TRUE(waitFor([this] { return trafficText().endsWith("Connection closed"); }));
+    ASSERT_TRUE(waitFor([this] { return events().endsWith("Connection closed"); }));
     const QString body = QStringLiteral("Reply body: %1 bytes").arg(kDeck.size());
-    EXPECT_EQ(trafficText(),
+    EXPECT_EQ(events(),
               QStringList({"GET " + at("/a"), "HTTP/1.1 200 OK", body, "GET " + at("/b"),
                            "Connection reused", "HTTP/1.1 200 OK", body, "Connection closed"})
                   .join('\n'));
@@ -126,7 +129,7 @@ TEST_P(HttpCacheTest, SecondLoadUsesTheCacheAsTheHeadersSay) {
     if (!c.validator.isEmpty())
         server.guard("/page", c.validator, keptAliveReply("304 Not Modified", c.headers, ""));
     load("/page");
-    const int before = session.traffic().lineCount();
+    const qsizetype eventsBefore = events().split('\n').size();
     finished.clear();
     if (c.reload)
         session.reload();
@@ -138,12 +141,9 @@ TEST_P(HttpCacheTest, SecondLoadUsesTheCacheAsTheHeadersSay) {
     EXPECT_EQ(session.mainDocument().data, kDeck);
     EXPECT_EQ(session.mainDocument().status, 200);
     EXPECT_EQ(session.mainDocument().contentType, "text/vnd.wap.wml");
-    QStringList second;
-    for (int i = before; i < session.traffic().lineCount(); ++i) {
-        const QString line = session.traffic().line(i).section(' ', 1);
-        if (!line.startsWith("GET ") && line != "Connection reused")
-            second << line;
-    }
+    QStringList second = events().split('\n').mid(eventsBefore);
+    second.removeIf(
+        [](const QString& line) { return line.startsWith("GET ") || line == "Connection reused"; });
     EXPECT_EQ(second, c.secondEvents);
 }
 
@@ -180,13 +180,18 @@ TEST_F(HttpEventsTest, OfflineAnswersFromTheCacheAndOffersToGoOnline) {
     EXPECT_EQ(config.getInt("http.offline"), 0);
 }
 
-TEST_F(HttpClientTest, RequestAndReplyHeadersAreLoggedBeforeTheBodyEnds) {
+TEST_F(HttpClientTest, RequestAndReplyHeadersAreLoggedAtTheDefaultLevelBeforeTheBodyEnds) {
+    ConfigStore shipped;
+    ASSERT_TRUE(shipped.loadFile(QString(ZEMBRA_DATA_DIR) + "/zembra.cfg"));
+    session.traffic().applyLogSettings(shipped);
+    ASSERT_EQ(session.traffic().level(), 1);  // "Events"
     server.hold("/slow", httpReply("200 OK", kWmlType, QByteArray(4000, 'x')));
     session.openAddress(server.address("/slow"));
     ASSERT_TRUE(waitFor([this] { return trafficText().contains("HTTP/1.1 200 OK"); }));
     const QString traffic = trafficText();
     EXPECT_TRUE(traffic.contains("GET /slow HTTP/1.1\nHost: 127.0.0.1:")) << qPrintable(traffic);
     EXPECT_TRUE(traffic.contains("\nUser-Agent: "));
+    EXPECT_TRUE(traffic.contains("HTTP/1.1 200 OK\nContent-Type: ")) << qPrintable(traffic);
     EXPECT_FALSE(traffic.contains("Reply body"));
     EXPECT_TRUE(finished.empty());
     session.stop();

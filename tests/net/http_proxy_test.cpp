@@ -98,7 +98,7 @@ TEST_F(ProxyTest, ChallengeIsAskedAndRetriedWithTheAnswer) {
     const QString proxyAddress = "127.0.0.1:" + QString::number(proxy.port());
     EXPECT_EQ(questions, QStringList{proxyAddress + " Tinyproxy proxy plain"});
     const QString address = server.address("/deck.wml");
-    QStringList events = trafficText().split('\n');
+    QStringList events = trafficText(Lines::Events).split('\n');
     events.removeAll("Connection closed");  // tinyproxy closes after its 407
     EXPECT_EQ(events, QStringList({"GET " + address, "HTTP/1.0 407 Proxy Authentication Required",
                                    events.value(2), "GET " + address, "HTTP/1.1 200 OK",

@@ -2,6 +2,7 @@
 
 #include "app/session.h"
 #include "config/config_store.h"
+#include "core/log_sink.h"
 #include "core/notice.h"
 #include "core/page_display.h"
 
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -64,10 +66,22 @@ protected:
         ASSERT_TRUE(waitFor([this] { return !finished.empty(); }));
     }
 
-    QString trafficText() {
+    // The traffic view's lines without their stamps; Events leaves out the request heads (the
+    // request line and the header lines) and the reply's header lines, which depend on the
+    // device and the server.
+    enum class Lines { All, Events };
+    QString trafficText(Lines which = Lines::All) {
+        static const QRegularExpression header(
+            QStringLiteral("^([!#$%&'*+.^_`|~0-9A-Za-z-]+: |[A-Z]+ \\S+ HTTP/\\d\\.\\d$)"));
+        const TrafficLog& traffic = session.traffic();
         QStringList lines;
-        for (int i = 0; i < session.traffic().lineCount(); ++i)
-            lines << session.traffic().line(i).section(' ', 1);
+        for (int i = 0; i < traffic.lineCount(); ++i) {
+            const QString line = traffic.line(i).section(' ', 1);
+            // Failures ("host: error") are tagged as errors, headers as events.
+            if (which == Lines::All || traffic.tag(i) != kLogTagGreen ||
+                !header.match(line).hasMatch())
+                lines << line;
+        }
         return lines.join('\n');
     }
 

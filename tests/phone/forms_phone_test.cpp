@@ -19,7 +19,7 @@ const QByteArray kDeck =
     "<optgroup title=\"Cheese\"><option value=\"ched\">Cheddar</option>"
     "<option value=\"moz\">Mozzarella</option></optgroup>"
     "<optgroup title=\"Veg\"><option value=\"pep\">Peppers</option></optgroup></select>"
-    "<input name=\"n\" value=\"x\"/>"
+    "<input name=\"n\" value=\"x\" title=\"Name of $(t)\"/>"
     "<a href=\"#two\">Two</a></p></card>"
     "<card id=\"two\"><p>T=$(t) N=$(n)</p></card></wml>\n";
 
@@ -103,6 +103,7 @@ TEST_F(FormsPhoneTest, TheInputWindowTakesKeypadCharactersAndCancelDropsThem) {
     auto* window = dynamic_cast<InputWindow*>(phone->topChild());
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->field(), nullptr);
+    EXPECT_EQ(window->titleText(), "Name of ched");  // the input's title, variables set
     // Two characters of one key within the delay: the second replaces the first.
     phone->pressKey('2', false);
     phone->pressKey('a', false);

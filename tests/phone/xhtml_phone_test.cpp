@@ -6,6 +6,7 @@
 #include "core/notice.h"
 #include "loopback_http_server.h"
 #include "net/encodings.h"
+#include "phone/input_window.h"
 #include "phone/phone_child.h"
 #include "phone/phone_display.h"
 #include "phone/zm_phone.h"
@@ -230,7 +231,8 @@ TEST_F(XhtmlPhoneTest, ASelectIsChosenInItsListMenuAndATextAreaInTheInputWindow)
                page("",
                     "<form action=\"sent.html\" method=\"post\"><p><select name=\"s\">"
                     "<option value=\"1\">One</option><option value=\"2\">Two</option>"
-                    "</select><textarea name=\"t\">a</textarea><input type=\"submit\"/>"
+                    "</select><textarea name=\"t\" title=\" Your\n note \">a</textarea>"
+                    "<input type=\"submit\"/>"
                     "</p></form>"));
     server.add("/sent.html", page("", "<p>Thanks</p>"));
     open("/form.html");
@@ -246,6 +248,8 @@ TEST_F(XhtmlPhoneTest, ASelectIsChosenInItsListMenuAndATextAreaInTheInputWindow)
     phone->pressKey(keycode::kDown, true);
     phone->pressKey(keycode::kOk, true);
     EXPECT_FALSE(phone->topChild()->isPageView()) << "the input window is open";
+    ASSERT_NE(dynamic_cast<InputWindow*>(phone->topChild()), nullptr);
+    EXPECT_EQ(dynamic_cast<InputWindow*>(phone->topChild())->titleText(), "Your note");
     phone->pressKey('b', true);
     phone->pressKey(keycode::kOk, true);  // accepts and closes the window
     EXPECT_TRUE(phone->topChild()->isPageView());

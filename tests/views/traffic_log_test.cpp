@@ -63,6 +63,32 @@ TEST(TrafficLogTest, SizeLimitKeepsTheLastLinesAndMovesTheSelectionUp) {
     EXPECT_FALSE(log.hasSelection());  // its line fell off: both ends at (0, 0)
 }
 
+TEST(TrafficLogTest, ViewAtTheEndFollowsNewLinesAndOneScrolledUpStaysPut) {
+    for (const bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap ? "wrapped" : "unwrapped");
+        TrafficLog log;
+        log.setWrap(wrap);
+        log.setClientSize(40 * kColumnWidth, 3 * kRowHeight);  // three whole rows
+        const auto add = [&log](int count) {
+            for (int i = 0; i < count; ++i) {
+                log.logTraffic(1, QStringLiteral("line %1").arg(log.lineCount()), kNoon);
+            }
+        };
+        add(10);
+        EXPECT_EQ(log.top().line, 7);  // lines 7 to 9 in view
+        log.scrollRows(-3);
+        add(2);
+        EXPECT_EQ(log.top().line, 4);
+        log.scrollRows(100);
+        EXPECT_EQ(log.top().line, 9);
+        add(1);
+        EXPECT_EQ(log.top().line, 10);
+        // Made taller at the end, the view shows more of what came before.
+        log.setClientSize(40 * kColumnWidth, 5 * kRowHeight);
+        EXPECT_EQ(log.top().line, 8);
+    }
+}
+
 TEST(TrafficLogTest, SettingsComeFromTheConfigurationAndChangesAreAnnounced) {
     ConfigStore config;
     config.setInt("logviewer.level", 1);
