@@ -78,6 +78,8 @@ MainFrame::~MainFrame() {
     // has stopped being a MainFrame; their signals must not call into it any more.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     clientArea_->disconnect(this);
+    // Nor may the client area's last resizes arrange children that are going.
+    delete childLayout_;
     session_.setCredentialPrompt({});
     session_.setCertificatePrompt({});
 }
