@@ -42,6 +42,16 @@ inline constexpr int WorkOffline = 40091;
 inline constexpr int FollowFileChanges = 40095;
 inline constexpr int PreviousDevice = 40082;
 inline constexpr int NextDevice = 40083;
+// View ▸ Zoom: larger and smaller by a step, and the phone picture at a zoom or fitted.
+inline constexpr int ZoomIn = 40084;
+inline constexpr int ZoomOut = 40085;
+inline constexpr int Zoom50 = 40086;
+inline constexpr int Zoom75 = 40087;
+inline constexpr int Zoom100 = 40088;
+inline constexpr int Zoom125 = 40089;
+inline constexpr int Zoom150 = 40092;
+inline constexpr int Zoom200 = 40093;
+inline constexpr int ZoomFit = 40094;
 inline constexpr int FirstWindow = 40100;
 inline constexpr int FirstDevice = 40300;
 inline constexpr int FirstBookmark = 40400;

@@ -2,6 +2,7 @@
 
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
+#include "phone/phone_zoom.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -54,6 +55,8 @@ bool HeadlessPhone::start() {
     screen_ = std::make_unique<Screen>(session_);
     screen_->display.attach(screen_->phone);
     session_.setPageDisplay(&screen_->display);
+    // The renderer's phone shows the skin's own pixels, whatever the window's zoom is.
+    screen_->phone.setZoom(kZoomActual);
     screen_->phone.resize(screen_->phone.sizeHint());
     return true;
 }

@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -54,13 +55,20 @@ MainFrame::MainFrame(Session& session, QWidget* parent)
 
     ConfigStore& config = session_.config();
     setMinimumSize(minimumFrameSize(config));
-    move(startup_.rect.topLeft());
-    resize(startup_.rect.size());
+    const QRect placed = frameOnScreen(startup_.rect, screen()->availableGeometry());
+    move(placed.topLeft());
+    resize(placed.size());
 
     addressBar_->loadHistory(config);
     connectSession();
     connectActions();
     openStartupChildren();
+    childLayout_ = new ChildWindowLayout(
+        *clientArea_, [this] { return childrenToArrange(); }, this);
+    // Without stored rectangles the children are arranged, and follow the frame's size.
+    if (!anyChildPlacementStored(config, childPrefixes(ViewsNamed::Open))) {
+        childLayout_->arrange();
+    }
     clearMinimisedStart(config);
     refreshCommandStates();
 }
@@ -70,6 +78,8 @@ MainFrame::~MainFrame() {
     // has stopped being a MainFrame; their signals must not call into it any more.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     clientArea_->disconnect(this);
+    // Nor may the client area's last resizes arrange children that are going.
+    delete childLayout_;
     session_.setCredentialPrompt({});
     session_.setCertificatePrompt({});
 }
@@ -173,6 +183,7 @@ void MainFrame::createBars() {
     fillDeviceMenu(*deviceMenu_, session_.catalogue(), session_.config().getInt("device.cur"));
     bookmarksMenu_ = menu(QStringLiteral("&Bookmarks"));
     fillBookmarksMenu(*bookmarksMenu_, readBookmarks(session_.config()));
+    createZoomMenu();
 
     toolBar_ = addToolBar(QStringLiteral("Main"));
     toolBar_->setObjectName(QStringLiteral("mainToolBar"));
@@ -349,6 +360,9 @@ void MainFrame::storeSettings() {
         }
         for (const ViewSlot& slot : views_) {
             slot.model->storeLayout(config);
+        }
+        if (childLayout_->isFollowing()) {
+            forgetChildPlacements(config, childPrefixes(ViewsNamed::All));
         }
     }
     resources_->storePosition();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/child_window_layout.h"
 #include "app/help_window.h"
 #include "app/main_menus.h"
 #include "app/main_window_layout.h"
@@ -58,6 +59,9 @@ public:
     AddressBar& addressBar() const { return *addressBar_; }
     QMdiArea& clientArea() const { return *clientArea_; }
     ZmPhone* phoneWindow() const { return phone_; }
+    // The child window holding the phone, or nullptr while it is closed.
+    QMdiSubWindow* phoneChildWindow() const;
+    ChildWindowLayout& childLayout() const { return *childLayout_; }
     // The open view with that window id, or nullptr.
     ZmViewer* view(int windowId) const;
     ZmViewer* activeViewer() const;
@@ -114,7 +118,11 @@ private:
     // View ▸ Phone: the phone window to the front, made anew when it was closed.
     void showPhoneWindow();
     void fillWindowMenu();
-    void arrangeChildren();
+    ChildWindowLayout::Children childrenToArrange() const;
+    // The configuration prefixes of the phone and the views (open or all), whose placements
+    // go together.
+    enum class ViewsNamed { Open, All };
+    std::vector<QByteArray> childPrefixes(ViewsNamed views) const;
     QMdiSubWindow* childOfWindowId(int windowId) const;
 
     // main_frame_commands.cpp
@@ -130,6 +138,11 @@ private:
 
     // main_frame_options.cpp
     void showOptions();
+
+    // main_frame_zoom.cpp
+    void createZoomMenu();
+    // View ▸ Zoom's commands; false for any other.
+    bool runZoomCommand(int command);
 
     // main_frame_help.cpp
     void showHelpPage(const QString& page);
@@ -161,6 +174,7 @@ private:
     QMenu* deviceMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QMenu* bookmarksMenu_ = nullptr;
+    QMenu* zoomMenu_ = nullptr;
     bool statusShowsBookmark_ = false;
     QToolBar* toolBar_ = nullptr;
     AddressBar* addressBar_ = nullptr;
@@ -173,5 +187,6 @@ private:
     QPointer<HelpWindow> help_;
     QPointer<QMdiSubWindow> phoneWindow_;
     ResourceWindows* resources_ = nullptr;
+    ChildWindowLayout* childLayout_ = nullptr;
     bool commandStatesPending_ = false;
 };

@@ -55,6 +55,9 @@ void MainFrame::runCommand(int command) {
         toggleView(*slot);
         return;
     }
+    if (runZoomCommand(command)) {
+        return;
+    }
     const int currentDevice = session_.config().getInt("device.cur");
     switch (command) {
         case Open:
@@ -163,7 +166,7 @@ void MainFrame::runCommand(int command) {
             editBookmarks();
             break;
         case Arrange:
-            arrangeChildren();
+            childLayout_->arrange();
             break;
         case About:
             showAbout();

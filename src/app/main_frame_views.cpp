@@ -111,6 +111,9 @@ void MainFrame::openView(ViewSlot& slot) {
         connect(source, &ZmSrcViewer::caretPositionShown, statusPosition_, &QLabel::setText);
     }
     actions_.action(slot.command)->setChecked(true);
+    if (childLayout_ != nullptr) {
+        childLayout_->scheduleReflow();
+    }
 }
 
 void MainFrame::toggleView(ViewSlot& slot) {
@@ -133,6 +136,7 @@ void MainFrame::handleViewNotify(qint64 first, int code, void* subject) {
             if (ViewSlot* slot = slotOfWindow(int(first))) {
                 actions_.action(slot->command)->setChecked(false);
             }
+            childLayout_->scheduleReflow();
             scheduleCommandStates();
             break;
         case kViewLayoutChanged:
@@ -167,6 +171,10 @@ void MainFrame::showSourcePosition(const ViewPositionRecord& record) {
     source->viewer->setFocus(Qt::OtherFocusReason);
 }
 
+QMdiSubWindow* MainFrame::phoneChildWindow() const {
+    return phoneWindow_;
+}
+
 void MainFrame::createPhoneWindow() {
     phone_ = new ZmPhone(session_);
 }
@@ -182,6 +190,7 @@ void MainFrame::rebuildPhoneWindow() {
     phoneWindow_ = phone_->open(*clientArea_);
     clientArea_->setActiveSubWindow(phoneWindow_);
     emit phoneWindowChanged(phone_);
+    childLayout_->scheduleReflow();
     scheduleCommandStates();
 }
 
@@ -220,29 +229,26 @@ void MainFrame::fillWindowMenu() {
     }
 }
 
-void MainFrame::arrangeChildren() {
-    QMdiSubWindow* previous = clientArea_->currentSubWindow();
-    std::vector<QMdiSubWindow*> openViews;
+ChildWindowLayout::Children MainFrame::childrenToArrange() const {
+    ChildWindowLayout::Children children;
+    if (phoneWindow_ && phone_) {
+        children.phone = phoneWindow_;
+        children.phoneSize = phone_->preferredWindowSize();
+    }
     for (const ViewSlot& slot : views_) {
         if (isOpen(slot.window)) {
-            slot.window->showNormal();
-            openViews.push_back(slot.window);
+            children.views.push_back(slot.window);
         }
     }
-    QSize phoneSize;
-    if (phoneWindow_) {
-        phoneWindow_->showNormal();
-        phoneSize = phoneWindow_->size();
+    return children;
+}
+
+std::vector<QByteArray> MainFrame::childPrefixes(ViewsNamed views) const {
+    std::vector<QByteArray> prefixes{QByteArrayLiteral("phone")};
+    for (const ViewSlot& slot : views_) {
+        if (views == ViewsNamed::All || isOpen(slot.window)) {
+            prefixes.push_back(slot.model->name());
+        }
     }
-    const ArrangedChildren arranged =
-        ::arrangeChildren(clientArea_->viewport()->size(), phoneSize, int(openViews.size()));
-    if (phoneWindow_) {
-        phoneWindow_->setGeometry(arranged.phone);
-    }
-    for (std::size_t i = 0; i < openViews.size(); ++i) {
-        openViews[i]->setGeometry(arranged.views[i]);
-    }
-    if (previous != nullptr) {
-        clientArea_->setActiveSubWindow(previous);
-    }
+    return prefixes;
 }

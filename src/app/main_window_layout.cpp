@@ -1,6 +1,7 @@
 #include "app/main_window_layout.h"
 
 #include "config/config_store.h"
+#include "views/view_layout.h"
 
 #include <algorithm>
 
@@ -58,19 +59,53 @@ bool settleLayoutForShutdown(ConfigStore& config, const MainWindowLayout& startu
     return false;
 }
 
-ArrangedChildren arrangeChildren(QSize clientArea, QSize phoneSize, int viewCount) {
+QRect frameOnScreen(QRect stored, QRect available) {
+    const QRect withTitleBar = stored.adjusted(0, 0, 0, kTitleBarAllowance);
+    return keptInside(withTitleBar, available).adjusted(0, 0, 0, -kTitleBarAllowance);
+}
+
+ArrangedChildren arrangeChildren(QSize clientArea, QSize phoneSize, int viewCount,
+                                 int scrollBarExtent) {
+    const int areaWidth = std::max(1, clientArea.width());
+    const int areaHeight = std::max(1, clientArea.height());
+    QSize phone = phoneSize;
+    if (!phone.isEmpty()) {
+        const int widest =
+            viewCount > 0 ? std::max(areaWidth / 2, areaWidth - kMinimumViewColumn) : areaWidth;
+        // A cut skin scrolls: its window takes the scroll bar as well.
+        if (phone.height() > areaHeight)
+            phone.rwidth() += scrollBarExtent;
+        if (phone.width() > widest)
+            phone.rheight() += scrollBarExtent;
+        phone = phone.boundedTo(QSize(widest, areaHeight));
+    }
     ArrangedChildren arranged;
-    arranged.phone = QRect(QPoint(0, 0), phoneSize);
+    arranged.phone = QRect(QPoint(0, 0), phone);
     if (viewCount <= 0) {
         return arranged;
     }
-    const int left = std::min(phoneSize.width(), std::max(0, clientArea.width() - 1));
-    const int width = std::max(1, clientArea.width() - left);
-    const int share = std::max(1, clientArea.height() / viewCount);
+    const int left = std::min(std::max(0, phone.width()), areaWidth - 1);
+    const int width = areaWidth - left;
+    const int share = std::max(1, areaHeight / viewCount);
     for (int i = 0; i < viewCount; ++i) {
         const int top = i * share;
-        const int height = i + 1 == viewCount ? std::max(1, clientArea.height() - top) : share;
+        const int height = i + 1 == viewCount ? std::max(1, areaHeight - top) : share;
         arranged.views.emplace_back(left, top, width, height);
     }
     return arranged;
+}
+
+bool anyChildPlacementStored(const ConfigStore& config, const std::vector<QByteArray>& prefixes) {
+    for (const QByteArray& prefix : prefixes) {
+        if (config.getInt(prefix + ".rect.width") > 0 && config.getInt(prefix + ".rect.height") > 0)
+            return true;
+    }
+    return false;
+}
+
+void forgetChildPlacements(ConfigStore& config, const std::vector<QByteArray>& prefixes) {
+    for (const QByteArray& prefix : prefixes) {
+        for (const char* suffix : {".rect.x", ".rect.y", ".rect.width", ".rect.height"})
+            config.setInt(prefix + suffix, 0);
+    }
 }

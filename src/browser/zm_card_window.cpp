@@ -2,6 +2,7 @@
 
 #include "config/phone_config.h"
 #include "config/phone_settings.h"
+#include "images/scaled_painting.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -21,12 +22,24 @@ ZmCardWindow::ZmCardWindow(const PhoneConfig& config, QWidget* parent)
     setFixedSize(view_.screenSize());
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
-    view_.setRepaintHandler([this](const QRect& area) { update(area); });
+    view_.setRepaintHandler([this](const QRect& area) { update(scaledRect(area, scale_)); });
+}
+
+void ZmCardWindow::setScale(qreal scale) {
+    scale_ = scale;
+    setFixedSize(scaledRect(QRect(QPoint(0, 0), view_.screenSize()), scale_).size());
+    update();
 }
 
 void ZmCardWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    view_.paint(painter, event->rect());
+    if (qFuzzyCompare(scale_, 1.0)) {
+        view_.paint(painter, event->rect());
+        return;
+    }
+    const QRect whole(QPoint(0, 0), view_.screenSize());
+    paintScaled(painter, whole.size(), scale_,
+                [this, &whole](QPainter& natural) { view_.paint(natural, whole); });
 }
 
 void ZmCardWindow::mousePressEvent(QMouseEvent* event) {

@@ -16,6 +16,8 @@ public:
 
     CardView& view() { return view_; }
     const CardView& view() const { return view_; }
+    // The zoom of the phone around it: the screen is drawn as laid out, then scaled.
+    void setScale(qreal scale);
 
 signals:
     // A left or right press, in the parent's coordinates.
@@ -27,4 +29,5 @@ protected:
 
 private:
     CardView view_;
+    qreal scale_ = 1.0;
 };

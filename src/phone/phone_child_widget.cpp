@@ -1,5 +1,6 @@
 #include "phone/phone_child_widget.h"
 
+#include "images/scaled_painting.h"
 #include "phone/phone_child.h"
 
 #include <QMouseEvent>
@@ -19,7 +20,8 @@ PhoneChildWidget::~PhoneChildWidget() {
 
 void PhoneChildWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    child_.paint(painter);
+    paintScaled(painter, child_.size(), scale_,
+                [this](QPainter& natural) { child_.paint(natural); });
 }
 
 void PhoneChildWidget::mousePressEvent(QMouseEvent* event) {

@@ -13,6 +13,9 @@ public:
     PhoneChildWidget(PhoneChild& child, QWidget* phone);
     ~PhoneChildWidget() override;
 
+    // The phone's zoom: the child paints at its own size, then scaled.
+    void setScale(qreal scale) { scale_ = scale; }
+
 signals:
     // position is in the phone window's coordinates.
     void pressed(QPoint position, Qt::MouseButton button);
@@ -23,4 +26,5 @@ protected:
 
 private:
     PhoneChild& child_;
+    qreal scale_ = 1.0;
 };

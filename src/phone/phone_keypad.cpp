@@ -84,11 +84,21 @@ void PhoneKeypad::tick() {
     }
 }
 
-bool PhoneKeypad::sameKey(int a, int b) const {
-    for (const PhoneKey& key : keys_) {
-        if (std::find(key.codes.begin(), key.codes.end(), a) != key.codes.end()) {
-            return std::find(key.codes.begin(), key.codes.end(), b) != key.codes.end();
+int PhoneKeypad::keyOf(int code) const {
+    for (size_t i = 0; i < keys_.size(); ++i) {
+        const std::vector<int>& codes = keys_[i].codes;
+        if (std::find(codes.begin(), codes.end(), code) != codes.end()) {
+            return int(i);
         }
     }
-    return a == b;
+    return -1;
+}
+
+bool PhoneKeypad::sameKey(int a, int b) const {
+    const int key = keyOf(a);
+    if (key < 0) {
+        return a == b;
+    }
+    const std::vector<int>& codes = keys_[size_t(key)].codes;
+    return std::find(codes.begin(), codes.end(), b) != codes.end();
 }

@@ -37,6 +37,8 @@ public:
 
     // The index of the first key, in configuration order, whose outline holds point, or -1.
     int keyAt(QPoint point) const;
+    // The index of the first key that produces code, or -1.
+    int keyOf(int code) const;
     // A press at point (picture pixels): the code the key produces now (0 for a key without
     // codes), or none when no key is there.
     std::optional<int> press(QPoint point);

@@ -5,12 +5,14 @@
 #include "config/phone_config.h"
 #include "core/key_codes.h"
 #include "core/notice.h"
+#include "images/scaled_painting.h"
 #include "phone/input_window.h"
 #include "phone/list_menu.h"
 #include "phone/menu_window.h"
 #include "phone/phone_browser.h"
 #include "phone/phone_child_widget.h"
 #include "phone/phone_host.h"
+#include "phone/phone_zoom.h"
 #include "phone/row_window.h"
 
 #include <QAction>
@@ -23,8 +25,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QTimerEvent>
 #include <QWheelEvent>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,7 +60,8 @@ int codeOfTypedCharacter(int character) {
 
 }  // namespace
 
-ZmPhone::ZmPhone(PhoneHost& host, QWidget* parent) : QWidget(parent), host_(host) {
+ZmPhone::ZmPhone(PhoneHost& host, QWidget* parent)
+    : QWidget(parent), host_(host), zoom_(zoomFromSetting(host.config().getString("phone.zoom"))) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::ArrowCursor);
@@ -78,34 +85,44 @@ bool ZmPhone::applyPhoneConfig() {
     rowWindow_ = std::make_unique<RowWindow>(host_.phone(), *this);
     picture_ = loadPhonePicture(settings_.imagePath).value_or(QImage());
     setWindowTitle(settings_.name);
-    setMinimumSize(picture_.size());
     keypad_ = PhoneKeypad(settings_.keys, settings_.keyDelay);
+    mouseKey_ = keyboardKey_ = -1;
     for (SoftKeySlot slot : {SoftKeySlot::Left, SoftKeySlot::Right, SoftKeySlot::Middle}) {
         softKeys_[size_t(slot)] = std::make_unique<SoftKey>(host_.phone(), slot);
     }
-    placeScreen();
-    update();
+    applyScale();
     return !picture_.isNull();
 }
 
 QMdiSubWindow* ZmPhone::open(QMdiArea& area) {
-    QMdiSubWindow* window =
-        area.addSubWindow(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                    Qt::WindowCloseButtonHint);
-    window->setWindowTitle(settings_.name);
+    auto* scroller = new QScrollArea;
+    scroller->setFrameShape(QFrame::NoFrame);
+    // The phone fills the window and centres its picture; only a larger picture scrolls.
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(this);
+    scroller->setFocusProxy(this);
+    subWindow_ =
+        area.addSubWindow(scroller, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                        Qt::WindowCloseButtonHint);
+    subWindow_->setWindowTitle(settings_.name);
     const ConfigStore& config = host_.config();
-    const QSize frame = window->size() - size();
     QRect placement(config.getInt("phone.rect.x"), config.getInt("phone.rect.y"),
                     config.getInt("phone.rect.width"), config.getInt("phone.rect.height"));
-    // Never smaller than the picture: a phone cut in half helps nobody.
-    placement.setSize(placement.size().expandedTo(picture_.size() + frame));
-    window->setGeometry(placement);
-    window->show();
-    return window;
+    if (placement.isEmpty())
+        placement.setSize(preferredWindowSize());
+    subWindow_->setGeometry(placement);
+    subWindow_->show();
+    return subWindow_;
+}
+
+QSize ZmPhone::preferredWindowSize() const {
+    const QSize frame =
+        subWindow_ ? subWindow_->size() - subWindow_->contentsRect().size() : QSize(0, 0);
+    return sizeHint() + frame;
 }
 
 void ZmPhone::storePlacement() {
-    const QWidget* window = parentWidget() ? parentWidget() : this;
+    const QWidget* window = subWindow_ ? static_cast<const QWidget*>(subWindow_) : this;
     const QRect placement = window->geometry();
     ConfigStore& config = host_.config();
     config.setInt("phone.rect.x", placement.x());
@@ -121,6 +138,7 @@ void ZmPhone::setScreenWidget(QWidget* screen) {
     screen_ = screen;
     if (screen_) {
         screen_->setParent(this);
+        screen_->installEventFilter(this);
         screen_->show();
         if (auto* card = qobject_cast<ZmCardWindow*>(screen_)) {
             connect(card, &ZmCardWindow::pressed, this, &ZmPhone::pressAt);
@@ -138,8 +156,18 @@ QImage ZmPhone::renderPicture() {
     if (image.isNull())
         return image;
     QPainter painter(&image);
-    if (screen_)
-        screen_->render(&painter, QPoint(settings_.screen.x, settings_.screen.y));
+    const QPoint screenCorner(settings_.screen.x, settings_.screen.y);
+    if (auto* card = qobject_cast<ZmCardWindow*>(screen_)) {
+        // As laid out, whatever the zoom the window shows it at.
+        const QRect whole(QPoint(0, 0), card->view().screenSize());
+        painter.save();
+        painter.translate(screenCorner);
+        painter.setClipRect(whole);
+        card->view().paint(painter, whole);
+        painter.restore();
+    } else if (screen_) {
+        screen_->render(&painter, screenCorner);
+    }
     for (const PhoneChild* child : children_) {
         painter.save();
         painter.translate(child->position());
@@ -152,22 +180,56 @@ QImage ZmPhone::renderPicture() {
 }
 
 QSize ZmPhone::sizeHint() const {
-    return picture_.isNull() ? QSize(200, 300) : picture_.size();
+    if (picture_.isNull())
+        return QSize(200, 300);
+    // Fit asks for the picture's own size and shrinks or grows it to what it gets.
+    return zoom_ == kZoomFit ? picture_.size() : scaledPictureSize();
+}
+
+QSize ZmPhone::scaledPictureSize() const {
+    return scaledRect(QRect(QPoint(0, 0), picture_.size()), scale_).size();
 }
 
 QPoint ZmPhone::pictureOffset() const {
     // Centred; a window lower than the picture keeps the top in view, a narrower one keeps the
     // picture centred.
-    return QPoint((width() - picture_.width()) / 2,
-                  std::max(0, (height() - picture_.height()) / 2));
+    const QSize shown = scaledPictureSize();
+    return QPoint((width() - shown.width()) / 2, std::max(0, (height() - shown.height()) / 2));
+}
+
+QPoint ZmPhone::toPicture(QPoint position) const {
+    const QPointF onPicture = QPointF(position - pictureOffset()) / scale_;
+    return QPoint(qFloor(onPicture.x()), qFloor(onPicture.y()));
+}
+
+QRect ZmPhone::toWindow(const QRect& onPicture) const {
+    return scaledRect(onPicture, scale_).translated(pictureOffset());
+}
+
+void ZmPhone::setZoom(int zoom) {
+    zoom_ = zoom;
+    applyScale();
+    updateGeometry();
+}
+
+void ZmPhone::applyScale() {
+    scale_ = zoom_ == kZoomFit ? fitScale(picture_.size(), size()) : zoom_ / 100.0;
+    // Fit follows the window down to the smallest step; smaller windows, and every window at
+    // a fixed zoom, scroll over what does not fit.
+    const qreal smallest = zoom_ == kZoomFit ? kZoomSteps.front() / 100.0 : scale_;
+    setMinimumSize(scaledRect(QRect(QPoint(0, 0), picture_.size()), smallest).size());
+    placeScreen();
+    placeChildren();
+    update();
 }
 
 void ZmPhone::placeScreen() {
     if (!screen_)
         return;
-    const QPoint offset = pictureOffset();
-    screen_->setGeometry(offset.x() + settings_.screen.x, offset.y() + settings_.screen.y,
-                         settings_.screen.width, settings_.screen.height);
+    if (auto* card = qobject_cast<ZmCardWindow*>(screen_))
+        card->setScale(scale_);
+    const PositionRecord& screen = settings_.screen;
+    screen_->setGeometry(toWindow(QRect(screen.x, screen.y, screen.width, screen.height)));
 }
 
 void ZmPhone::pressKey(int code, bool fromKeyboard) {
@@ -205,7 +267,7 @@ void ZmPhone::pressAt(QPoint position, Qt::MouseButton button) {
     setFocus(Qt::MouseFocusReason);
     switch (button) {
         case Qt::LeftButton: {
-            const QPoint onPicture = position - pictureOffset();
+            const QPoint onPicture = toPicture(position);
             const PositionRecord& screen = settings_.screen;
             // The screen's items take clicks as a desktop user expects: the first focuses,
             // the next activates.
@@ -215,8 +277,11 @@ void ZmPhone::pressAt(QPoint position, Qt::MouseButton button) {
                 if (browser_->onScreenClick(onPicture - QPoint(screen.x, screen.y)))
                     break;
             }
-            if (const auto code = keypad_.press(onPicture))
+            const int key = keypad_.keyAt(onPicture);
+            if (const auto code = keypad_.press(onPicture)) {
+                setPressedKey(mouseKey_, key);
                 pressKey(*code, false);
+            }
             break;
         }
         case Qt::MiddleButton:
@@ -294,7 +359,9 @@ void ZmPhone::openChild(PhoneChild& child) {
         return;
     auto* widget = new PhoneChildWidget(child, this);
     connect(widget, &PhoneChildWidget::pressed, this, &ZmPhone::pressAt);
-    widget->setGeometry(QRect(pictureOffset() + child.position(), child.size()));
+    widget->installEventFilter(this);
+    widget->setScale(scale_);
+    widget->setGeometry(toWindow(QRect(child.position(), child.size())));
     widget->show();
     children_.push_back(&child);
     update();
@@ -426,10 +493,12 @@ void ZmPhone::resetPhone() {
 }
 
 void ZmPhone::placeChildren() {
-    const QPoint offset = pictureOffset();
     for (PhoneChild* child : children_) {
-        if (QWidget* surface = child->surface())
-            surface->setGeometry(QRect(offset + child->position(), child->size()));
+        if (auto* surface = qobject_cast<PhoneChildWidget*>(child->surface())) {
+            surface->setScale(scale_);
+            surface->setGeometry(toWindow(QRect(child->position(), child->size())));
+            surface->update();
+        }
     }
 }
 
@@ -524,18 +593,49 @@ QMenu* ZmPhone::makeContextMenu() {
     return menu;
 }
 
+std::vector<int> ZmPhone::pressedKeys() const {
+    std::vector<int> keys;
+    for (int key : {mouseKey_, keyboardKey_}) {
+        if (key >= 0 && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+void ZmPhone::setPressedKey(int& held, int key) {
+    if (held != key) {
+        held = key;
+        update();
+    }
+}
+
+void ZmPhone::paintPressedKeys(QPainter& painter) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Darkened and outlined, as a key pushed into the case looks.
+    painter.setPen(QPen(QColor(0, 0, 0, 150), 2));
+    painter.setBrush(QColor(0, 0, 0, 80));
+    for (int index : pressedKeys()) {
+        const std::array<QPoint, 4>& corners = keypad_.keys()[size_t(index)].corners;
+        painter.drawPolygon(corners.data(), int(corners.size()));
+    }
+    painter.restore();
+}
+
 void ZmPhone::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    const QPoint offset = pictureOffset();
-    painter.drawImage(offset, picture_);
-    paintSoftKeys(painter, offset);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !qFuzzyCompare(scale_, 1.0));
+    painter.drawImage(QRect(pictureOffset(), scaledPictureSize()), picture_);
+    painter.translate(pictureOffset());
+    painter.scale(scale_, scale_);
+    paintPressedKeys(painter);
+    paintSoftKeys(painter, QPoint(0, 0));
 }
 
 void ZmPhone::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    placeScreen();
-    placeChildren();
+    applyScale();
 }
 
 void ZmPhone::showEvent(QShowEvent* event) {
@@ -558,6 +658,24 @@ void ZmPhone::mousePressEvent(QMouseEvent* event) {
     pressAt(event->position().toPoint(), event->button());
 }
 
+void ZmPhone::mouseReleaseEvent(QMouseEvent* event) {
+    setPressedKey(mouseKey_, -1);
+    QWidget::mouseReleaseEvent(event);
+}
+
+bool ZmPhone::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease)
+        setPressedKey(mouseKey_, -1);
+    return QWidget::eventFilter(watched, event);
+}
+
+void ZmPhone::focusOutEvent(QFocusEvent* event) {
+    // A release that goes elsewhere must not leave a key drawn down.
+    setPressedKey(mouseKey_, -1);
+    setPressedKey(keyboardKey_, -1);
+    QWidget::focusOutEvent(event);
+}
+
 void ZmPhone::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (delta > 0) {
@@ -568,31 +686,39 @@ void ZmPhone::wheelEvent(QWheelEvent* event) {
 }
 
 void ZmPhone::keyPressEvent(QKeyEvent* event) {
+    std::vector<int> codes;
     switch (event->key()) {
         case Qt::Key_Left:
-            pressKey(keycode::kLeft, true);
-            return;
+            codes = {keycode::kLeft};
+            break;
         case Qt::Key_Up:
-            pressKey(keycode::kUp, true);
-            return;
+            codes = {keycode::kUp};
+            break;
         case Qt::Key_Right:
-            pressKey(keycode::kRight, true);
-            return;
+            codes = {keycode::kRight};
+            break;
         case Qt::Key_Down:
-            pressKey(keycode::kDown, true);
-            return;
+            codes = {keycode::kDown};
+            break;
         default:
+            for (const QChar unit : event->text())
+                codes.push_back(codeOfTypedCharacter(unit.unicode()));
             break;
     }
-    const QString typed = event->text();
-    if (typed.isEmpty()) {
+    if (codes.empty()) {
         // Function keys and the like stay with the frame's shortcuts.
         QWidget::keyPressEvent(event);
         return;
     }
-    for (const QChar unit : typed) {
-        pressKey(codeOfTypedCharacter(unit.unicode()), true);
-    }
+    setPressedKey(keyboardKey_, keypad_.keyOf(codes.back()));
+    for (int code : codes)
+        pressKey(code, true);
+}
+
+void ZmPhone::keyReleaseEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat())
+        setPressedKey(keyboardKey_, -1);
+    QWidget::keyReleaseEvent(event);
 }
 
 bool ZmPhone::focusNextPrevChild(bool) {

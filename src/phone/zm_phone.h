@@ -7,6 +7,7 @@
 
 #include <QBasicTimer>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -29,7 +30,9 @@ class RowWindow;
 
 // The phone window (id 30108): the current device's picture, centred, with the screen at
 // card.frame where the card window sits and the three soft keys over it. Clicks on the
-// picture's keys, the PC keyboard and the mouse wheel become key codes for the browser shown.
+// picture's keys, the PC keyboard and the mouse wheel become key codes for the browser shown;
+// a key held down is drawn pressed. The whole picture, screen and keys included, is shown at
+// the zoom of phone.zoom.
 class ZmPhone : public QWidget {
     Q_OBJECT
 
@@ -39,8 +42,11 @@ public:
     explicit ZmPhone(PhoneHost& host, QWidget* parent = nullptr);
     ~ZmPhone() override;
 
-    // Shows the phone as a child window of the frame at its phone.rect placement.
+    // Shows the phone as a child window of the frame at its phone.rect placement, or with none
+    // stored at the size that shows the whole skin; a skin larger than the window scrolls.
     QMdiSubWindow* open(QMdiArea& area);
+    // The child window's size that shows the whole skin at the zoom.
+    QSize preferredWindowSize() const;
     // Reads the device's picture, keys and soft keys again (after a device switch).
     bool applyPhoneConfig();
     // Stores the window's placement under phone.rect.
@@ -60,6 +66,17 @@ public:
     // The skin with the screen's current content and the soft keys, as the user sees it.
     QImage renderPicture();
     QPoint pictureOffset() const;
+
+    // The zoom (a percentage or kZoomFit, phone/phone_zoom.h) and the scale it shows now.
+    int zoom() const { return zoom_; }
+    qreal scale() const { return scale_; }
+    void setZoom(int zoom);
+    // Where a point of the window lies on the picture (picture pixels), and a rectangle of the
+    // picture in the window.
+    QPoint toPicture(QPoint position) const;
+    QRect toWindow(const QRect& onPicture) const;
+    // The keys drawn pressed (their mouse button or keyboard key held), as keypad indexes.
+    std::vector<int> pressedKeys() const;
 
     // Routes a key code: soft keys run their action, every other code goes to the top child or,
     // with none open, to the browser.
@@ -146,14 +163,24 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // A press handed on by the card window or a child ends with a release there.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Tab is a phone key here (the middle soft key), not a focus move.
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Scale, minimum size and the places of the screen and children after a zoom or resize.
+    void applyScale();
+    QSize scaledPictureSize() const;
     void placeScreen();
     void paintSoftKeys(QPainter& painter, QPoint offset) const;
+    void paintPressedKeys(QPainter& painter) const;
+    void setPressedKey(int& held, int key);
     void pressKeyOnChild(PhoneChild& top, int code, bool fromKeyboard);
     // Removes the top child's widget without running any action.
     void hideTop();
@@ -163,6 +190,12 @@ private:
     PhoneHost& host_;
     PhoneSettings settings_;
     QImage picture_;
+    int zoom_;
+    qreal scale_ = 1.0;
+    QPointer<QMdiSubWindow> subWindow_;
+    // Keypad indexes of the keys held by the mouse and by the keyboard, -1 for none.
+    int mouseKey_ = -1;
+    int keyboardKey_ = -1;
     PhoneKeypad keypad_;
     // Indexed by SoftKeySlot; made from the skin with the picture.
     std::array<std::unique_ptr<SoftKey>, 3> softKeys_;

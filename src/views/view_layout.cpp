@@ -2,6 +2,8 @@
 
 #include "config/config_store.h"
 
+#include <algorithm>
+
 namespace {
 
 QByteArray key(const QByteArray& name, const char* suffix) {
@@ -32,4 +34,11 @@ void ViewLayout::store(const QByteArray& name, ConfigStore& config) const {
     config.setInt(key(name, ".min.x"), placement.minX);
     config.setInt(key(name, ".min.y"), placement.minY);
     config.setInt(key(name, ".type"), placement.showState);
+}
+
+QRect keptInside(QRect window, QRect area) {
+    window.setSize(window.size().boundedTo(area.size()));
+    window.moveLeft(std::clamp(window.left(), area.left(), area.right() - window.width() + 1));
+    window.moveTop(std::clamp(window.top(), area.top(), area.bottom() - window.height() + 1));
+    return window;
 }

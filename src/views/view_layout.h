@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 
 class ConfigStore;
 
@@ -29,3 +30,7 @@ struct ViewLayout {
     void load(const QByteArray& name, const ConfigStore& config);
     void store(const QByteArray& name, ConfigStore& config) const;
 };
+
+// A window's rectangle moved, and shrunk where it is larger, so that all of it lies inside
+// area: a position saved on a larger screen must not leave a window out of reach.
+QRect keptInside(QRect window, QRect area);

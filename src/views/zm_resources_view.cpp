@@ -1,9 +1,11 @@
 #include "views/zm_resources_view.h"
 
 #include "config/config_store.h"
+#include "views/view_layout.h"
 
 #include <QHeaderView>
 #include <QPixmap>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -40,6 +42,9 @@ void ZmResourcesView::open() {
         placing_ = true;
         move(owner_.pos() + offset_);
         show();
+        // Whole on the screen, frame included (known once shown): the offset may come from a
+        // larger screen or a wider main window.
+        move(keptInside(frameGeometry(), owner_.screen()->availableGeometry()).topLeft());
         placing_ = false;
     }
     raise();

@@ -438,7 +438,7 @@ TEST_F(MainFrameTest, ViewPhoneBringsAClosedPhoneWindowBack) {
     showFrame();
     QSignalSpy rebuilt(frame.get(), &MainFrame::phoneWindowChanged);
     ASSERT_NE(frame->phoneWindow(), nullptr);
-    frame->phoneWindow()->parentWidget()->close();
+    frame->phoneChildWindow()->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame->phoneWindow() == nullptr; }));
 
     frame->commandAction(command::ViewPhone)->trigger();
@@ -449,7 +449,7 @@ TEST_F(MainFrameTest, ViewPhoneBringsAClosedPhoneWindowBack) {
     // While it is open, the command only brings it to the front.
     frame->commandAction(command::ViewPhone)->trigger();
     EXPECT_EQ(rebuilt.size(), 1);
-    EXPECT_EQ(frame->clientArea().activeSubWindow(), frame->phoneWindow()->parentWidget());
+    EXPECT_EQ(frame->clientArea().activeSubWindow(), frame->phoneChildWindow());
 }
 
 class BrokenDeviceFrameTest : public MainFrameTest {
@@ -496,7 +496,7 @@ TEST_F(MainFrameTest, ArrangePutsThePhoneTopLeftAndStacksTheViewsBesideIt) {
     frame->view(view_window::kSource)->parentWidget()->showMaximized();
     frame->commandAction(command::Arrange)->trigger();
 
-    const QRect phone = frame->phoneWindow()->parentWidget()->geometry();
+    const QRect phone = frame->phoneChildWindow()->geometry();
     EXPECT_EQ(phone.topLeft(), QPoint(0, 0));
     int top = 0;
     for (int id : {view_window::kSource, view_window::kMessages, view_window::kTraffic,
@@ -578,9 +578,9 @@ TEST_F(MainFrameTest, MenusHoldOnlyCommandsThatWork) {
     follow->trigger();
     EXPECT_TRUE(session.followsFiles());
 
-    EXPECT_EQ(view, (QStringList{"&Phone", "&Source", "&Messages", "&WML context", "HTTP &Traffic",
-                                 "&Resources", "-", "En&coding", "-", "Decode &entities",
-                                 "&Unwrap mode", "-", "&Follow file changes"}));
+    EXPECT_EQ(view, (QStringList{"&Phone", "&Zoom", "&Source", "&Messages", "&WML context",
+                                 "HTTP &Traffic", "&Resources", "-", "En&coding", "-",
+                                 "Decode &entities", "&Unwrap mode", "-", "&Follow file changes"}));
 
     QMenu* window = frame->menu("&Window");
     emit window->aboutToShow();
@@ -810,7 +810,8 @@ TEST_F(ResourcesFrameTest, ResourcesViewKeepsItsPlaceBesideTheMainWindow) {
     QCoreApplication::processEvents();
     resourcesView().close();
 
-    frame->move(300, 200);
+    // Still on the test screen, where the view stays whole.
+    frame->move(150, 120);
     QCoreApplication::processEvents();
     frame->commandAction(command::ViewResources)->trigger();
     QCoreApplication::processEvents();
@@ -820,6 +821,20 @@ TEST_F(ResourcesFrameTest, ResourcesViewKeepsItsPlaceBesideTheMainWindow) {
     EXPECT_EQ(config.getInt("resviewer.rect.x"), 50);
     EXPECT_EQ(config.getInt("resviewer.rect.y"), 60);
     EXPECT_EQ(config.getInt("resviewer.visible"), 1);
+}
+
+TEST_F(ResourcesFrameTest, ResourcesViewOpensWholeOnTheScreen) {
+    makeFrame();
+    showFrame();
+    // The shipped offset from here would put the view past the screen's corner.
+    frame->move(600, 400);
+    frame->commandAction(command::ViewResources)->trigger();
+    QCoreApplication::processEvents();
+    const QRect screen = frame->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(resourcesView().geometry()));
+    frame->close();
+    // The offset asked for stays for a frame that leaves room.
+    EXPECT_EQ(config.getInt("resviewer.rect.x"), 980);
 }
 
 }  // namespace

@@ -175,4 +175,13 @@ TEST(Keypad, SameKey) {
     EXPECT_FALSE(keypad.sameKey('x', 'y'));
 }
 
+TEST(Keypad, TheKeyOfACodeIsTheFirstThatProducesIt) {
+    PhoneKeypad keypad(testKeys(), 10);
+    EXPECT_EQ(keypad.keyOf('2'), 0);
+    EXPECT_EQ(keypad.keyOf('c'), 0);  // a later code of a multi-tap key
+    EXPECT_EQ(keypad.keyOf('k'), 1);
+    EXPECT_EQ(keypad.keyOf(2), 3);  // DOWN
+    EXPECT_EQ(keypad.keyOf('x'), -1);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "markup/libxml_types.h"
 #include "phone/phone_browser.h"
 #include "phone/phone_display.h"
+#include "phone/phone_zoom.h"
 #include "phone/zm_phone.h"
 
 #include <QAction>
@@ -56,14 +57,14 @@ protected:
         phone->show();
     }
 
-    // The centre of the first key producing code, in window coordinates.
+    // The centre of the first key producing code, in window coordinates at the phone's zoom.
     QPoint keyCentre(int code) const {
         for (const PhoneKey& key : phone->keypad().keys()) {
             if (!key.codes.empty() && key.codes.front() == code) {
-                QPoint sum;
+                QPointF sum;
                 for (const QPoint& corner : key.corners)
                     sum += corner;
-                return sum / 4 + phone->pictureOffset();
+                return (sum / 4 * phone->scale()).toPoint() + phone->pictureOffset();
             }
         }
         ADD_FAILURE() << "no key for " << code;
@@ -268,6 +269,70 @@ TEST_F(PhoneWindowTest, RightClickOnTheScreenOpensThePopUpMenu) {
     menu->close();
 }
 
+TEST_F(PhoneWindowTest, ClicksOnAZoomedPictureHitTheKeysDrawnThere) {
+    makePhone();
+    const QSize picture = phone->sizeHint();
+    auto* card = new ZmCardWindow(session.phone());
+    phone->setScreenWidget(card);
+    const PositionRecord screen = phone->settings().screen;
+    for (const int zoom : {50, 75, 125, 200}) {
+        phone->setZoom(zoom);
+        phone->resize(phone->sizeHint() + QSize(40, 20));
+        const qreal scale = zoom / 100.0;
+        EXPECT_NEAR(phone->sizeHint().width(), picture.width() * scale, 1) << zoom;
+        EXPECT_NEAR(phone->minimumHeight(), picture.height() * scale, 1) << zoom;
+        // The screen lies scaled over the scaled picture.
+        EXPECT_NEAR(card->x(), phone->pictureOffset().x() + screen.x * scale, 1) << zoom;
+        EXPECT_NEAR(card->y(), phone->pictureOffset().y() + screen.y * scale, 1) << zoom;
+        EXPECT_NEAR(card->width(), screen.width * scale, 1) << zoom;
+        QTest::mouseClick(phone.get(), Qt::LeftButton, {}, keyCentre(2));
+        QTest::mouseClick(phone.get(), Qt::LeftButton, {}, keyCentre('5'));
+        EXPECT_EQ(takeEvents(), (QStringList{"key 2", "char 5 keypad"})) << zoom;
+    }
+}
+
+TEST_F(PhoneWindowTest, FitScalesThePictureIntoTheWindow) {
+    makePhone();
+    const QSize picture = phone->sizeHint();
+    phone->setZoom(kZoomFit);
+    // The width limits here.
+    phone->resize(picture.width() * 3 / 4, picture.height() * 2);
+    EXPECT_NEAR(phone->scale(), 0.75, 0.01);
+    QTest::mouseClick(phone.get(), Qt::LeftButton, {}, keyCentre('5'));
+    EXPECT_EQ(takeEvents(), QStringList{"char 5 keypad"});
+    // Below the smallest step the window stops shrinking (its scroller shows the rest).
+    phone->resize(picture / 10);
+    EXPECT_DOUBLE_EQ(phone->scale(), 0.5);
+    EXPECT_GE(phone->width(), picture.width() / 2);
+}
+
+TEST_F(PhoneWindowTest, AKeyHeldDownIsDrawnPressedUntilReleased) {
+    makePhone();
+    const int two = phone->keypad().keyOf('2');
+    const QPoint centre = keyCentre('2');
+    const QImage up = phone->grab().toImage();
+    QTest::mousePress(phone.get(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(phone->pressedKeys(), std::vector<int>{two});
+    const QImage down = phone->grab().toImage();
+    EXPECT_LT(qGray(down.pixel(centre)), qGray(up.pixel(centre)));
+    QTest::mouseRelease(phone.get(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(phone->pressedKeys().empty());
+    EXPECT_EQ(phone->grab().toImage(), up);
+
+    // The keyboard's keys press the phone key that produces their code.
+    const struct {
+        Qt::Key key;
+        int code;
+    } held[] = {{Qt::Key_Up, 1}, {Qt::Key_Return, 5}, {Qt::Key_B, 'b'}};
+    for (const auto& h : held) {
+        QTest::keyPress(phone.get(), h.key);
+        EXPECT_EQ(phone->pressedKeys(), std::vector<int>{phone->keypad().keyOf(h.code)}) << h.key;
+        QTest::keyRelease(phone.get(), h.key);
+        EXPECT_TRUE(phone->pressedKeys().empty()) << h.key;
+    }
+    takeEvents();
+}
+
 TEST_F(PhoneWindowTest, TheWindowIsNeverNarrowerThanThePicture) {
     makePhone();
     phone->resize(10, 10);
@@ -342,6 +407,33 @@ TEST_F(PhoneDisplayTest, CopiesTheCardAsTextAndAsOnePicture) {
     for (int i = 0; i < display.browser().cardView().rowCount(); ++i)
         rowsHeight += display.browser().cardView().row(i).height;
     EXPECT_EQ(page.height(), rowsHeight);
+}
+
+int darkPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(PhoneDisplayTest, TheZoomScalesTheScreenAsItWasLaidOut) {
+    makePhone();
+    display.attach(*phone);
+    show(kLinks);
+    const QImage composed = phone->renderPicture();
+    QWidget* card = phone->screenWidget();
+    const QImage actual = card->grab().toImage();
+    ASSERT_GT(darkPixels(actual), 0);
+
+    phone->setZoom(200);
+    const QImage doubled = card->grab().toImage();
+    EXPECT_EQ(doubled.size(), actual.size() * 2);
+    // Each pixel became four: the same text enlarged, not a layout for a larger screen.
+    EXPECT_NEAR(darkPixels(doubled), 4 * darkPixels(actual), darkPixels(actual));
+    // The composed picture (copying, the renderer) keeps the skin's own size.
+    EXPECT_EQ(phone->renderPicture(), composed);
 }
 
 TEST_F(PhoneDisplayTest, CardEntryClearsTheSoftKeys) {

@@ -61,6 +61,27 @@ TEST_F(RenderKeysTest, OkFollowsTheFocusedLinkToAnotherCard) {
     EXPECT_NE(shot("DOWN OK"), shot(QString()));
 }
 
+TEST_F(RenderKeysTest, KeypadPressesFindTheirKeysWhateverTheWindowsZoom) {
+    QFile file(dir.filePath("access.wml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "<?xml version=\"1.0\"?>\n<wml><card id=\"c\"><p>"
+        "<a href=\"#two\" accesskey=\"5\">Second</a></p></card>"
+        "<card id=\"two\"><p>Card two here</p></card></wml>\n");
+    file.close();
+    // The window's settings with the phone shown at 200 %.
+    const QString zoomed = dir.filePath("zoomed.cfg");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZEMBRA_DATA_DIR "/zembra.cfg"), zoomed));
+    QFile settings(zoomed);
+    ASSERT_TRUE(settings.open(QIODevice::Append));
+    settings.write("phone.zoom=200\n");
+    settings.close();
+    const RenderRun run = runRenderer(
+        {"--config", zoomed, "--device", "1", "--text", "--keys", "@5", file.fileName()});
+    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_TRUE(run.out.contains("Card two here")) << qPrintable(run.out);
+}
+
 TEST_F(RenderKeysTest, AnUnknownKeyNameIsRefused) {
     const RenderRun run = runRenderer({"--keys", "DOWN Down", deck});
     EXPECT_EQ(run.exitCode, 1);
