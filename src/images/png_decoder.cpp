@@ -1,6 +1,7 @@
 #include "images/png_decoder.h"
 
 #include "images/picture.h"
+#include "images/png_quiet_handlers.h"
 
 #include <png.h>
 
@@ -28,16 +29,11 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
     reader->offset += length;
 }
 
-// libpng's own handlers print to stderr; a broken page image is not worth a console line.
-[[noreturn]] void silentError(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
-}
-void silentWarning(png_structp, png_const_charp) {}
-
 class PngReadStruct {
 public:
     PngReadStruct() {
-        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, silentError, silentWarning);
+        png_ =
+            png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngQuietError, pngQuietWarning);
         if (png_) {
             info_ = png_create_info_struct(png_);
         }

@@ -1,5 +1,7 @@
 #include "images/png_encoder.h"
 
+#include "images/png_quiet_handlers.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -15,15 +17,12 @@ void appendToBytes(png_structp png, png_bytep data, png_size_t length) {
         ->append(reinterpret_cast<const char*>(data), qsizetype(length));
 }
 void noFlush(png_structp) {}
-[[noreturn]] void silentError(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
-}
-void silentWarning(png_structp, png_const_charp) {}
 
 class PngWriteStruct {
 public:
     PngWriteStruct() {
-        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, silentError, silentWarning);
+        png_ =
+            png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngQuietError, pngQuietWarning);
         if (png_) {
             info_ = png_create_info_struct(png_);
         }
