@@ -178,6 +178,8 @@ bool Session::switchDevice(int index) {
     if (!phone_.switchDevice(config_, catalogue_, index))
         return false;
     emit deviceChanged();
+    // What was being fetched asked with the old device's headers.
+    stopTransfers(http_error::kSettingsChanged);
     // The page is shown again on the new phone without being fetched.
     if (parser_.document())
         dispatchTree();

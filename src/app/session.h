@@ -164,6 +164,8 @@ private:
     // Loading (session_loading.cpp).
     void startLoad();
     void loadHistoryEntry(HistoryStep step);
+    // Fails whatever is being fetched with the error given.
+    void stopTransfers(int error);
     void clearPageMessages();
     void clearResources();
     // Keeps the resource and finds it by its addresses from then on.

@@ -283,9 +283,13 @@ void Session::reload() {
 
 void Session::stop() {
     parser_.interruptParse();
-    if (LoadedDocument* cancelled = http_.stopAll())
-        sendFrameEvent(this, FrameEventKind::TransferFailed, http_error::kCancelled, 0, cancelled);
+    stopTransfers(http_error::kCancelled);
     setCommandEnabled(command::Stop, false);
+}
+
+void Session::stopTransfers(int error) {
+    if (LoadedDocument* stopped = http_.stopAll(error))
+        sendFrameEvent(this, FrameEventKind::TransferFailed, error, 0, stopped);
 }
 
 void Session::restoreRequest() {

@@ -388,7 +388,7 @@ void HttpClient::trustCertificate(const CertificateQuestion& question) {
                                 .arg(server, readableFingerprint(question.fingerprint)));
 }
 
-LoadedDocument* HttpClient::stopAll() {
+LoadedDocument* HttpClient::stopAll(int error) {
     queue_.clear();
     if (!current_)
         return nullptr;
@@ -397,7 +397,7 @@ LoadedDocument* HttpClient::stopAll() {
     LoadedDocument* document = current_->pending.document;
     current_.reset();
     document->state = LoadedDocument::Failed;
-    logSink().logTraffic(2, document->address.host + QStringLiteral(": ") +
-                                widened(httpErrorText(http_error::kCancelled)));
+    logSink().logTraffic(
+        2, document->address.host + QStringLiteral(": ") + widened(httpErrorText(error)));
     return document;
 }

@@ -79,8 +79,9 @@ public:
     // The same request again into the document (a redirection, or after the user answered).
     void requestAgain(LoadedDocument& document, const NavigationRequest& request,
                       int redirections = 0);
-    // Drops the queue and cancels the request in progress; its document, if any, has failed.
-    LoadedDocument* stopAll();
+    // Drops the queue and cancels the request in progress; its document, if any, has failed
+    // with the error given.
+    LoadedDocument* stopAll(int error = http_error::kCancelled);
     // Remembers what the user confirmed for the challenge and asks again with it.
     void retryWithCredentials(LoadedDocument& document, const NavigationRequest& request,
                               const CredentialQuestion& question, const QString& user,

@@ -4,7 +4,7 @@ QByteArray httpErrorText(int code) {
     switch (code) {
         case 2:
             return "File not found";
-        case 6:
+        case http_error::kSettingsChanged:
             return "Internet settings were changed, press 'Reload'";
         case http_error::kTimeout:
             return "Timeout";

@@ -44,6 +44,7 @@ struct HttpResponse {
 
 // The transfer error codes, each with its text in httpErrorText().
 namespace http_error {
+inline constexpr int kSettingsChanged = 6;
 inline constexpr int kTimeout = 12002;
 inline constexpr int kInvalidUrl = 12005;
 inline constexpr int kCannotResolve = 12007;

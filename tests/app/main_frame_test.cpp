@@ -10,6 +10,7 @@
 #include "config/device_catalogue.h"
 #include "core/frame_events.h"
 #include "core/notice.h"
+#include "loopback_http_server.h"
 #include "main_frame_fixture.h"
 #include "phone/phone_display.h"
 #include "phone/zm_phone.h"
@@ -431,6 +432,23 @@ TEST_F(MainFrameTest, DeviceSwitchRebuildsThePhoneAndMovesTheCheckMark) {
 
     frame->runCommand(command::NextDevice);
     EXPECT_EQ(config.getInt("device.cur"), 1);
+}
+
+TEST_F(MainFrameTest, DeviceSwitchFailsTheTransferInFlightAndAsksForAReload) {
+    LoopbackHttpServer server;
+    server.hold("/slow.wml",
+                httpReply("200 OK", "Content-Type: text/vnd.wap.wml\r\n",
+                          "<?xml version=\"1.0\"?><wml><card><p>Slow</p></card></wml>"));
+    makeFrame();
+    typeAddressAndPressEnter(server.address("/slow.wml"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsFor("/slow.wml") == 1; }, 10000));
+    ASSERT_TRUE(session.transfersInFlight());
+
+    frame->runCommand(command::NextDevice);
+    EXPECT_FALSE(session.transfersInFlight());
+    EXPECT_EQ(session.mainDocument().state, LoadedDocument::Failed);
+    EXPECT_EQ(session.statusText(), "127.0.0.1: Internet settings were changed, press 'Reload'");
+    EXPECT_TRUE(session.statusIsError());
 }
 
 TEST_F(MainFrameTest, ViewPhoneBringsAClosedPhoneWindowBack) {
