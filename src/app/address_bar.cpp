@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 AddressBar::AddressBar(QWidget* parent) : QToolBar(QStringLiteral("Address"), parent) {
@@ -31,19 +30,10 @@ AddressBar::AddressBar(QWidget* parent) : QToolBar(QStringLiteral("Address"), pa
     open_ = addAction(commandIcon(command::OpenWebPage), commandMenuText(command::OpenWebPage));
     open_->setData(command::OpenWebPage);
     connect(open_, &QAction::triggered, this, [this] { emit addressEntered(typedAddress()); });
-    // The box hands an Enter the edit field ignored back to it, which would go twice.
-    box_->lineEdit()->installEventFilter(this);
-}
-
-bool AddressBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == box_->lineEdit() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            emit addressEntered(typedAddress());
-            return true;
-        }
-    }
-    return QToolBar::eventFilter(watched, event);
+    // The window's keys reach the box, which hands them to its edit field, or the suggestion list,
+    // which does the same: the field's own signal sees every Enter, whichever way it came.
+    connect(box_->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { emit addressEntered(typedAddress()); });
 }
 
 void AddressBar::loadHistory(const ConfigStore& config) {

@@ -40,9 +40,6 @@ signals:
     // Enter in the box or the button.
     void addressEntered(const QString& address);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void refreshList();
 

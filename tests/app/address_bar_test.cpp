@@ -19,8 +19,11 @@ TEST(AddressBar, EnterOpensWhatWasTypedNotAnEarlierAddressThatStartsWithIt) {
     bar.box()->setEditText(QString());
     QSignalSpy entered(&bar, &AddressBar::addressEntered);
     bar.box()->lineEdit()->setFocus();
-    QTest::keyClicks(bar.box()->lineEdit(), "links.wml");
-    QTest::keyClick(bar.box()->lineEdit(), Qt::Key_Return);
+    // The keys go where a window sends them: the edit field hands its focus to the box.
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, bar.box());
+    QTest::keyClicks(focused, "links.wml");
+    QTest::keyClick(focused, Qt::Key_Return);
     ASSERT_EQ(entered.size(), 1);
     EXPECT_EQ(entered[0][0].toString(), "links.wml");
 }

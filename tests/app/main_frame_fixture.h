@@ -55,7 +55,8 @@ protected:
         QLineEdit* edit = frame->addressBar().box()->lineEdit();
         edit->setFocus();
         edit->setText(address);
-        QTest::keyClick(edit, Qt::Key_Return);
+        // Where a window's keys go: the edit field hands its focus to the box.
+        QTest::keyClick(frame->addressBar().box(), Qt::Key_Return);
         QCoreApplication::processEvents();
     }
 

@@ -243,7 +243,7 @@ TEST_F(MainFrameTest, EditedPostReachesTheServerAndOnlyThePermanentHeaderStays) 
     int finished = 0;
     QObject::connect(&session, &Session::loadFinished, [&finished] { ++finished; });
     showFrame();
-    QTest::keyClick(frame->addressBar().box()->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(frame->addressBar().box(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }));
     ASSERT_EQ(server.requestsFor("/form"), 1);
     const QByteArray posted = server.lastRequest();
