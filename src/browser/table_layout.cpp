@@ -258,6 +258,8 @@ RowWindowContent CardLayout::layoutRowForWindow(const xmlNode* row, int width, i
     const std::vector<const xmlNode*> tds = tableCells(row);
     for (size_t c = 0; c < tds.size() && c < size_t(kMaxTableColumns); ++c) {
         rowWindowCell_ = int(c);
+        // Each cell keeps its column's alignment under the others.
+        look.align = row->parent != nullptr ? columnAlignment(row->parent, int(c)) : 0;
         const size_t firstFocusable = content.focusables.size();
         TableCell cell = layoutCell(tds[c], look);
         for (size_t f = firstFocusable; f < content.focusables.size(); ++f) {

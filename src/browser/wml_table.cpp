@@ -232,9 +232,13 @@ WmlTable makeTable(const xmlNode* node, const TableSettings& settings, const Wml
                                   std::max(1, int(width) - 2 * borderWidth - cellMargins));
     }
     table.width = int(std::min<long long>(width, 1 << 16));
-    const QString letters = getAttribute(node, "align");
     for (int c = 0; c < columns; ++c) {
-        table.columnAlign.push_back(c < letters.size() ? alignFromLetter(letters[c]) : 0);
+        table.columnAlign.push_back(columnAlignment(node, c));
     }
     return table;
+}
+
+int columnAlignment(const xmlNode* table, int column) {
+    const QString letters = getAttribute(table, "align");
+    return column < letters.size() ? alignFromLetter(letters[column]) : 0;
 }

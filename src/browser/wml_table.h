@@ -77,6 +77,10 @@ int tableColumnCount(const xmlNode* table, bool fromRows);
 // shows as text.
 using ImageMeasure = std::function<int(const xmlNode*)>;
 
+// The alignment the table's align letters give a column: kAlignLeft, kAlignCenter, kAlignRight
+// or 0.
+int columnAlignment(const xmlNode* table, int column);
+
 // Measures every cell with the device's default font and fixes the grid.
 WmlTable makeTable(const xmlNode* table, const TableSettings& settings, const WmlContext& context,
                    const FontRecord& font, const ImageMeasure& imageWidth);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A long row: its second cell holds more lines than the screen, its links lie at the top and
@@ -100,6 +102,48 @@ TEST_F(TablesPhoneTest, OnTheSmallPhoneAStackedRowOpensItsWindowToo) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->focusableCount(), 0);
     EXPECT_NE(phone->renderPicture(), card);
+}
+
+TEST_F(TablesPhoneTest, RowWindowCellsKeepTheirColumnsAlignment) {
+    // The phone with the row window open on a one-row table of the alignment letters given.
+    const auto rowWindowShot = [this](const QByteArray& align, const QByteArray& cells) {
+        QFile file(dir.filePath("aligned.wml"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(
+            "<?xml version=\"1.0\"?>\n<wml><card id=\"a\"><p><table title=\"T\" columns=\"2\" "
+            "align=\"" +
+            align + "\"><tr>" + cells + "</tr></table></p></card></wml>\n");
+        file.close();
+        openOnPhone(1, file.fileName());
+        press(keycode::kOk);
+        EXPECT_NE(rowWindow(), nullptr);
+        return phone->renderPicture();
+    };
+    const QImage blank = rowWindowShot("LL", "<td></td><td></td>");
+    const QImage left = rowWindowShot("LL", "<td>ab</td><td>cd</td>");
+    const QImage right = rowWindowShot("RR", "<td>ab</td><td>cd</td>");
+    // Where the two alignments differ, the left-aligned text holds the leftmost pixels and the
+    // right-aligned text the rightmost; the other shot shows the empty row there.
+    int first = left.width();
+    int last = -1;
+    for (int y = 0; y < left.height(); ++y) {
+        for (int x = 0; x < left.width(); ++x) {
+            if (left.pixel(x, y) != right.pixel(x, y)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    ASSERT_GE(last, first);
+    EXPECT_GT(last - first, 40);
+    for (int y = 0; y < left.height(); ++y) {
+        if (left.pixel(first, y) != right.pixel(first, y)) {
+            EXPECT_EQ(right.pixel(first, y), blank.pixel(first, y)) << "row " << y;
+        }
+        if (left.pixel(last, y) != right.pixel(last, y)) {
+            EXPECT_EQ(left.pixel(last, y), blank.pixel(last, y)) << "row " << y;
+        }
+    }
 }
 
 TEST_F(TablesPhoneTest, TheRendererOpensTheRowWindowByKeys) {
