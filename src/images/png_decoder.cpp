@@ -1,7 +1,7 @@
 #include "images/png_decoder.h"
 
 #include "images/picture.h"
-#include "images/png_quiet_handlers.h"
+#include "images/png_structs.h"
 
 #include <png.h>
 
@@ -28,32 +28,6 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
     std::memcpy(out, reader->data + reader->offset, length);
     reader->offset += length;
 }
-
-class PngReadStruct {
-public:
-    PngReadStruct() {
-        png_ =
-            png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngQuietError, pngQuietWarning);
-        if (png_) {
-            info_ = png_create_info_struct(png_);
-        }
-    }
-    ~PngReadStruct() {
-        if (png_) {
-            png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr);
-        }
-    }
-    PngReadStruct(const PngReadStruct&) = delete;
-    PngReadStruct& operator=(const PngReadStruct&) = delete;
-
-    bool valid() const { return png_ && info_; }
-    png_structp png() const { return png_; }
-    png_infop info() const { return info_; }
-
-private:
-    png_structp png_ = nullptr;
-    png_infop info_ = nullptr;
-};
 
 // libpng buffers a whole chunk before it handles it, and a chunk header claiming gigabytes only
 // earns a warning: a 200-byte file could make it allocate them. The chunks the picture needs
@@ -167,7 +141,7 @@ std::optional<QImage> decodePng(QByteArrayView bytes) {
     if (!hasPngSignature(bytes)) {
         return std::nullopt;
     }
-    PngReadStruct read;
+    PngReadStructs read;
     if (!read.valid()) {
         return std::nullopt;
     }

@@ -1,6 +1,6 @@
 #include "images/png_encoder.h"
 
-#include "images/png_quiet_handlers.h"
+#include "images/png_structs.h"
 
 #include <png.h>
 
@@ -17,32 +17,6 @@ void appendToBytes(png_structp png, png_bytep data, png_size_t length) {
         ->append(reinterpret_cast<const char*>(data), qsizetype(length));
 }
 void noFlush(png_structp) {}
-
-class PngWriteStruct {
-public:
-    PngWriteStruct() {
-        png_ =
-            png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngQuietError, pngQuietWarning);
-        if (png_) {
-            info_ = png_create_info_struct(png_);
-        }
-    }
-    ~PngWriteStruct() {
-        if (png_) {
-            png_destroy_write_struct(&png_, info_ ? &info_ : nullptr);
-        }
-    }
-    PngWriteStruct(const PngWriteStruct&) = delete;
-    PngWriteStruct& operator=(const PngWriteStruct&) = delete;
-
-    bool valid() const { return png_ && info_; }
-    png_structp png() const { return png_; }
-    png_infop info() const { return info_; }
-
-private:
-    png_structp png_ = nullptr;
-    png_infop info_ = nullptr;
-};
 
 // Holds only trivially destructible locals: a libpng error long-jumps back into it.
 bool writeRows(png_structp png, png_infop info, const QImage& pixels, int colourType, int level,
@@ -74,7 +48,7 @@ QByteArray encodePng(const QImage& picture, int level) {
     const bool alpha = picture.hasAlphaChannel();
     const QImage pixels =
         picture.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    PngWriteStruct png;
+    PngWriteStructs png;
     QByteArray out;
     if (!png.valid() || !writeRows(png.png(), png.info(), pixels,
                                    alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
