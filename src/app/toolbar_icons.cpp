@@ -3,7 +3,7 @@
 #include "app/command_ids.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 
 #include <functional>
 
@@ -38,35 +38,25 @@ void textLines(QPainter& p, QRectF area, int count) {
 }
 
 void arrow(QPainter& p, bool pointsRight, QColor colour) {
-    QPainterPath path;
     const qreal tip = pointsRight ? 14.5 : 1.5;
     const qreal base = pointsRight ? 8.5 : 7.5;
     const qreal tail = pointsRight ? 2 : 14;
-    path.moveTo(tip, 8);
-    path.lineTo(base, 2.5);
-    path.lineTo(base, 5.5);
-    path.lineTo(tail, 5.5);
-    path.lineTo(tail, 10.5);
-    path.lineTo(base, 10.5);
-    path.lineTo(base, 13.5);
-    path.closeSubpath();
     p.setPen(QPen(colour.darker(150), 1));
     p.setBrush(colour);
-    p.drawPath(path);
+    p.drawPolygon(QPolygonF({{tip, 8},
+                             {base, 2.5},
+                             {base, 5.5},
+                             {tail, 5.5},
+                             {tail, 10.5},
+                             {base, 10.5},
+                             {base, 13.5}}));
 }
 
 void folder(QPainter& p) {
     p.setPen(QPen(QColor(150, 110, 20), 1));
     p.setBrush(QColor(250, 210, 90));
-    QPainterPath path;
-    path.moveTo(1.5, 3.5);
-    path.lineTo(6.5, 3.5);
-    path.lineTo(8, 5);
-    path.lineTo(14.5, 5);
-    path.lineTo(14.5, 13.5);
-    path.lineTo(1.5, 13.5);
-    path.closeSubpath();
-    p.drawPath(path);
+    p.drawPolygon(
+        QPolygonF({{1.5, 3.5}, {6.5, 3.5}, {8, 5}, {14.5, 5}, {14.5, 13.5}, {1.5, 13.5}}));
 }
 
 void disk(QPainter& p) {
@@ -93,14 +83,9 @@ void reloadArrow(QPainter& p) {
     p.setPen(QPen(green, 2));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(3, 3, 10, 10), 100 * 16, 290 * 16);
-    QPainterPath head;
-    head.moveTo(7, 0.5);
-    head.lineTo(11.5, 3.2);
-    head.lineTo(7, 6);
-    head.closeSubpath();
     p.setPen(Qt::NoPen);
     p.setBrush(green);
-    p.drawPath(head);
+    p.drawPolygon(QPolygonF({{7, 0.5}, {11.5, 3.2}, {7, 6}}));
 }
 
 void sourcePage(QPainter& p) {
@@ -201,16 +186,9 @@ void globe(QPainter& p) {
 }
 
 void bookmarkRibbon(QPainter& p) {
-    QPainterPath ribbon;
-    ribbon.moveTo(3.5, 1.5);
-    ribbon.lineTo(11.5, 1.5);
-    ribbon.lineTo(11.5, 14.5);
-    ribbon.lineTo(7.5, 10.5);
-    ribbon.lineTo(3.5, 14.5);
-    ribbon.closeSubpath();
     p.setPen(QPen(QColor(150, 30, 30), 1));
     p.setBrush(QColor(220, 60, 60));
-    p.drawPath(ribbon);
+    p.drawPolygon(QPolygonF({{3.5, 1.5}, {11.5, 1.5}, {11.5, 14.5}, {7.5, 10.5}, {3.5, 14.5}}));
     p.setPen(QPen(QColor(30, 140, 40), 2));
     p.drawLine(QPointF(12, 3), QPointF(12, 9));
     p.drawLine(QPointF(9, 6), QPointF(15, 6));
