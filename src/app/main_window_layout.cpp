@@ -7,8 +7,7 @@
 
 MainWindowLayout MainWindowLayout::read(const ConfigStore& config) {
     MainWindowLayout layout;
-    layout.rect = QRect(config.getInt("main.rect.x"), config.getInt("main.rect.y"),
-                        config.getInt("main.rect.width"), config.getInt("main.rect.height"));
+    layout.rect = config.readWindowRect("main");
     const int type = config.getInt("main.type");
     if (type == int(FrameState::Minimised) || type == int(FrameState::Maximised)) {
         layout.state = FrameState(type);
@@ -18,10 +17,7 @@ MainWindowLayout MainWindowLayout::read(const ConfigStore& config) {
 }
 
 void MainWindowLayout::write(ConfigStore& config) const {
-    config.setInt("main.rect.x", rect.x());
-    config.setInt("main.rect.y", rect.y());
-    config.setInt("main.rect.width", rect.width());
-    config.setInt("main.rect.height", rect.height());
+    config.writeWindowRect("main", rect);
     config.setInt("main.type", int(state));
     config.setInt("main.active", activeWindow);
 }
@@ -35,15 +31,17 @@ void clearMinimisedStart(ConfigStore& config) {
 void recordFrameMoved(ConfigStore& config, FrameState state, QPoint topLeft) {
     config.setInt("main.type", int(state));
     if (state == FrameState::Normal) {
-        config.setInt("main.rect.x", topLeft.x());
-        config.setInt("main.rect.y", topLeft.y());
+        QRect rect = config.readWindowRect("main");
+        rect.moveTopLeft(topLeft);
+        config.writeWindowRect("main", rect);
     }
 }
 
 void recordFrameResized(ConfigStore& config, FrameState state, QSize size) {
     if (state == FrameState::Normal) {
-        config.setInt("main.rect.width", size.width());
-        config.setInt("main.rect.height", size.height());
+        QRect rect = config.readWindowRect("main");
+        rect.setSize(size);
+        config.writeWindowRect("main", rect);
     }
 }
 
@@ -97,15 +95,13 @@ ArrangedChildren arrangeChildren(QSize clientArea, QSize phoneSize, int viewCoun
 
 bool anyChildPlacementStored(const ConfigStore& config, const std::vector<QByteArray>& prefixes) {
     for (const QByteArray& prefix : prefixes) {
-        if (config.getInt(prefix + ".rect.width") > 0 && config.getInt(prefix + ".rect.height") > 0)
+        if (!config.readWindowRect(prefix).isEmpty())
             return true;
     }
     return false;
 }
 
 void forgetChildPlacements(ConfigStore& config, const std::vector<QByteArray>& prefixes) {
-    for (const QByteArray& prefix : prefixes) {
-        for (const char* suffix : {".rect.x", ".rect.y", ".rect.width", ".rect.height"})
-            config.setInt(prefix + suffix, 0);
-    }
+    for (const QByteArray& prefix : prefixes)
+        config.writeWindowRect(prefix, QRect());
 }

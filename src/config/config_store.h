@@ -3,6 +3,7 @@
 #include "config/style_values.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 
 #include <map>
@@ -52,6 +53,9 @@ public:
     // The same records read with the plain getters.
     PositionRecord readPositionPlain(const QByteArray& prefix) const;
     LineRecord readLinePlain(const QByteArray& prefix) const;
+    // A window's rectangle, kept as prefix + ".rect.x", ".rect.y", ".rect.width", ".rect.height".
+    QRect readWindowRect(const QByteArray& prefix) const;
+    void writeWindowRect(const QByteArray& prefix, const QRect& rect);
 
     void setString(const QByteArray& key, const QString& value);
     void setString(const QString& key, const QString& value);

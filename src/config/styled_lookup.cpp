@@ -176,3 +176,15 @@ LineRecord ConfigStore::readLinePlain(const QByteArray& prefix) const {
     return makeLine(getInt(prefix + ".line"), getInt(prefix + ".color"),
                     getInt(prefix + ".bcolor"));
 }
+
+QRect ConfigStore::readWindowRect(const QByteArray& prefix) const {
+    const PositionRecord position = readPositionPlain(prefix + ".rect");
+    return QRect(position.x, position.y, position.width, position.height);
+}
+
+void ConfigStore::writeWindowRect(const QByteArray& prefix, const QRect& rect) {
+    setInt(prefix + ".rect.x", rect.x());
+    setInt(prefix + ".rect.y", rect.y());
+    setInt(prefix + ".rect.width", rect.width());
+    setInt(prefix + ".rect.height", rect.height());
+}

@@ -106,8 +106,7 @@ QMdiSubWindow* ZmPhone::open(QMdiArea& area) {
                                         Qt::WindowCloseButtonHint);
     subWindow_->setWindowTitle(settings_.name);
     const ConfigStore& config = host_.config();
-    QRect placement(config.getInt("phone.rect.x"), config.getInt("phone.rect.y"),
-                    config.getInt("phone.rect.width"), config.getInt("phone.rect.height"));
+    QRect placement = config.readWindowRect("phone");
     if (placement.isEmpty())
         placement.setSize(preferredWindowSize());
     subWindow_->setGeometry(placement);
@@ -123,12 +122,7 @@ QSize ZmPhone::preferredWindowSize() const {
 
 void ZmPhone::storePlacement() {
     const QWidget* window = subWindow_ ? static_cast<const QWidget*>(subWindow_) : this;
-    const QRect placement = window->geometry();
-    ConfigStore& config = host_.config();
-    config.setInt("phone.rect.x", placement.x());
-    config.setInt("phone.rect.y", placement.y());
-    config.setInt("phone.rect.width", placement.width());
-    config.setInt("phone.rect.height", placement.height());
+    host_.config().writeWindowRect("phone", window->geometry());
 }
 
 void ZmPhone::setScreenWidget(QWidget* screen) {

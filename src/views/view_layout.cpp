@@ -15,10 +15,11 @@ QByteArray key(const QByteArray& name, const char* suffix) {
 void ViewLayout::load(const QByteArray& name, const ConfigStore& config) {
     wrap = config.getInt(key(name, ".wrap")) != 0;
     tabWidth = config.getInt("view.tab");
-    placement.x = config.getInt(key(name, ".rect.x"));
-    placement.y = config.getInt(key(name, ".rect.y"));
-    placement.width = config.getInt(key(name, ".rect.width"));
-    placement.height = config.getInt(key(name, ".rect.height"));
+    const QRect rect = config.readWindowRect(name);
+    placement.x = rect.x();
+    placement.y = rect.y();
+    placement.width = rect.width();
+    placement.height = rect.height();
     placement.minX = config.getInt(key(name, ".min.x"));
     placement.minY = config.getInt(key(name, ".min.y"));
     placement.showState = config.getInt(key(name, ".type"));
@@ -27,10 +28,8 @@ void ViewLayout::load(const QByteArray& name, const ConfigStore& config) {
 void ViewLayout::store(const QByteArray& name, ConfigStore& config) const {
     config.setInt(key(name, ".wrap"), wrap ? 1 : 0);
     config.setInt("view.tab", tabWidth);
-    config.setInt(key(name, ".rect.x"), placement.x);
-    config.setInt(key(name, ".rect.y"), placement.y);
-    config.setInt(key(name, ".rect.width"), placement.width);
-    config.setInt(key(name, ".rect.height"), placement.height);
+    config.writeWindowRect(name,
+                           QRect(placement.x, placement.y, placement.width, placement.height));
     config.setInt(key(name, ".min.x"), placement.minX);
     config.setInt(key(name, ".min.y"), placement.minY);
     config.setInt(key(name, ".type"), placement.showState);
