@@ -203,7 +203,11 @@ void HttpWorker::run(HttpTransfer& transfer) {
     configure(transfer, headers);
     const CURLcode code = curl_easy_perform(handle_.get());
     running_ = nullptr;
-    if (code == CURLE_OK) {
+    // A proxy asking for credentials before it opens a tunnel has answered as a server would:
+    // its 407 is a reply to ask about, not a broken connection.
+    long tunnelStatus = 0;
+    curl_easy_getinfo(handle_.get(), CURLINFO_HTTP_CONNECTCODE, &tunnelStatus);
+    if (code == CURLE_OK || tunnelStatus == 407) {
         report({HttpReport::Kind::Done, transfer.number(), response.body.size()});
     } else {
         response.error = transfer.isCancelled()  ? http_error::kCancelled

@@ -1,59 +1,13 @@
 #include "http_session_fixture.h"
 #include "loopback_http_server.h"
-
-#include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
+#include "loopback_https_server.h"
+#include "tiny_proxy.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 namespace {
-
-// A real proxy, tinyproxy, on a free loopback port, asking for Basic credentials ann:s3cret.
-class TinyProxy {
-public:
-    TinyProxy() {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("tinyproxy"));
-        if (program.isEmpty() || !directory_.isValid())
-            return;
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        port_ = probe.serverPort();
-        probe.close();
-        QFile config(directory_.filePath(QStringLiteral("tinyproxy.conf")));
-        config.open(QIODevice::WriteOnly);
-        config.write("Port " + QByteArray::number(port_) +
-                     "\nListen 127.0.0.1\nTimeout 30\nMaxClients 10\nAllow 127.0.0.1\n"
-                     "BasicAuth ann s3cret\nDisableViaHeader Yes\nLogLevel Error\n");
-        config.close();
-        process_.start(program, {QStringLiteral("-d"), QStringLiteral("-c"), config.fileName()});
-        for (int attempt = 0; attempt < 100 && !running_; ++attempt) {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, quint16(port_));
-            running_ = socket.waitForConnected(50);
-            if (!running_)
-                process_.waitForFinished(20);
-        }
-    }
-    ~TinyProxy() {
-        process_.terminate();
-        process_.waitForFinished(2000);
-    }
-
-    bool isRunning() const { return running_; }
-    int port() const { return port_; }
-
-private:
-    QTemporaryDir directory_;
-    QProcess process_;
-    int port_ = 0;
-    bool running_ = false;
-};
 
 class ProxyTest : public HttpClientTest {
 protected:
@@ -120,6 +74,22 @@ TEST_F(ProxyTest, CancelledQuestionShowsTheProxysPage) {
     EXPECT_EQ(questions.size(), 1);
     EXPECT_EQ(session.mainDocument().status, 407);
     EXPECT_EQ(server.requestsFor("/deck.wml"), 0);
+}
+
+TEST_F(ProxyTest, TunnelChallengeIsAskedAndRetriedWithTheAnswer) {
+    const TestCertificate identity{"127.0.0.1"};
+    if (identity.certificate.isNull())
+        GTEST_SKIP() << "the openssl command is missing (scripts/dependencies.sh installs it)";
+    LoopbackHttpsServer https{identity};
+    config.setString("http.ca_files", identity.certificateFile());
+    answer = std::make_pair(QString("ann"), QString("s3cret"));
+    session.openAddress(https.address());
+    ASSERT_TRUE(waitFor([this] { return !finished.empty(); }));
+    EXPECT_EQ(finished, std::vector<bool>{true});
+    EXPECT_EQ(session.mainDocument().data, kDeck);
+    EXPECT_EQ(questions,
+              QStringList{"127.0.0.1:" + QString::number(proxy.port()) + " Tinyproxy proxy plain"});
+    EXPECT_EQ(https.requests(), 1);
 }
 
 }  // namespace
