@@ -141,7 +141,7 @@ std::unique_ptr<QMenu> ZmImageViewer::createContextMenu() {
     for (const auto& [id, text] : items) {
         QAction* action = menu->addAction(text);
         action->setEnabled(isCommandEnabled(id));
-        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+        connect(action, &QAction::triggered, this, [this, command = id] { runCommand(command); });
     }
     return menu;
 }

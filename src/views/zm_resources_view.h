@@ -19,7 +19,7 @@ public:
     ZmResourcesView(QWidget& owner, ConfigStore& config);
 
     // Shows the dialog at its stored place, or brings it to the front when it is open.
-    void open();
+    void open() override;
     void setRows(std::vector<ResourceRow> rows);
     const std::vector<ResourceRow>& rows() const { return rows_; }
     QTreeWidget& list() const { return *list_; }
