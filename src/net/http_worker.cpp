@@ -198,12 +198,13 @@ void HttpWorker::run(HttpTransfer& transfer) {
     closedDuringReply_ = false;
     CurlList headers;
     configure(transfer, headers);
-    const CURLcode code = curlLibrary().easyPerform(handle_.get());
+    const CurlLibrary& lib = curlLibrary();
+    const CURLcode code = lib.easyPerform(handle_.get());
     running_ = nullptr;
     // A proxy asking for credentials before it opens a tunnel has answered as a server would:
     // its 407 is a reply to ask about, not a broken connection.
     long tunnelStatus = 0;
-    curl_easy_getinfo(handle_.get(), CURLINFO_HTTP_CONNECTCODE, &tunnelStatus);
+    lib.easyGetinfo(handle_.get(), CURLINFO_HTTP_CONNECTCODE, &tunnelStatus);
     if (code == CURLE_OK || tunnelStatus == 407) {
         report({HttpReport::Kind::Done, transfer.number(), response.body.size()});
     } else {

@@ -31,8 +31,8 @@ TEST(CurlLibrary, FailedLoadNamesTheLibraryAndTheReason) {
         const CurlLibrary lib = loadCurlLibrary(c.names);
         EXPECT_FALSE(lib.isLoaded());
         EXPECT_TRUE(lib.problem.startsWith("Cannot load " + QByteArray(c.named) + ": "))
-            << lib.problem;
-        EXPECT_TRUE(lib.problem.contains(c.reason)) << lib.problem;
+            << lib.problem.constData();
+        EXPECT_TRUE(lib.problem.contains(c.reason)) << lib.problem.constData();
     }
 }
 
@@ -70,11 +70,13 @@ TEST(CurlLibrary, OnlyATransferLoadsTheLibraries) {
         const QString picture = dir.filePath("shown.png");
         QFile::remove(picture);
         const QByteArray mapped = librariesMappedRendering(c.address, picture);
-        for (const char* soname : {built.curl, built.ssl, built.crypto})
+        for (const char* soname : {built.curl, built.ssl, built.crypto}) {
             EXPECT_EQ(mapped.contains("file=" + QByteArray(soname)), c.loads)
-                << c.address << soname;
-        if (!c.loads)
-            EXPECT_TRUE(QFile::exists(picture)) << mapped;
+                << qPrintable(c.address) << ' ' << soname;
+        }
+        if (!c.loads) {
+            EXPECT_TRUE(QFile::exists(picture)) << mapped.constData();
+        }
     }
 }
 
