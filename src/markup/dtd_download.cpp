@@ -39,7 +39,12 @@ int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 DtdDownload downloadDtd(const QByteArray& address, const std::atomic<bool>& stop) {
     DtdDownload result;
-    const CurlEasy curl(curl_easy_init());
+    const CurlLibrary& lib = curlLibrary();
+    if (!lib.isLoaded()) {
+        result.problem = lib.problem;
+        return result;
+    }
+    const CurlEasy curl(lib.easyInit());
     if (!curl) {
         result.problem = "the download could not be started";
         return result;
@@ -47,32 +52,32 @@ DtdDownload downloadDtd(const QByteArray& address, const std::atomic<bool>& stop
     Transfer transfer;
     transfer.stop = &stop;
     CURL* handle = curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, address.constData());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirections);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, kTransferSeconds);
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxDtdSize));
-    curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
+    lib.easySetopt(handle, CURLOPT_URL, address.constData());
+    lib.easySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib.easySetopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.easySetopt(handle, CURLOPT_MAXREDIRS, kMaxRedirections);
+    lib.easySetopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    lib.easySetopt(handle, CURLOPT_TIMEOUT, kTransferSeconds);
+    lib.easySetopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxDtdSize));
+    lib.easySetopt(handle, CURLOPT_FAILONERROR, 1L);
     // Worker threads must not get signals for name-resolution time-outs.
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, receive);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    lib.easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+    lib.easySetopt(handle, CURLOPT_WRITEFUNCTION, receive);
+    lib.easySetopt(handle, CURLOPT_WRITEDATA, &transfer);
+    lib.easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+    lib.easySetopt(handle, CURLOPT_XFERINFOFUNCTION, progress);
+    lib.easySetopt(handle, CURLOPT_XFERINFODATA, &transfer);
 
-    const CURLcode code = curl_easy_perform(handle);
+    const CURLcode code = lib.easyPerform(handle);
     if (code != CURLE_OK) {
         result.problem = transfer.tooLarge                   ? QByteArray("the file is too large")
                          : code == CURLE_ABORTED_BY_CALLBACK ? QByteArray("parsing was interrupted")
-                                                             : QByteArray(curl_easy_strerror(code));
+                                                             : QByteArray(lib.easyStrerror(code));
         return result;
     }
     const char* effective = nullptr;
-    curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective);
+    lib.easyGetinfo(handle, CURLINFO_EFFECTIVE_URL, &effective);
     result.ok = true;
     result.address = effective ? QByteArray(effective) : address;
     result.data = std::move(transfer.data);

@@ -4,7 +4,6 @@
 #include "core/notice.h"
 #include "markup/dtd_download.h"
 #include "markup/parse_input.h"
-#include "net/curl_handles.h"
 #include "net/loaded_document.h"
 
 #include <QThread>
@@ -25,8 +24,6 @@ void ParserPipeline::initParser(const QString& dataDirectory) {
     // dropped rather than written to the terminal.
     xmlSetGenericErrorFunc(nullptr, discardGenericError);
     installEntityLoader();
-    // DTD downloads run on workers; the transfer library is readied here, on this thread.
-    initCurl();
     catalogue_.load(dataDirectory + QStringLiteral("/DTD"));
 }
 

@@ -1,17 +1,19 @@
 #pragma once
 
-#include <curl/curl.h>
+#include "net/curl_library.h"
 
 #include <memory>
 
-// Initialises libcurl once for the whole program, whichever part needs it first.
-void initCurl();
-
+// Owners of libcurl's objects. Such an object exists only once the library is loaded.
 struct CurlEasyDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    void operator()(CURL* handle) const { curlLibrary().easyCleanup(handle); }
 };
 struct CurlListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { curlLibrary().slistFreeAll(list); }
+};
+struct CurlShareDeleter {
+    void operator()(CURLSH* share) const { curlLibrary().shareCleanup(share); }
 };
 using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
 using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
+using CurlShare = std::unique_ptr<CURLSH, CurlShareDeleter>;

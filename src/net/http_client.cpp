@@ -281,6 +281,8 @@ HttpClient::Completion HttpClient::finish(quint64 transfer) {
             logSink().logTraffic(
                 2, QStringLiteral("Reply body larger than %1 bytes").arg(kMaxReplyBody));
         }
+        if (response.error == http_error::kNoTransferLibrary)
+            logSink().logTraffic(2, QString::fromLocal8Bit(response.libraryError));
         logSink().logTraffic(2, document.address.host + QStringLiteral(": ") +
                                     widened(httpErrorText(response.error)));
         if (response.error == http_error::kBadCertificate)

@@ -8,6 +8,8 @@ QByteArray httpErrorText(int code) {
             return "Internet settings were changed, press 'Reload'";
         case http_error::kTimeout:
             return "Timeout";
+        case http_error::kNoTransferLibrary:
+            return "The network library could not be loaded";
         case http_error::kInvalidUrl:
             return "Invalid URL";
         case http_error::kCannotResolve:

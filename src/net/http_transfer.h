@@ -46,6 +46,8 @@ struct HttpResponse {
 namespace http_error {
 inline constexpr int kSettingsChanged = 6;
 inline constexpr int kTimeout = 12002;
+// libcurl or OpenSSL could not be loaded; the response's libraryError says which and why.
+inline constexpr int kNoTransferLibrary = 12004;
 inline constexpr int kInvalidUrl = 12005;
 inline constexpr int kCannotResolve = 12007;
 inline constexpr int kCancelled = 12017;

@@ -148,8 +148,6 @@ struct WorkerCallbacks {
 };
 
 HttpWorker::HttpWorker(Report report) : report_(std::move(report)) {
-    initCurl();
-    handle_.reset(curl_easy_init());
     thread_ = std::thread([this] { loop(); });
 }
 
@@ -192,8 +190,7 @@ void HttpWorker::loop() {
 
 void HttpWorker::run(HttpTransfer& transfer) {
     HttpResponse& response = transfer.response_;
-    if (!handle_) {
-        response.error = errorCodeOf(CURLE_OUT_OF_MEMORY);
+    if (!handle_ && !openHandle(response)) {
         report({HttpReport::Kind::Failed, transfer.number()});
         return;
     }
@@ -201,12 +198,13 @@ void HttpWorker::run(HttpTransfer& transfer) {
     closedDuringReply_ = false;
     CurlList headers;
     configure(transfer, headers);
-    const CURLcode code = curl_easy_perform(handle_.get());
+    const CurlLibrary& lib = curlLibrary();
+    const CURLcode code = lib.easyPerform(handle_.get());
     running_ = nullptr;
     // A proxy asking for credentials before it opens a tunnel has answered as a server would:
     // its 407 is a reply to ask about, not a broken connection.
     long tunnelStatus = 0;
-    curl_easy_getinfo(handle_.get(), CURLINFO_HTTP_CONNECTCODE, &tunnelStatus);
+    lib.easyGetinfo(handle_.get(), CURLINFO_HTTP_CONNECTCODE, &tunnelStatus);
     if (code == CURLE_OK || tunnelStatus == 407) {
         report({HttpReport::Kind::Done, transfer.number(), response.body.size()});
     } else {
@@ -221,44 +219,59 @@ void HttpWorker::run(HttpTransfer& transfer) {
         report({HttpReport::Kind::ConnectionClosed, transfer.number()});
 }
 
+// The library is loaded by the first transfer, on this thread, and not when the program starts.
+bool HttpWorker::openHandle(HttpResponse& response) {
+    const CurlLibrary& lib = curlLibrary();
+    if (!lib.isLoaded()) {
+        response.error = http_error::kNoTransferLibrary;
+        response.libraryError = lib.problem;
+        return false;
+    }
+    handle_.reset(lib.easyInit());
+    if (!handle_)
+        response.error = errorCodeOf(CURLE_OUT_OF_MEMORY);
+    return bool(handle_);
+}
+
 void HttpWorker::configure(HttpTransfer& transfer, CurlList& headers) {
+    const CurlLibrary& lib = curlLibrary();
     CURL* curl = handle_.get();
     // Options go back to their defaults; the kept connection stays.
-    curl_easy_reset(curl);
+    lib.easyReset(curl);
     const HttpRequestPlan& plan = transfer.plan();
     errorBuffer_[0] = '\0';
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer_);
-    curl_easy_setopt(curl, CURLOPT_URL, plan.address.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer_);
+    lib.easySetopt(curl, CURLOPT_URL, plan.address.constData());
+    lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
     // One connection at a time, as a handset keeps it: another server's request closes it.
-    curl_easy_setopt(curl, CURLOPT_MAXCONNECTS, 1L);
+    lib.easySetopt(curl, CURLOPT_MAXCONNECTS, 1L);
     // Redirections are followed by the client, which logs each one.
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib.easySetopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     if (plan.method == "POST") {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        lib.easySetopt(curl, CURLOPT_POST, 1L);
     } else if (plan.method == "HEAD") {
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        lib.easySetopt(curl, CURLOPT_NOBODY, 1L);
     } else if (plan.method != "GET") {
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, plan.method.constData());
+        lib.easySetopt(curl, CURLOPT_CUSTOMREQUEST, plan.method.constData());
     }
     if (!plan.body.isEmpty() || plan.method == "POST") {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(plan.body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, plan.body.constData());
+        lib.easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(plan.body.size()));
+        lib.easySetopt(curl, CURLOPT_POSTFIELDS, plan.body.constData());
     }
     for (const QByteArray& line : plan.headers)
-        headers.reset(curl_slist_append(headers.release(), line.constData()));
+        headers.reset(lib.slistAppend(headers.release(), line.constData()));
     // Our requests are small; waiting for 100 Continue only slows them down.
-    headers.reset(curl_slist_append(headers.release(), "Expect:"));
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    headers.reset(lib.slistAppend(headers.release(), "Expect:"));
+    lib.easySetopt(curl, CURLOPT_HTTPHEADER, headers.get());
     if (plan.connectTimeoutMs > 0)
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(plan.connectTimeoutMs));
+        lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(plan.connectTimeoutMs));
     if (plan.totalTimeoutMs > 0)
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(plan.totalTimeoutMs));
+        lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, long(plan.totalTimeoutMs));
     if (plan.lowSpeedBytes > 0 && plan.lowSpeedMs > 0) {
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, long(plan.lowSpeedBytes));
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(std::max(1, plan.lowSpeedMs / 1000)));
+        lib.easySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, long(plan.lowSpeedBytes));
+        lib.easySetopt(curl, CURLOPT_LOW_SPEED_TIME, long(std::max(1, plan.lowSpeedMs / 1000)));
     }
     if (plan.cookies && plan.cookies != attachedJar_) {
         plan.cookies->attach(curl);
@@ -266,25 +279,25 @@ void HttpWorker::configure(HttpTransfer& transfer, CurlList& headers) {
     }
     // An empty proxy text keeps the library from reading the environment's proxies.
     if (!plan.environmentProxy || !plan.proxy.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_PROXY, plan.proxy.constData());
+        lib.easySetopt(curl, CURLOPT_PROXY, plan.proxy.constData());
     if (!plan.proxy.isEmpty() && (!plan.proxyUser.isEmpty() || !plan.proxyPassword.isEmpty())) {
-        curl_easy_setopt(curl, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
-        curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, plan.proxyUser.constData());
-        curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, plan.proxyPassword.constData());
+        lib.easySetopt(curl, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
+        lib.easySetopt(curl, CURLOPT_PROXYUSERNAME, plan.proxyUser.constData());
+        lib.easySetopt(curl, CURLOPT_PROXYPASSWORD, plan.proxyPassword.constData());
     }
     applyTlsPolicy(curl, plan.tls, transfer.response_.tls);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WorkerCallbacks::body);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &WorkerCallbacks::header);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &WorkerCallbacks::debug);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &WorkerCallbacks::progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, &WorkerCallbacks::socketOpened);
-    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, this);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &WorkerCallbacks::socketClosed);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
+    lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, &WorkerCallbacks::body);
+    lib.easySetopt(curl, CURLOPT_WRITEDATA, this);
+    lib.easySetopt(curl, CURLOPT_HEADERFUNCTION, &WorkerCallbacks::header);
+    lib.easySetopt(curl, CURLOPT_HEADERDATA, this);
+    lib.easySetopt(curl, CURLOPT_DEBUGFUNCTION, &WorkerCallbacks::debug);
+    lib.easySetopt(curl, CURLOPT_DEBUGDATA, this);
+    lib.easySetopt(curl, CURLOPT_VERBOSE, 1L);
+    lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &WorkerCallbacks::progress);
+    lib.easySetopt(curl, CURLOPT_XFERINFODATA, this);
+    lib.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.easySetopt(curl, CURLOPT_SOCKOPTFUNCTION, &WorkerCallbacks::socketOpened);
+    lib.easySetopt(curl, CURLOPT_SOCKOPTDATA, this);
+    lib.easySetopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &WorkerCallbacks::socketClosed);
+    lib.easySetopt(curl, CURLOPT_CLOSESOCKETDATA, this);
 }

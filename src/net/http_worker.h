@@ -46,11 +46,12 @@ public:
 private:
     void loop();
     void run(HttpTransfer& transfer);
+    bool openHandle(HttpResponse& response);
     void configure(HttpTransfer& transfer, CurlList& headers);
     void report(HttpReport what) const { report_(what); }
 
     Report report_;
-    CurlEasy handle_;  // touched only by the worker thread
+    CurlEasy handle_;  // made by the first transfer; touched only by the worker thread
     // The jar whose cookie engine the handle runs: a reset keeps it, and switching it on again
     // would leak the library's list entry on every transfer.
     const HttpCookieJar* attachedJar_ = nullptr;

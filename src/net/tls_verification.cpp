@@ -1,9 +1,6 @@
 #include "net/tls_verification.h"
 
-#include <curl/curl.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
-#include <openssl/x509_vfy.h>
+#include "net/curl_library.h"
 
 namespace {
 
@@ -13,67 +10,71 @@ struct Hook {
 };
 
 int hookIndex() {
-    static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    static const int index = curlLibrary().cryptoGetExNewIndex(CRYPTO_EX_INDEX_SSL_CTX, 0, nullptr,
+                                                               nullptr, nullptr, nullptr);
     return index;
 }
 
-QByteArray fingerprintOf(X509* certificate) {
+QByteArray fingerprintOf(const CurlLibrary& lib, X509* certificate) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!certificate || X509_digest(certificate, EVP_sha256(), digest, &length) != 1)
+    if (!certificate || lib.x509Digest(certificate, lib.evpSha256(), digest, &length) != 1)
         return {};
     return QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex();
 }
 
 // Called by OpenSSL for every certificate of the chain; ok tells whether it passed so far.
 int verify(int ok, X509_STORE_CTX* store) {
+    const CurlLibrary& lib = curlLibrary();
     auto* ssl =
-        static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+        static_cast<SSL*>(lib.x509StoreCtxGetExData(store, lib.sslGetExDataX509StoreCtxIdx()));
     const auto* hook =
-        ssl ? static_cast<const Hook*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), hookIndex()))
+        ssl ? static_cast<const Hook*>(lib.sslCtxGetExData(lib.sslGetSslCtx(ssl), hookIndex()))
             : nullptr;
     if (!hook)
         return ok;
-    const QByteArray leaf = fingerprintOf(X509_STORE_CTX_get0_cert(store));
+    const QByteArray leaf = fingerprintOf(lib, lib.x509StoreCtxGet0Cert(store));
     hook->outcome->fingerprint = leaf;
     if (!ok && hook->outcome->verifyError == 0)
-        hook->outcome->verifyError = X509_STORE_CTX_get_error(store);
+        hook->outcome->verifyError = lib.x509StoreCtxGetError(store);
     const QByteArray& trusted = hook->policy->trustedFingerprint;
     if (trusted.isEmpty())
         return ok;
     // Where the user made an exception, exactly that certificate passes, and nothing else.
     if (leaf != trusted)
         return 0;
-    X509_STORE_CTX_set_error(store, X509_V_OK);
+    lib.x509StoreCtxSetError(store, X509_V_OK);
     return 1;
 }
 
 CURLcode prepareContext(CURL*, void* context, void* user) {
+    const CurlLibrary& lib = curlLibrary();
     auto* ctx = static_cast<SSL_CTX*>(context);
     auto* hook = static_cast<Hook*>(user);
-    X509_STORE* store = SSL_CTX_get_cert_store(ctx);
+    X509_STORE* store = lib.sslCtxGetCertStore(ctx);
     for (const QString& file : hook->policy->extraCaFiles)
-        X509_STORE_load_file(store, file.toLocal8Bit().constData());
-    SSL_CTX_set_ex_data(ctx, hookIndex(), hook);
-    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, &verify);
+        lib.x509StoreLoadFile(store, file.toLocal8Bit().constData());
+    lib.sslCtxSetExData(ctx, hookIndex(), hook);
+    lib.sslCtxSetVerify(ctx, SSL_VERIFY_PEER, &verify);
     return CURLE_OK;
 }
 
 }  // namespace
 
 void applyTlsPolicy(void* easyHandle, const TlsPolicy& policy, TlsOutcome& outcome) {
+    const CurlLibrary& lib = curlLibrary();
     CURL* curl = static_cast<CURL*>(easyHandle);
     // One hook per worker thread is enough: a thread runs one transfer at a time.
     thread_local Hook hook;
     hook = Hook{&policy, &outcome};
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &prepareContext);
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &hook);
+    lib.easySetopt(curl, CURLOPT_SSL_CTX_FUNCTION, &prepareContext);
+    lib.easySetopt(curl, CURLOPT_SSL_CTX_DATA, &hook);
     // A resumed session skips the checks, and an exception must be checked on every connection.
-    curl_easy_setopt(curl, CURLOPT_SSL_SESSIONID_CACHE, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.easySetopt(curl, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+    lib.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     // The exception covers the certificate as it is, its name included; the fingerprint check
     // above stands in for the name check there.
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, policy.trustedFingerprint.isEmpty() ? 2L : 0L);
+    lib.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, policy.trustedFingerprint.isEmpty() ? 2L : 0L);
 }
 
 QString certificateProblem(int verifyError, bool nameMismatch) {
@@ -93,9 +94,14 @@ QString certificateProblem(int verifyError, bool nameMismatch) {
         case 0:
             return nameMismatch ? QStringLiteral("the certificate is for another host name")
                                 : QStringLiteral("the secure connection failed");
-        default:
-            return QStringLiteral("the certificate is not acceptable (%1)")
-                .arg(QString::fromLatin1(X509_verify_cert_error_string(verifyError)));
+        default: {
+            // Only a transfer, which loaded the library, finds a certificate to refuse.
+            const CurlLibrary& lib = curlLibrary();
+            const QString reason =
+                lib.isLoaded() ? QString::fromLatin1(lib.x509VerifyCertErrorString(verifyError))
+                               : QString::number(verifyError);
+            return QStringLiteral("the certificate is not acceptable (%1)").arg(reason);
+        }
     }
 }
 
