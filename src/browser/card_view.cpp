@@ -66,6 +66,7 @@ CardView::CardView(const CardView& card, int width, int background, int maxRows)
       background_(background),
       spaceBetweenStrings_(card.spaceBetweenStrings_),
       spaceAfterBreak_(card.spaceAfterBreak_),
+      texts_(card.texts_),
       maxRows_(std::max(1, maxRows)) {
     view_ = QRect(QPoint(0, 0), screen_);
     startRows();
@@ -100,6 +101,8 @@ CardLine CardView::newRowAfter(const CardLine& previous) const {
 
 void CardView::resetRows() {
     releaseInBackground(std::exchange(rows_, {}));
+    // The rows left behind keep the old texts as long as they need them.
+    texts_.reset(new RowTexts);
     pictures_.clear();
     cardTitle_.setTitleText(QString());
     titled_ = false;
@@ -250,6 +253,7 @@ int CardView::lineBreak(BreakSpacing spacing) {
             }
         }
     }
+    line.settle();
     const FontRecord* font = line.font;
     if (currentRow_ + 1 == rowCount() && rowCount() >= maxRows_) {
         return kStop;
@@ -336,7 +340,7 @@ int CardView::fitCount(const QString& text, int start, const FontRecord& font, i
     return i;
 }
 
-int CardView::drawTextRun(const QString& text, int start, int count, int width,
+int CardView::drawTextRun(const QString& text, qsizetype kept, int start, int count, int width,
                           const FontRecord& font) {
     CardLine& line = cur();
     if (count <= 0 || line.penX >= kMaxRowWidth) {
@@ -355,7 +359,7 @@ int CardView::drawTextRun(const QString& text, int start, int count, int width,
     }
     const int y = objectRowY(line, font.height());
     line.ensureRaster(line.penX + width, line.height);
-    line.draw(RowText{text, start, count, &font}, QPoint(line.penX, y));
+    line.draw(RowText{texts_.data(), kept + start, count, &font}, QPoint(line.penX, y));
     line.penX = std::min(line.penX + width, kMaxRowWidth);
     line.usedWidth = std::max(line.usedWidth, line.penX);
     return currentRow_;
@@ -366,20 +370,21 @@ int CardView::addText(const QString& text, int flags) {
         return kStop;
     }
     const bool noWrap = (flags & kNoWrap) != 0;
+    const qsizetype kept = texts_->add(text);
     int position = 0;
     const int n = int(text.size());
     while (position < n) {
         CardLine& line = cur();
         const FontRecord& font = line.font != nullptr ? *line.font : defaultFont_;
         if (noWrap && (noWrapType_ == NoWrapType::HScroll || noWrapType_ == NoWrapType::Running)) {
-            return drawTextRun(text, position, n - position, -1, font);
+            return drawTextRun(text, kept, position, n - position, -1, font);
         }
         const int width = std::max(1, line.widthLimit);
         const int limit = noWrap ? pageEnd(line) : width;
         const bool hasContent = noWrap ? line.penX % width != 0 : !line.isEmpty();
         int runWidth = 0;
         const int count = fitCount(text, position, font, line.penX, limit, hasContent, &runWidth);
-        drawTextRun(text, position, count, runWidth, font);
+        drawTextRun(text, kept, position, count, runWidth, font);
         position += count;
         if (position >= n) {
             break;
@@ -471,8 +476,8 @@ int CardView::placeTitleRow(const TitleRecord& title) {
     const int width = view_.width();
     line.height = std::max(line.height, title.offset() + title.height());
     line.ensureRaster(width, line.height);
-    line.draw(std::make_shared<const TitleRecord>(title));
-    line.drawings.back().clip &= QRect(0, 0, width, line.height);
+    line.draw(std::make_shared<const TitleRecord>(title), QPoint(),
+              QRect(0, 0, width, line.height));
     line.penX = width;
     line.usedWidth = width;
     return lineBreak(BreakSpacing::None);

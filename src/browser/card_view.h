@@ -3,6 +3,7 @@
 #include "browser/card_line.h"
 #include "browser/layout_flags.h"
 #include "browser/row_picture_cache.h"
+#include "browser/row_texts.h"
 #include "browser/title_record.h"
 #include "config/font_record.h"
 #include "config/picture_or_text.h"
@@ -10,6 +11,7 @@
 #include "config/style_values.h"
 #include "images/display_conversion.h"
 
+#include <QExplicitlySharedDataPointer>
 #include <QRect>
 #include <QSize>
 
@@ -138,8 +140,10 @@ private:
     // width receives theirs, margins included.
     int fitCount(const QString& text, int start, const FontRecord& font, int penX, int limit,
                  bool rowHasContent, int* width) const;
-    // Draws count characters of text from start, width pixels wide (margins included).
-    int drawTextRun(const QString& text, int start, int count, int width, const FontRecord& font);
+    // Draws count characters of text from start, width pixels wide (margins included); the
+    // text is kept in the store at kept.
+    int drawTextRun(const QString& text, qsizetype kept, int start, int count, int width,
+                    const FontRecord& font);
     // The general rule for an object of width x height; returns the x where it goes and sets
     // y, or kStop.
     int placeObject(int width, int height, int flags, int* x, int* y);
@@ -165,6 +169,8 @@ private:
     bool spaceAfterBreak_ = false;
     NoWrapType noWrapType_ = NoWrapType::None;
 
+    // Shared with the views of table cells, whose rows become part of this view's rows.
+    QExplicitlySharedDataPointer<RowTexts> texts_;
     std::vector<CardLine> rows_;
     int maxRows_ = std::numeric_limits<int>::max();
     int currentRow_ = 0;
