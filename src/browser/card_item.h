@@ -36,7 +36,7 @@ struct CardItem {
     const xmlNode* node = nullptr;
     // The row the item starts on as it was when the item was made; a partial redraw starts
     // from it.
-    CardLine startSnapshot;
+    RowSnapshot startSnapshot;
     int firstLine = -1;
     int lastLine = -1;
     bool drawnFocused = false;

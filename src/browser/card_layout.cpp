@@ -396,7 +396,7 @@ int CardLayout::makeItem(ItemKind kind, const xmlNode* node, const QByteArray& p
     item.actions = &actions;
     item.firstLine = view_.currentRow();
     item.lastLine = view_.currentRow();
-    item.startSnapshot = view_.current();
+    item.startSnapshot = view_.currentSnapshot();
     state_.addItem(std::move(item));
     const int index = int(state_.items.size()) - 1;
     if (inCell()) {

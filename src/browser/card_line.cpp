@@ -81,6 +81,9 @@ void paintDrawing(QPainter& painter, const RowDrawing& drawing) {
 
 }  // namespace
 
+// A long card holds one per line of its text.
+static_assert(sizeof(CardLine) <= 64);
+
 void CardLine::changed() {
     version = nextVersion();
 }
@@ -161,7 +164,7 @@ void CardLine::draw(RowDrawingKind what, QPoint at) {
 }
 
 void CardLine::draw(RowDrawingKind what, QPoint at, const QRect& within) {
-    const int order = nextOrder++;
+    const int order = nextOrder();
     const bool traced = !std::holds_alternative<RowFill>(what);
     drawings_.append(
         RowDrawing{std::move(what), at, QPoint(), pictureRect() & within, order, traced});
@@ -176,24 +179,25 @@ void CardLine::drawFrameOver(const QImage& picture, QPoint at) {
         return over != nullptr && QRect(over->at, over->picture.size()) == place;
     });
     drawings.push_back(RowDrawing{RowFrameOver{picture, at}, QPoint(), QPoint(), pictureRect(),
-                                  nextOrder++, false});
+                                  nextOrder(), false});
     drawings_.assign(drawings);
     changed();
 }
 
 void CardLine::copyIn(const CardLine& from, QPoint at, const QRect& clip) {
     const QRect area = clip & pictureRect();
+    const int firstOrder = nextOrder();
     for (const RowDrawing& drawing : from.drawings_.decoded()) {
         RowDrawing piece = drawing;
         piece.moved += at;
         piece.clip = drawing.clip.translated(at) & area;
         // The cell's drawings keep their order among themselves, after what the row holds.
-        piece.order = nextOrder + drawing.order;
+        piece.order = firstOrder + drawing.order;
         if (!piece.clip.isEmpty() || piece.traced) {
             drawings_.append(piece);
         }
     }
-    nextOrder += from.nextOrder;
+    drawings_.reserveOrders(firstOrder + from.nextOrder());
     changed();
 }
 

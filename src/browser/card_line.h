@@ -20,12 +20,9 @@ struct CardLine {
     int top = 0;                       // in card coordinates, set by finishing the layout
     int usedWidth = 0;                 // right edge of the content
     int height = 0;
-    int objectTop = 0;  // the last object placed, inside the row
-    int objectHeight = 0;
     int background = 0;
     std::uint8_t hAlign = 0;  // kAlignLeft, kAlignCenter or kAlignRight; 0 for the default
     std::uint8_t vAlign = 0;  // kAlignBottom, kAlignMiddle or kAlignTop, for the next object
-    int penX = 0;
     // How far the content moved after it was drawn (alignment, objects hanging above the row),
     // so that a picture redrawn in place can follow it.
     int shiftedX = 0;
@@ -33,7 +30,6 @@ struct CardLine {
     // The picture's size: it grows in steps of 64 x 16 pixels to cover what was drawn.
     int pictureWidth = 0;
     int pictureHeight = 0;
-    int nextOrder = 0;  // the order of the next drawing
     // Changes with every change of the picture; a copy of the row keeps it, and equal
     // versions mean equal pictures.
     std::uint64_t version = 0;
@@ -63,6 +59,8 @@ struct CardLine {
     QImage paintPicture(int x, int width) const;
     // What was placed on the row, as text ("[img 8x8]" for objects), for layout dumps.
     QString trace() const;
+    // The order of the next drawing.
+    int nextOrder() const { return drawings_.nextOrder(); }
     // What was drawn, in the order kept.
     std::vector<RowDrawing> drawings() const { return drawings_.decoded(); }
     // Gives back the room kept for more drawings, when the layout moves on to the next row.
@@ -72,6 +70,20 @@ private:
     void changed();
 
     RowDrawings drawings_;
+};
+
+// Where the layout goes on drawing on the row it is filling; a finished row needs none of it.
+struct RowPen {
+    int penX = 0;
+    int objectTop = 0;  // the last object placed, inside the row
+    int objectHeight = 0;
+};
+
+// A row as it was at some point of its layout, with the pen there: a partial redraw goes on
+// from it.
+struct RowSnapshot {
+    CardLine line;
+    RowPen pen;
 };
 
 // A row never grows wider than this: content past it is dropped rather than allocating

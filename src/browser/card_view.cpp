@@ -122,6 +122,7 @@ void CardView::startRows() {
     first.ensureRaster(first.widthLimit, 16);
     rows_.push_back(std::move(first));
     currentRow_ = 0;
+    pen_ = RowPen{};
     live1_ = RowRange{};
     live2_ = RowRange{};
     marqueeRow_ = -1;
@@ -185,7 +186,7 @@ int CardView::addLineSpace(int pixels) {
     return currentRow_;
 }
 
-void CardView::alignRow(CardLine& line) const {
+void CardView::alignRow(CardLine& line) {
     if (line.isEmpty() || line.hAlign <= kAlignLeft) {
         return;
     }
@@ -201,15 +202,15 @@ void CardView::alignRow(CardLine& line) const {
     }
     line.shiftContent(shift, 0);
     line.usedWidth += shift;
-    line.penX += shift;
+    pen_.penX += shift;
 }
 
 int CardView::pageEnd(const CardLine& line) const {
     const int width = std::max(1, line.widthLimit);
-    return width * (line.penX / width + 1);
+    return width * (pen_.penX / width + 1);
 }
 
-void CardView::finishWideRow(CardLine& line) const {
+void CardView::finishWideRow(CardLine& line) {
     const int width = std::max(1, line.widthLimit);
     if (noWrapType_ != NoWrapType::Framed && noWrapType_ != NoWrapType::PageByPage) {
         return;
@@ -234,7 +235,7 @@ void CardView::finishWideRow(CardLine& line) const {
                       QRect(pageStart, 0, width, line.pictureHeight), shift);
     }
     line.usedWidth = std::min(end, kMaxRowWidth);
-    line.penX = line.usedWidth;
+    pen_.penX = line.usedWidth;
 }
 
 int CardView::lineBreak(BreakSpacing spacing) {
@@ -263,6 +264,7 @@ int CardView::lineBreak(BreakSpacing spacing) {
         rows_.push_back(std::move(next));
     } else if (!isLineLive(currentRow_ + 1)) {
         ++currentRow_;
+        pen_ = RowPen{};
         cur().font = font;
         return kStop;
     } else {
@@ -270,6 +272,7 @@ int CardView::lineBreak(BreakSpacing spacing) {
         rows_[currentRow_ + 1] = std::move(next);
     }
     ++currentRow_;
+    pen_ = RowPen{};
     return currentRow_;
 }
 
@@ -277,13 +280,13 @@ int CardView::objectRowY(CardLine& line, int height) {
     int y = 0;
     switch (line.vAlign) {
         case kAlignBottom:
-            y = line.objectTop + line.objectHeight - height;
+            y = pen_.objectTop + pen_.objectHeight - height;
             break;
         case kAlignMiddle:
-            y = (line.objectHeight - height) / 2 + line.objectTop;
+            y = (pen_.objectHeight - height) / 2 + pen_.objectTop;
             break;
         case kAlignTop:
-            y = line.objectTop;
+            y = pen_.objectTop;
             break;
         default:
             break;
@@ -294,8 +297,8 @@ int CardView::objectRowY(CardLine& line, int height) {
         y = 0;
     }
     line.height = std::clamp(std::max(line.height, y + height), 0, kMaxRowHeight);
-    line.objectTop = y;
-    line.objectHeight = height;
+    pen_.objectTop = y;
+    pen_.objectHeight = height;
     line.ensureRaster(line.usedWidth, line.height);
     return y;
 }
@@ -343,25 +346,25 @@ int CardView::fitCount(const QString& text, int start, const FontRecord& font, i
 int CardView::drawTextRun(const QString& text, qsizetype kept, int start, int count, int width,
                           const FontRecord& font) {
     CardLine& line = cur();
-    if (count <= 0 || line.penX >= kMaxRowWidth) {
+    if (count <= 0 || pen_.penX >= kMaxRowWidth) {
         return currentRow_;
     }
-    if (width < 0 || line.penX + width >= kMaxRowWidth) {
+    if (width < 0 || pen_.penX + width >= kMaxRowWidth) {
         // Nothing past the widest row is kept, so nothing past it is measured or drawn.
         const GlyphAdvances& advances = font.advances();
         width = font.margin().left + font.margin().right;
         int drawn = 0;
-        while (drawn < count && line.penX + width < kMaxRowWidth) {
+        while (drawn < count && pen_.penX + width < kMaxRowWidth) {
             width += advances.of(text[start + drawn]);
             ++drawn;
         }
         count = drawn;
     }
     const int y = objectRowY(line, font.height());
-    line.ensureRaster(line.penX + width, line.height);
-    line.draw(RowText{texts_.data(), kept + start, count, &font}, QPoint(line.penX, y));
-    line.penX = std::min(line.penX + width, kMaxRowWidth);
-    line.usedWidth = std::max(line.usedWidth, line.penX);
+    line.ensureRaster(pen_.penX + width, line.height);
+    line.draw(RowText{texts_.data(), kept + start, count, &font}, QPoint(pen_.penX, y));
+    pen_.penX = std::min(pen_.penX + width, kMaxRowWidth);
+    line.usedWidth = std::max(line.usedWidth, pen_.penX);
     return currentRow_;
 }
 
@@ -381,9 +384,9 @@ int CardView::addText(const QString& text, int flags) {
         }
         const int width = std::max(1, line.widthLimit);
         const int limit = noWrap ? pageEnd(line) : width;
-        const bool hasContent = noWrap ? line.penX % width != 0 : !line.isEmpty();
+        const bool hasContent = noWrap ? pen_.penX % width != 0 : !line.isEmpty();
         int runWidth = 0;
-        const int count = fitCount(text, position, font, line.penX, limit, hasContent, &runWidth);
+        const int count = fitCount(text, position, font, pen_.penX, limit, hasContent, &runWidth);
         drawTextRun(text, kept, position, count, runWidth, font);
         position += count;
         if (position >= n) {
@@ -392,7 +395,7 @@ int CardView::addText(const QString& text, int flags) {
         if (noWrap) {
             // The rest starts on the next page of the same row.
             finishWideRow(line);
-            if (line.penX >= kMaxRowWidth || line.penX % width != 0) {
+            if (pen_.penX >= kMaxRowWidth || pen_.penX % width != 0) {
                 break;
             }
             continue;
@@ -414,20 +417,20 @@ int CardView::placeObject(int width, int height, int flags, int* x, int* y) {
     CardLine* line = &cur();
     const int rowWidth = std::max(1, line->widthLimit);
     if ((flags & kNoWrap) != 0) {
-        if (pageEnd(*line) - line->penX < width && line->penX % rowWidth != 0) {
+        if (pageEnd(*line) - pen_.penX < width && pen_.penX % rowWidth != 0) {
             finishWideRow(*line);
         }
-    } else if (!line->isEmpty() && std::max(0, rowWidth - line->penX) < width) {
+    } else if (!line->isEmpty() && std::max(0, rowWidth - pen_.penX) < width) {
         if (lineBreak(BreakSpacing::BetweenStrings) == kStop) {
             return kStop;
         }
         line = &cur();
     }
     *y = objectRowY(*line, height);
-    *x = line->penX;
-    line->ensureRaster(line->penX + width, line->height);
-    line->penX = std::min(line->penX + width, kMaxRowWidth);
-    line->usedWidth = std::max(line->usedWidth, line->penX);
+    *x = pen_.penX;
+    line->ensureRaster(pen_.penX + width, line->height);
+    pen_.penX = std::min(pen_.penX + width, kMaxRowWidth);
+    line->usedWidth = std::max(line->usedWidth, pen_.penX);
     return currentRow_;
 }
 
@@ -478,7 +481,7 @@ int CardView::placeTitleRow(const TitleRecord& title) {
     line.ensureRaster(width, line.height);
     line.draw(std::make_shared<const TitleRecord>(title), QPoint(),
               QRect(0, 0, width, line.height));
-    line.penX = width;
+    pen_.penX = width;
     line.usedWidth = width;
     return lineBreak(BreakSpacing::None);
 }
@@ -508,15 +511,21 @@ int CardView::setTitle(const QString& text) {
     return currentRow_;
 }
 
-int CardView::restoreLine(int row, const CardLine* snapshot) {
+RowSnapshot CardView::currentSnapshot() const {
+    return RowSnapshot{current(), pen_};
+}
+
+int CardView::restoreLine(int row, const RowSnapshot* snapshot) {
     if (row < 0 || row >= rowCount()) {
         return kStop;
     }
     const int top = rows_[row].top;
     if (snapshot != nullptr) {
-        rows_[row] = *snapshot;
+        rows_[row] = snapshot->line;
+        pen_ = snapshot->pen;
     } else {
         rows_[row] = newRowAfter(row > 0 ? rows_[row - 1] : rows_[row]);
+        pen_ = RowPen{};
     }
     rows_[row].top = top;
     currentRow_ = row;
@@ -747,7 +756,9 @@ void CardView::addTrailer(int row, int gapWidth, int gapColour) {
     line.draw(RowFill{QRect(start, 0, gapWidth, line.height), gapColour});
     line.repeatArea(QRect(0, 0, copyWidth, line.height), start + gapWidth);
     line.usedWidth = start + gapWidth + copyWidth;
-    line.penX = line.usedWidth;
+    if (row == currentRow_) {
+        pen_.penX = line.usedWidth;
+    }
 }
 
 void CardView::redrawPicture(int row, const QRect& place, const QImage& picture) {

@@ -70,7 +70,8 @@ public:
     bool isLineVisible(int row) const;
     bool isLineLive(int row) const;
     // Makes row current and replaces it by a copy of snapshot, or an empty row for none.
-    int restoreLine(int row, const CardLine* snapshot);
+    int restoreLine(int row, const RowSnapshot* snapshot);
+    RowSnapshot currentSnapshot() const;
     void resetRows();
     // Row tops and scroll ranges; repaints.
     void finishLayout();
@@ -133,8 +134,8 @@ private:
     CardLine newRowAfter(const CardLine& previous) const;
     void updateGeometry();
     void startRows();
-    void alignRow(CardLine& line) const;
-    void finishWideRow(CardLine& line) const;
+    void alignRow(CardLine& line);
+    void finishWideRow(CardLine& line);
     int pageEnd(const CardLine& line) const;
     // How many characters of text from start fit before limit; cut allows cutting a word.
     // width receives theirs, margins included.
@@ -174,6 +175,7 @@ private:
     std::vector<CardLine> rows_;
     int maxRows_ = std::numeric_limits<int>::max();
     int currentRow_ = 0;
+    RowPen pen_;
     RowRange live1_;
     RowRange live2_;
     QRect view_;

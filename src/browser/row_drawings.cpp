@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 
 // The header of the heap block; the encoded drawings follow it.
@@ -13,6 +14,7 @@ struct RowDrawings::Block {
     QExplicitlySharedDataPointer<RowTexts> texts;
     std::unique_ptr<std::vector<RowDrawingKind>> objects;
     int lastOrder = 0;
+    int nextOrder = 0;
     std::uint32_t size = 0;
     std::uint32_t capacity = 0;
 
@@ -137,6 +139,7 @@ RowDrawings::RowDrawings(const RowDrawings& other) {
         block_->objects = std::make_unique<std::vector<RowDrawingKind>>(*other.block_->objects);
     }
     block_->lastOrder = other.block_->lastOrder;
+    block_->nextOrder = other.block_->nextOrder;
     block_->size = other.block_->size;
     std::memcpy(block_->bytes(), other.block_->bytes(), other.block_->size);
 }
@@ -163,6 +166,17 @@ bool RowDrawings::empty() const {
     return block_ == nullptr || block_->size == 0;
 }
 
+int RowDrawings::nextOrder() const {
+    return block_ != nullptr ? block_->nextOrder : 0;
+}
+
+void RowDrawings::reserveOrders(int next) {
+    if (next > nextOrder()) {
+        reserve(block_ != nullptr ? block_->size : 0);
+        block_->nextOrder = next;
+    }
+}
+
 void RowDrawings::reserve(std::uint32_t size) {
     if (block_ != nullptr && block_->capacity >= size) {
         return;
@@ -175,6 +189,7 @@ void RowDrawings::reserve(std::uint32_t size) {
         grown->texts = std::move(block_->texts);
         grown->objects = std::move(block_->objects);
         grown->lastOrder = block_->lastOrder;
+        grown->nextOrder = block_->nextOrder;
         grown->size = block_->size;
         std::memcpy(grown->bytes(), block_->bytes(), block_->size);
         Block::free(block_);
@@ -243,6 +258,9 @@ void RowDrawings::append(const RowDrawing& drawing) {
     }
     appendBytes(out.data(), out.count());
     block_->lastOrder = drawing.order;
+    if (drawing.order >= block_->nextOrder && drawing.order < std::numeric_limits<int>::max()) {
+        block_->nextOrder = drawing.order + 1;
+    }
     if (text != nullptr && !ownTexts) {
         block_->texts = QExplicitlySharedDataPointer<RowTexts>(text->texts);
     }

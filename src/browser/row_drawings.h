@@ -72,6 +72,9 @@ public:
     ~RowDrawings();
 
     bool empty() const;
+    // The order the next drawing takes: past every order appended or reserved.
+    int nextOrder() const;
+    void reserveOrders(int next);
     void append(const RowDrawing& drawing);
     std::vector<RowDrawing> decoded() const;
     void assign(const std::vector<RowDrawing>& drawings);

@@ -367,8 +367,8 @@ int WmlBrowser::itemAt(QPoint point) const {
     for (int i = 0; i < int(state_.items.size()); ++i) {
         const CardItem& item = state_.items[size_t(i)];
         if (item.firstLine == row) {
-            const int start =
-                item.startSnapshot.penX + view.row(row).shiftedX - item.startSnapshot.shiftedX;
+            const int start = item.startSnapshot.pen.penX + view.row(row).shiftedX -
+                              item.startSnapshot.line.shiftedX;
             if (start <= x && start >= foundX) {
                 found = i;
                 foundX = start;

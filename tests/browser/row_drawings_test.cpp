@@ -132,6 +132,22 @@ TEST(RowDrawings, RunsOfAnotherStoreJoinTheRowsStore) {
     EXPECT_EQ(text.texts->run(text.start, text.count), u"elsewhere");
 }
 
+TEST(RowDrawings, OrdersGoOnPastEveryDrawingAndReservation) {
+    RowDrawings row;
+    EXPECT_EQ(row.nextOrder(), 0);
+    row.reserveOrders(2);
+    EXPECT_EQ(row.nextOrder(), 2);
+    row.append(RowDrawing{RowFill{QRect(0, 0, 4, 4), 1}, {}, {}, {}, 3, false});
+    row.append(RowDrawing{RowFill{QRect(0, 0, 4, 4), 2}, {}, {}, {}, 1, false});
+    EXPECT_EQ(row.nextOrder(), 4);
+    row.reserveOrders(10);
+    row.reserveOrders(6);
+    EXPECT_EQ(RowDrawings(row).nextOrder(), 10);
+    // Orders are never given twice, even once the drawings are gone.
+    row.assign({});
+    EXPECT_EQ(row.nextOrder(), 10);
+}
+
 TEST(RowTexts, KeepsLongAndShortTextsApart) {
     RowTexts texts;
     const QString huge(100000, QChar('x'));
