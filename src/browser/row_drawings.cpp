@@ -5,26 +5,29 @@
 #include <QExplicitlySharedDataPointer>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
 
-// The header of the heap block; the encoded drawings follow it.
+// The header of the heap block; the encoded drawings follow it. Every byte of it counts on a
+// long card, so the room for more drawings is not kept but follows from the size: a block
+// grows to a power of two and is exact once the row is done.
 struct RowDrawings::Block {
     QExplicitlySharedDataPointer<RowTexts> texts;
     std::unique_ptr<std::vector<RowDrawingKind>> objects;
-    int lastOrder = 0;
     int nextOrder = 0;
-    std::uint32_t size = 0;
-    std::uint32_t capacity = 0;
+    std::uint32_t size : 31 = 0;
+    std::uint32_t exact : 1 = 1;
 
     std::uint8_t* bytes() { return reinterpret_cast<std::uint8_t*>(this + 1); }
     const std::uint8_t* bytes() const { return reinterpret_cast<const std::uint8_t*>(this + 1); }
+    std::uint32_t capacity() const { return exact ? size : roomFor(size); }
 
+    static std::uint32_t roomFor(std::uint32_t size) { return std::bit_ceil(std::max(size, 16u)); }
     static Block* make(std::uint32_t capacity) {
-        auto* block = new (::operator new(sizeof(Block) + capacity)) Block;
-        block->capacity = capacity;
-        return block;
+        static_assert(sizeof(Block) <= 24);
+        return new (::operator new(sizeof(Block) + capacity)) Block;
     }
     static void free(Block* block) {
         if (block != nullptr) {
@@ -51,6 +54,13 @@ enum Tag : std::uint8_t {
 // Longer than any one drawing's encoding.
 constexpr int kMaxDrawingBytes = 96;
 
+// Pointers into the heap lie close together: one is kept as its distance from this, which
+// takes half its bytes or less and comes back exactly wherever it points.
+std::uintptr_t heapAnchor() {
+    static const auto anchor = std::uintptr_t(std::make_unique<char>().get());
+    return anchor;
+}
+
 class Writer {
 public:
     void number(std::uint64_t value) {
@@ -75,10 +85,7 @@ public:
         point(r.topLeft());
         size(r.width(), r.height());
     }
-    void pointer(const void* p) {
-        std::memcpy(bytes_ + size_, &p, sizeof p);
-        size_ += int(sizeof p);
-    }
+    void pointer(const void* p) { signedNumber(std::int64_t(std::uintptr_t(p) - heapAnchor())); }
     const std::uint8_t* data() const { return bytes_; }
     std::uint32_t count() const { return std::uint32_t(size_); }
 
@@ -117,10 +124,7 @@ public:
     }
     template <typename T>
     const T* pointer() {
-        const T* p = nullptr;
-        std::memcpy(&p, at_, sizeof p);
-        at_ += sizeof p;
-        return p;
+        return reinterpret_cast<const T*>(heapAnchor() + std::uint64_t(signedNumber()));
     }
 
 private:
@@ -138,7 +142,6 @@ RowDrawings::RowDrawings(const RowDrawings& other) {
     if (other.block_->objects) {
         block_->objects = std::make_unique<std::vector<RowDrawingKind>>(*other.block_->objects);
     }
-    block_->lastOrder = other.block_->lastOrder;
     block_->nextOrder = other.block_->nextOrder;
     block_->size = other.block_->size;
     std::memcpy(block_->bytes(), other.block_->bytes(), other.block_->size);
@@ -178,33 +181,35 @@ void RowDrawings::reserveOrders(int next) {
 }
 
 void RowDrawings::reserve(std::uint32_t size) {
-    if (block_ != nullptr && block_->capacity >= size) {
+    if (block_ != nullptr && block_->capacity() >= size) {
         return;
     }
     // Most rows take one drawing and are then done: the first block fits it exactly.
-    const std::uint32_t capacity =
-        block_ == nullptr ? size : std::max(size, block_->capacity + block_->capacity / 2);
-    Block* grown = Block::make(capacity);
-    if (block_ != nullptr) {
-        grown->texts = std::move(block_->texts);
-        grown->objects = std::move(block_->objects);
-        grown->lastOrder = block_->lastOrder;
-        grown->nextOrder = block_->nextOrder;
-        grown->size = block_->size;
-        std::memcpy(grown->bytes(), block_->bytes(), block_->size);
-        Block::free(block_);
+    if (block_ == nullptr) {
+        block_ = Block::make(size);
+        return;
     }
+    Block* grown = Block::make(Block::roomFor(size));
+    grown->texts = std::move(block_->texts);
+    grown->objects = std::move(block_->objects);
+    grown->nextOrder = block_->nextOrder;
+    grown->size = block_->size;
+    grown->exact = 0;
+    std::memcpy(grown->bytes(), block_->bytes(), block_->size);
+    Block::free(block_);
     block_ = grown;
 }
 
 void RowDrawings::appendBytes(const std::uint8_t* bytes, std::uint32_t count) {
-    reserve(block_ == nullptr ? count : block_->size + count);
+    const std::uint32_t size = block_ == nullptr ? count : block_->size + count;
+    reserve(size);
     std::memcpy(block_->bytes() + block_->size, bytes, count);
-    block_->size += count;
+    // An exact block only ever receives as much as it was made for.
+    block_->size = size;
 }
 
 void RowDrawings::shrink() {
-    if (block_ != nullptr && block_->capacity > block_->size) {
+    if (block_ != nullptr && !block_->exact) {
         RowDrawings exact(*this);
         *this = std::move(exact);
     }
@@ -228,7 +233,7 @@ void RowDrawings::append(const RowDrawing& drawing) {
         tag |= kClipRooted;
     }
     out.number(tag);
-    out.signedNumber(std::int64_t(drawing.order) - (block_ != nullptr ? block_->lastOrder : 0));
+    out.signedNumber(drawing.order);
     if ((tag & kAtOrigin) == 0) {
         out.point(drawing.at);
     }
@@ -257,7 +262,6 @@ void RowDrawings::append(const RowDrawing& drawing) {
         out.number(hasObjects ? block_->objects->size() : 0);
     }
     appendBytes(out.data(), out.count());
-    block_->lastOrder = drawing.order;
     if (drawing.order >= block_->nextOrder && drawing.order < std::numeric_limits<int>::max()) {
         block_->nextOrder = drawing.order + 1;
     }
@@ -279,12 +283,10 @@ std::vector<RowDrawing> RowDrawings::decoded() const {
     }
     Reader in(block_->bytes());
     const std::uint8_t* end = block_->bytes() + block_->size;
-    int order = 0;
     while (in.position() < end) {
         RowDrawing drawing;
         const std::uint8_t tag = in.byte();
-        order += in.integer();
-        drawing.order = order;
+        drawing.order = in.integer();
         drawing.traced = (tag & kTraced) != 0;
         if ((tag & kAtOrigin) == 0) {
             drawing.at = in.point();
@@ -322,7 +324,6 @@ std::vector<RowDrawing> RowDrawings::decoded() const {
 void RowDrawings::assign(const std::vector<RowDrawing>& drawings) {
     if (block_ != nullptr) {
         block_->size = 0;
-        block_->lastOrder = 0;
         block_->objects.reset();
     }
     for (const RowDrawing& drawing : drawings) {
