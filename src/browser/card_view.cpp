@@ -373,7 +373,8 @@ int CardView::addText(const QString& text, int flags) {
         return kStop;
     }
     const bool noWrap = (flags & kNoWrap) != 0;
-    const qsizetype kept = texts_->add(text);
+    const bool partialRedraw = live1_.first != -1 || live1_.last != -1;
+    const qsizetype kept = partialRedraw ? texts_->addOnce(text) : texts_->add(text);
     int position = 0;
     const int n = int(text.size());
     while (position < n) {

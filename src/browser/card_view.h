@@ -128,6 +128,8 @@ public:
     // Bytes held by the pictures of rows painted lately, and their budget.
     std::int64_t rowPictureBytes() const { return pictures_.bytes(); }
     std::int64_t rowPictureBudget() const { return pictures_.budget(); }
+    // Characters kept for the texts drawn on the rows.
+    qsizetype keptTextChars() const { return texts_->size(); }
 
 private:
     CardLine& cur() { return rows_[currentRow_]; }

@@ -1,5 +1,7 @@
 #include "browser/row_texts.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
 
 namespace {
@@ -25,6 +27,27 @@ qsizetype RowTexts::add(QStringView text) {
     const qsizetype position = last.start + last.used;
     last.used += size;
     return position;
+}
+
+qsizetype RowTexts::addOnce(QStringView text) {
+    const std::size_t hash = qHash(text);
+    const auto [first, last] = once_.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        if (run(it->second, text.size()) == text) {
+            return it->second;
+        }
+    }
+    const qsizetype position = add(text);
+    once_.emplace(hash, position);
+    return position;
+}
+
+qsizetype RowTexts::size() const {
+    qsizetype total = 0;
+    for (const Block& block : blocks_) {
+        total += block.used;
+    }
+    return total;
 }
 
 QStringView RowTexts::run(qsizetype start, qsizetype count) const {

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // The texts drawn on a card's rows, kept once for all of them: a row's text runs refer to it
@@ -19,6 +20,11 @@ public:
 
     // Keeps a copy of text and answers its position.
     qsizetype add(QStringView text);
+    // The same, but a text kept this way before is found again instead: a partial redraw
+    // lays the same few texts out on every focus move, and the store is not to grow with it.
+    qsizetype addOnce(QStringView text);
+    // The characters kept so far.
+    qsizetype size() const;
     // count characters from start, a run of one text that was added.
     QStringView run(qsizetype start, qsizetype count) const;
 
@@ -30,4 +36,5 @@ private:
         std::unique_ptr<char16_t[]> chars;
     };
     std::vector<Block> blocks_;
+    std::unordered_multimap<std::size_t, qsizetype> once_;  // by the text's hash
 };

@@ -162,4 +162,24 @@ TEST(RowTexts, KeepsLongAndShortTextsApart) {
     EXPECT_TRUE(texts.run(c + 3, 50).isEmpty());
 }
 
+TEST(RowTexts, KeepsTextsAddedOnceOnlyOnce) {
+    RowTexts texts;
+    const qsizetype plain = texts.add(u"again");
+    const qsizetype once = texts.addOnce(u"again");
+    EXPECT_NE(once, plain);
+    EXPECT_EQ(texts.addOnce(u"again"), once);
+    EXPECT_EQ(texts.addOnce(QString("again")), once);
+    const qsizetype other = texts.addOnce(u"again!");
+    EXPECT_NE(other, once);
+    EXPECT_EQ(texts.run(other, 6), u"again!");
+    EXPECT_EQ(texts.addOnce(u""), texts.addOnce(u""));
+    // Whatever the hashes, only equal texts share a place.
+    for (int i = 0; i < 1000; ++i) {
+        const QString text = QString::number(i);
+        const qsizetype at = texts.addOnce(text);
+        ASSERT_EQ(texts.run(at, text.size()), text);
+        ASSERT_EQ(texts.addOnce(text), at);
+    }
+}
+
 }  // namespace
