@@ -151,7 +151,8 @@ void CardLayout::layoutSelect(const xmlNode* select, int flags) {
         if (index >= 0) {
             if (full()) {
                 CardItem& item = state_.items[index];
-                item.onClick = env_.phone.store().getString("select.onclick");
+                item.actions = &env_.styles.withClick(
+                    *item.actions, env_.phone.store().getString("select.onclick"));
                 item.group = id;
                 groups[id].firstLine = item.firstLine;
                 groups[id].firstItem = index;
@@ -300,11 +301,7 @@ void CardLayout::layoutOption(const xmlNode* option, int group, int flags) {
     }
     if (!full()) {
         // Picking changes the option's look, and with it the actions of its style.
-        const ItemActions& actions = env_.styles.actions(prefix);
-        CardItem& item = state_.items[index];
-        item.onSelect = actions.onSelect;
-        item.onClick = actions.onClick;
-        item.onUnselect = actions.onUnselect;
+        state_.items[index].actions = &env_.styles.actions(prefix);
     }
     if (full()) {
         CardItem& item = state_.items[index];
@@ -351,7 +348,8 @@ void CardLayout::layoutOptgroup(const xmlNode* optgroup, int parent, int flags) 
         if (index >= 0) {
             if (full()) {
                 CardItem& item = state_.items[index];
-                item.onClick = env_.phone.store().getStyledString(":select:optgroup:onclick");
+                item.actions = &env_.styles.withClick(
+                    *item.actions, env_.phone.store().getStyledString(":select:optgroup:onclick"));
                 item.group = id;
                 for (const int owner : {id, groups[id].root}) {
                     if (groups[owner].firstItem < 0) {

@@ -393,12 +393,10 @@ int CardLayout::makeItem(ItemKind kind, const xmlNode* node, const QByteArray& p
     CardItem item;
     item.kind = kind;
     item.node = node;
-    item.onSelect = actions.onSelect;
-    item.onClick = actions.onClick;
-    item.onUnselect = actions.onUnselect;
+    item.actions = &actions;
     item.firstLine = view_.currentRow();
     item.lastLine = view_.currentRow();
-    item.startSnapshot = view_.current();
+    item.startSnapshot = view_.currentSnapshot();
     state_.addItem(std::move(item));
     const int index = int(state_.items.size()) - 1;
     if (inCell()) {
@@ -592,7 +590,8 @@ void CardLayout::layoutDo(const xmlNode* element, int flags) {
         return;
     }
     if (full()) {
-        state_.items[index].onClick = action;
+        CardItem& item = state_.items[index];
+        item.actions = &env_.styles.withClick(*item.actions, action);
     }
     const bool focused = decideDrawnFocused(index);
     if (drawing()) {

@@ -1,5 +1,6 @@
 #include "browser/card_line.h"
 
+#include "browser/row_texts.h"
 #include "browser/title_record.h"
 #include "config/font_record.h"
 #include "config/frame_record.h"
@@ -45,8 +46,9 @@ std::vector<QRect> outside(const QRect& rect, const QRect& cut) {
 void paintDrawing(QPainter& painter, const RowDrawing& drawing) {
     const QPoint at = drawing.at;
     if (const auto* text = std::get_if<RowText>(&drawing.what)) {
-        if (text->font != nullptr) {
-            text->font->drawText(painter, at.x(), at.y(), text->text.mid(text->start, text->count),
+        if (text->font != nullptr && text->texts != nullptr) {
+            text->font->drawText(painter, at.x(), at.y(),
+                                 text->texts->run(text->start, text->count).toString(),
                                  text->count);
         }
     } else if (const auto* box = std::get_if<std::shared_ptr<const RowPictureBox>>(&drawing.what)) {
@@ -79,6 +81,9 @@ void paintDrawing(QPainter& painter, const RowDrawing& drawing) {
 
 }  // namespace
 
+// A long card holds one per line of its text.
+static_assert(sizeof(CardLine) <= 64);
+
 void CardLine::changed() {
     version = nextVersion();
 }
@@ -100,10 +105,12 @@ void CardLine::shiftContent(int dx, int dy) {
     }
     ensureRaster(usedWidth + dx, height + dy);
     const QRect whole = pictureRect();
+    std::vector<RowDrawing> drawings = drawings_.decoded();
     for (RowDrawing& drawing : drawings) {
         drawing.moved += QPoint(dx, dy);
         drawing.clip = drawing.clip.translated(dx, dy) & whole;
     }
+    drawings_.assign(drawings);
     shiftedX += dx;
     shiftedY += dy;
     changed();
@@ -113,7 +120,7 @@ void CardLine::moveArea(const QRect& from, const QRect& emptied, int dx) {
     const QRect whole = pictureRect();
     std::vector<RowDrawing> kept;
     std::vector<RowDrawing> moved;
-    for (RowDrawing& drawing : drawings) {
+    for (const RowDrawing& drawing : drawings_.decoded()) {
         bool traced = drawing.traced;
         for (const QRect& part : outside(drawing.clip, emptied)) {
             RowDrawing piece = drawing;
@@ -132,57 +139,65 @@ void CardLine::moveArea(const QRect& from, const QRect& emptied, int dx) {
     }
     kept.insert(kept.end(), std::make_move_iterator(moved.begin()),
                 std::make_move_iterator(moved.end()));
-    drawings = std::move(kept);
+    drawings_.assign(kept);
     changed();
 }
 
 void CardLine::repeatArea(const QRect& from, int dx) {
     const QRect whole = pictureRect();
-    const size_t count = drawings.size();
+    const std::vector<RowDrawing> drawings = drawings_.decoded();
     draw(RowFill{from.translated(dx, 0) & whole, background});
-    for (size_t i = 0; i < count; ++i) {
-        RowDrawing piece = drawings[i];
+    for (RowDrawing piece : drawings) {
         piece.clip = (piece.clip & from).translated(dx, 0) & whole;
         if (piece.clip.isEmpty()) {
             continue;
         }
         piece.moved += QPoint(dx, 0);
         piece.traced = false;
-        drawings.push_back(std::move(piece));
+        drawings_.append(piece);
     }
     changed();
 }
 
 void CardLine::draw(RowDrawingKind what, QPoint at) {
-    const int order = nextOrder++;
+    draw(std::move(what), at, pictureRect());
+}
+
+void CardLine::draw(RowDrawingKind what, QPoint at, const QRect& within) {
+    const int order = nextOrder();
     const bool traced = !std::holds_alternative<RowFill>(what);
-    drawings.push_back(RowDrawing{std::move(what), at, QPoint(), pictureRect(), order, traced});
+    drawings_.append(
+        RowDrawing{std::move(what), at, QPoint(), pictureRect() & within, order, traced});
     changed();
 }
 
 void CardLine::drawFrameOver(const QImage& picture, QPoint at) {
     const QRect place(at, picture.size());
+    std::vector<RowDrawing> drawings = drawings_.decoded();
     std::erase_if(drawings, [&place](const RowDrawing& drawing) {
         const auto* over = std::get_if<RowFrameOver>(&drawing.what);
         return over != nullptr && QRect(over->at, over->picture.size()) == place;
     });
-    draw(RowFrameOver{picture, at});
-    drawings.back().traced = false;
+    drawings.push_back(RowDrawing{RowFrameOver{picture, at}, QPoint(), QPoint(), pictureRect(),
+                                  nextOrder(), false});
+    drawings_.assign(drawings);
+    changed();
 }
 
 void CardLine::copyIn(const CardLine& from, QPoint at, const QRect& clip) {
     const QRect area = clip & pictureRect();
-    for (const RowDrawing& drawing : from.drawings) {
+    const int firstOrder = nextOrder();
+    for (const RowDrawing& drawing : from.drawings_.decoded()) {
         RowDrawing piece = drawing;
         piece.moved += at;
         piece.clip = drawing.clip.translated(at) & area;
         // The cell's drawings keep their order among themselves, after what the row holds.
-        piece.order = nextOrder + drawing.order;
+        piece.order = firstOrder + drawing.order;
         if (!piece.clip.isEmpty() || piece.traced) {
-            drawings.push_back(std::move(piece));
+            drawings_.append(piece);
         }
     }
-    nextOrder += from.nextOrder;
+    drawings_.reserveOrders(firstOrder + from.nextOrder());
     changed();
 }
 
@@ -191,7 +206,7 @@ QImage CardLine::paintPicture(int x, int width) const {
     picture.fill(skinColor(background));
     QPainter painter(&picture);
     const QRect area = picture.rect();
-    for (const RowDrawing& drawing : drawings) {
+    for (const RowDrawing& drawing : drawings_.decoded()) {
         const QRect clip = drawing.clip.translated(-x, 0) & area;
         if (clip.isEmpty()) {
             continue;
@@ -206,6 +221,7 @@ QImage CardLine::paintPicture(int x, int width) const {
 }
 
 QString CardLine::trace() const {
+    const std::vector<RowDrawing> drawings = drawings_.decoded();
     std::vector<const RowDrawing*> traced;
     for (const RowDrawing& drawing : drawings) {
         if (drawing.traced) {
@@ -217,7 +233,9 @@ QString CardLine::trace() const {
     QString out;
     for (const RowDrawing* drawing : traced) {
         if (const auto* text = std::get_if<RowText>(&drawing->what)) {
-            out += QStringView(text->text).mid(text->start, text->count);
+            if (text->texts != nullptr) {
+                out += text->texts->run(text->start, text->count);
+            }
         } else if (const auto* box =
                        std::get_if<std::shared_ptr<const RowPictureBox>>(&drawing->what)) {
             out += QString("[img %1x%2]").arg((*box)->size.width()).arg((*box)->size.height());

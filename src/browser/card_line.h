@@ -1,62 +1,15 @@
 #pragma once
 
-#include "config/style_values.h"
+#include "browser/row_drawings.h"
 
 #include <QImage>
-#include <QPoint>
 #include <QRect>
-#include <QSize>
 #include <QString>
 
 #include <cstdint>
-#include <memory>
-#include <variant>
 #include <vector>
 
-class FontRecord;
-class FrameRecord;
-class PictureOrText;
 class QPainter;
-class TitleRecord;
-
-// What the layout drew on a row. Rows keep these instead of pixels, so that a card costs
-// memory in proportion to its text while only the rows shown are ever painted.
-struct RowText {
-    QString text;  // shared with the other runs of the same text
-    int start = 0;
-    int count = 0;
-    const FontRecord* font = nullptr;  // owned by the layout's style cache
-};
-// A picture in its box of margins and border; drawn at the size the layout chose.
-struct RowPictureBox {
-    QImage picture;  // converted for the device, shared by every place showing it
-    QSize size;
-    QRect box;  // the bordered rectangle; the picture sits inside the border
-    LineRecord border;
-    int fill = 0;
-};
-// An animation frame drawn over a placed picture, replacing what was there.
-struct RowFrameOver {
-    QImage picture;
-    QPoint at;
-};
-struct RowFill {
-    QRect area;
-    int colour = 0;
-};
-using RowDrawingKind =
-    std::variant<RowText, std::shared_ptr<const RowPictureBox>, std::shared_ptr<const FrameRecord>,
-                 std::shared_ptr<const TitleRecord>, RowFrameOver, RowFill,
-                 std::shared_ptr<const PictureOrText>>;
-
-struct RowDrawing {
-    RowDrawingKind what;
-    QPoint at;           // where it was drawn, before any later move of the content
-    QPoint moved;        // how far the content moved since (alignment, hanging objects, pages)
-    QRect clip;          // what of it stays visible, in row coordinates after the moves
-    int order = 0;       // in the order of drawing; copies made by moves share it
-    bool traced = true;  // false on the copies, so that the row's trace names it once
-};
 
 // One row of a card: what was drawn on it and its metrics. Its picture is painted on demand
 // (paintPicture) from the drawings in their order, clipped and moved as the content was.
@@ -67,12 +20,9 @@ struct CardLine {
     int top = 0;                       // in card coordinates, set by finishing the layout
     int usedWidth = 0;                 // right edge of the content
     int height = 0;
-    int objectTop = 0;  // the last object placed, inside the row
-    int objectHeight = 0;
     int background = 0;
     std::uint8_t hAlign = 0;  // kAlignLeft, kAlignCenter or kAlignRight; 0 for the default
     std::uint8_t vAlign = 0;  // kAlignBottom, kAlignMiddle or kAlignTop, for the next object
-    int penX = 0;
     // How far the content moved after it was drawn (alignment, objects hanging above the row),
     // so that a picture redrawn in place can follow it.
     int shiftedX = 0;
@@ -80,11 +30,9 @@ struct CardLine {
     // The picture's size: it grows in steps of 64 x 16 pixels to cover what was drawn.
     int pictureWidth = 0;
     int pictureHeight = 0;
-    int nextOrder = 0;  // the order of the next drawing
     // Changes with every change of the picture; a copy of the row keeps it, and equal
     // versions mean equal pictures.
     std::uint64_t version = 0;
-    std::vector<RowDrawing> drawings;
 
     bool isEmpty() const { return usedWidth == 0 && height == 0; }
     QRect pictureRect() const { return QRect(0, 0, pictureWidth, pictureHeight); }
@@ -99,6 +47,8 @@ struct CardLine {
     // Repeats what lies in from at dx pixels to the right, over an area emptied first.
     void repeatArea(const QRect& from, int dx);
     void draw(RowDrawingKind what, QPoint at = {});
+    // Draws what is visible of it inside within only.
+    void draw(RowDrawingKind what, QPoint at, const QRect& within);
     // Draws an animation frame over a placed picture; the previous frame there is dropped.
     void drawFrameOver(const QImage& picture, QPoint at);
     // Draws what another row holds with its top-left corner at at, inside clip (this row's
@@ -109,9 +59,31 @@ struct CardLine {
     QImage paintPicture(int x, int width) const;
     // What was placed on the row, as text ("[img 8x8]" for objects), for layout dumps.
     QString trace() const;
+    // The order of the next drawing.
+    int nextOrder() const { return drawings_.nextOrder(); }
+    // What was drawn, in the order kept.
+    std::vector<RowDrawing> drawings() const { return drawings_.decoded(); }
+    // Gives back the room kept for more drawings, when the layout moves on to the next row.
+    void settle() { drawings_.shrink(); }
 
 private:
     void changed();
+
+    RowDrawings drawings_;
+};
+
+// Where the layout goes on drawing on the row it is filling; a finished row needs none of it.
+struct RowPen {
+    int penX = 0;
+    int objectTop = 0;  // the last object placed, inside the row
+    int objectHeight = 0;
+};
+
+// A row as it was at some point of its layout, with the pen there: a partial redraw goes on
+// from it.
+struct RowSnapshot {
+    CardLine line;
+    RowPen pen;
 };
 
 // A row never grows wider than this: content past it is dropped rather than allocating

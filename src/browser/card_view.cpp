@@ -66,6 +66,7 @@ CardView::CardView(const CardView& card, int width, int background, int maxRows)
       background_(background),
       spaceBetweenStrings_(card.spaceBetweenStrings_),
       spaceAfterBreak_(card.spaceAfterBreak_),
+      texts_(card.texts_),
       maxRows_(std::max(1, maxRows)) {
     view_ = QRect(QPoint(0, 0), screen_);
     startRows();
@@ -100,6 +101,8 @@ CardLine CardView::newRowAfter(const CardLine& previous) const {
 
 void CardView::resetRows() {
     releaseInBackground(std::exchange(rows_, {}));
+    // The rows left behind keep the old texts as long as they need them.
+    texts_.reset(new RowTexts);
     pictures_.clear();
     cardTitle_.setTitleText(QString());
     titled_ = false;
@@ -119,6 +122,7 @@ void CardView::startRows() {
     first.ensureRaster(first.widthLimit, 16);
     rows_.push_back(std::move(first));
     currentRow_ = 0;
+    pen_ = RowPen{};
     live1_ = RowRange{};
     live2_ = RowRange{};
     marqueeRow_ = -1;
@@ -182,7 +186,7 @@ int CardView::addLineSpace(int pixels) {
     return currentRow_;
 }
 
-void CardView::alignRow(CardLine& line) const {
+void CardView::alignRow(CardLine& line) {
     if (line.isEmpty() || line.hAlign <= kAlignLeft) {
         return;
     }
@@ -198,15 +202,15 @@ void CardView::alignRow(CardLine& line) const {
     }
     line.shiftContent(shift, 0);
     line.usedWidth += shift;
-    line.penX += shift;
+    pen_.penX += shift;
 }
 
 int CardView::pageEnd(const CardLine& line) const {
     const int width = std::max(1, line.widthLimit);
-    return width * (line.penX / width + 1);
+    return width * (pen_.penX / width + 1);
 }
 
-void CardView::finishWideRow(CardLine& line) const {
+void CardView::finishWideRow(CardLine& line) {
     const int width = std::max(1, line.widthLimit);
     if (noWrapType_ != NoWrapType::Framed && noWrapType_ != NoWrapType::PageByPage) {
         return;
@@ -231,7 +235,7 @@ void CardView::finishWideRow(CardLine& line) const {
                       QRect(pageStart, 0, width, line.pictureHeight), shift);
     }
     line.usedWidth = std::min(end, kMaxRowWidth);
-    line.penX = line.usedWidth;
+    pen_.penX = line.usedWidth;
 }
 
 int CardView::lineBreak(BreakSpacing spacing) {
@@ -250,6 +254,7 @@ int CardView::lineBreak(BreakSpacing spacing) {
             }
         }
     }
+    line.settle();
     const FontRecord* font = line.font;
     if (currentRow_ + 1 == rowCount() && rowCount() >= maxRows_) {
         return kStop;
@@ -259,6 +264,7 @@ int CardView::lineBreak(BreakSpacing spacing) {
         rows_.push_back(std::move(next));
     } else if (!isLineLive(currentRow_ + 1)) {
         ++currentRow_;
+        pen_ = RowPen{};
         cur().font = font;
         return kStop;
     } else {
@@ -266,6 +272,7 @@ int CardView::lineBreak(BreakSpacing spacing) {
         rows_[currentRow_ + 1] = std::move(next);
     }
     ++currentRow_;
+    pen_ = RowPen{};
     return currentRow_;
 }
 
@@ -273,13 +280,13 @@ int CardView::objectRowY(CardLine& line, int height) {
     int y = 0;
     switch (line.vAlign) {
         case kAlignBottom:
-            y = line.objectTop + line.objectHeight - height;
+            y = pen_.objectTop + pen_.objectHeight - height;
             break;
         case kAlignMiddle:
-            y = (line.objectHeight - height) / 2 + line.objectTop;
+            y = (pen_.objectHeight - height) / 2 + pen_.objectTop;
             break;
         case kAlignTop:
-            y = line.objectTop;
+            y = pen_.objectTop;
             break;
         default:
             break;
@@ -290,8 +297,8 @@ int CardView::objectRowY(CardLine& line, int height) {
         y = 0;
     }
     line.height = std::clamp(std::max(line.height, y + height), 0, kMaxRowHeight);
-    line.objectTop = y;
-    line.objectHeight = height;
+    pen_.objectTop = y;
+    pen_.objectHeight = height;
     line.ensureRaster(line.usedWidth, line.height);
     return y;
 }
@@ -336,28 +343,28 @@ int CardView::fitCount(const QString& text, int start, const FontRecord& font, i
     return i;
 }
 
-int CardView::drawTextRun(const QString& text, int start, int count, int width,
+int CardView::drawTextRun(const QString& text, qsizetype kept, int start, int count, int width,
                           const FontRecord& font) {
     CardLine& line = cur();
-    if (count <= 0 || line.penX >= kMaxRowWidth) {
+    if (count <= 0 || pen_.penX >= kMaxRowWidth) {
         return currentRow_;
     }
-    if (width < 0 || line.penX + width >= kMaxRowWidth) {
+    if (width < 0 || pen_.penX + width >= kMaxRowWidth) {
         // Nothing past the widest row is kept, so nothing past it is measured or drawn.
         const GlyphAdvances& advances = font.advances();
         width = font.margin().left + font.margin().right;
         int drawn = 0;
-        while (drawn < count && line.penX + width < kMaxRowWidth) {
+        while (drawn < count && pen_.penX + width < kMaxRowWidth) {
             width += advances.of(text[start + drawn]);
             ++drawn;
         }
         count = drawn;
     }
     const int y = objectRowY(line, font.height());
-    line.ensureRaster(line.penX + width, line.height);
-    line.draw(RowText{text, start, count, &font}, QPoint(line.penX, y));
-    line.penX = std::min(line.penX + width, kMaxRowWidth);
-    line.usedWidth = std::max(line.usedWidth, line.penX);
+    line.ensureRaster(pen_.penX + width, line.height);
+    line.draw(RowText{texts_.data(), kept + start, count, &font}, QPoint(pen_.penX, y));
+    pen_.penX = std::min(pen_.penX + width, kMaxRowWidth);
+    line.usedWidth = std::max(line.usedWidth, pen_.penX);
     return currentRow_;
 }
 
@@ -366,20 +373,22 @@ int CardView::addText(const QString& text, int flags) {
         return kStop;
     }
     const bool noWrap = (flags & kNoWrap) != 0;
+    const bool partialRedraw = live1_.first != -1 || live1_.last != -1;
+    const qsizetype kept = partialRedraw ? texts_->addOnce(text) : texts_->add(text);
     int position = 0;
     const int n = int(text.size());
     while (position < n) {
         CardLine& line = cur();
         const FontRecord& font = line.font != nullptr ? *line.font : defaultFont_;
         if (noWrap && (noWrapType_ == NoWrapType::HScroll || noWrapType_ == NoWrapType::Running)) {
-            return drawTextRun(text, position, n - position, -1, font);
+            return drawTextRun(text, kept, position, n - position, -1, font);
         }
         const int width = std::max(1, line.widthLimit);
         const int limit = noWrap ? pageEnd(line) : width;
-        const bool hasContent = noWrap ? line.penX % width != 0 : !line.isEmpty();
+        const bool hasContent = noWrap ? pen_.penX % width != 0 : !line.isEmpty();
         int runWidth = 0;
-        const int count = fitCount(text, position, font, line.penX, limit, hasContent, &runWidth);
-        drawTextRun(text, position, count, runWidth, font);
+        const int count = fitCount(text, position, font, pen_.penX, limit, hasContent, &runWidth);
+        drawTextRun(text, kept, position, count, runWidth, font);
         position += count;
         if (position >= n) {
             break;
@@ -387,7 +396,7 @@ int CardView::addText(const QString& text, int flags) {
         if (noWrap) {
             // The rest starts on the next page of the same row.
             finishWideRow(line);
-            if (line.penX >= kMaxRowWidth || line.penX % width != 0) {
+            if (pen_.penX >= kMaxRowWidth || pen_.penX % width != 0) {
                 break;
             }
             continue;
@@ -409,20 +418,20 @@ int CardView::placeObject(int width, int height, int flags, int* x, int* y) {
     CardLine* line = &cur();
     const int rowWidth = std::max(1, line->widthLimit);
     if ((flags & kNoWrap) != 0) {
-        if (pageEnd(*line) - line->penX < width && line->penX % rowWidth != 0) {
+        if (pageEnd(*line) - pen_.penX < width && pen_.penX % rowWidth != 0) {
             finishWideRow(*line);
         }
-    } else if (!line->isEmpty() && std::max(0, rowWidth - line->penX) < width) {
+    } else if (!line->isEmpty() && std::max(0, rowWidth - pen_.penX) < width) {
         if (lineBreak(BreakSpacing::BetweenStrings) == kStop) {
             return kStop;
         }
         line = &cur();
     }
     *y = objectRowY(*line, height);
-    *x = line->penX;
-    line->ensureRaster(line->penX + width, line->height);
-    line->penX = std::min(line->penX + width, kMaxRowWidth);
-    line->usedWidth = std::max(line->usedWidth, line->penX);
+    *x = pen_.penX;
+    line->ensureRaster(pen_.penX + width, line->height);
+    pen_.penX = std::min(pen_.penX + width, kMaxRowWidth);
+    line->usedWidth = std::max(line->usedWidth, pen_.penX);
     return currentRow_;
 }
 
@@ -471,9 +480,9 @@ int CardView::placeTitleRow(const TitleRecord& title) {
     const int width = view_.width();
     line.height = std::max(line.height, title.offset() + title.height());
     line.ensureRaster(width, line.height);
-    line.draw(std::make_shared<const TitleRecord>(title));
-    line.drawings.back().clip &= QRect(0, 0, width, line.height);
-    line.penX = width;
+    line.draw(std::make_shared<const TitleRecord>(title), QPoint(),
+              QRect(0, 0, width, line.height));
+    pen_.penX = width;
     line.usedWidth = width;
     return lineBreak(BreakSpacing::None);
 }
@@ -503,15 +512,21 @@ int CardView::setTitle(const QString& text) {
     return currentRow_;
 }
 
-int CardView::restoreLine(int row, const CardLine* snapshot) {
+RowSnapshot CardView::currentSnapshot() const {
+    return RowSnapshot{current(), pen_};
+}
+
+int CardView::restoreLine(int row, const RowSnapshot* snapshot) {
     if (row < 0 || row >= rowCount()) {
         return kStop;
     }
     const int top = rows_[row].top;
     if (snapshot != nullptr) {
-        rows_[row] = *snapshot;
+        rows_[row] = snapshot->line;
+        pen_ = snapshot->pen;
     } else {
         rows_[row] = newRowAfter(row > 0 ? rows_[row - 1] : rows_[row]);
+        pen_ = RowPen{};
     }
     rows_[row].top = top;
     currentRow_ = row;
@@ -742,7 +757,9 @@ void CardView::addTrailer(int row, int gapWidth, int gapColour) {
     line.draw(RowFill{QRect(start, 0, gapWidth, line.height), gapColour});
     line.repeatArea(QRect(0, 0, copyWidth, line.height), start + gapWidth);
     line.usedWidth = start + gapWidth + copyWidth;
-    line.penX = line.usedWidth;
+    if (row == currentRow_) {
+        pen_.penX = line.usedWidth;
+    }
 }
 
 void CardView::redrawPicture(int row, const QRect& place, const QImage& picture) {

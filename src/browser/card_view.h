@@ -3,6 +3,7 @@
 #include "browser/card_line.h"
 #include "browser/layout_flags.h"
 #include "browser/row_picture_cache.h"
+#include "browser/row_texts.h"
 #include "browser/title_record.h"
 #include "config/font_record.h"
 #include "config/picture_or_text.h"
@@ -10,6 +11,7 @@
 #include "config/style_values.h"
 #include "images/display_conversion.h"
 
+#include <QExplicitlySharedDataPointer>
 #include <QRect>
 #include <QSize>
 
@@ -68,7 +70,8 @@ public:
     bool isLineVisible(int row) const;
     bool isLineLive(int row) const;
     // Makes row current and replaces it by a copy of snapshot, or an empty row for none.
-    int restoreLine(int row, const CardLine* snapshot);
+    int restoreLine(int row, const RowSnapshot* snapshot);
+    RowSnapshot currentSnapshot() const;
     void resetRows();
     // Row tops and scroll ranges; repaints.
     void finishLayout();
@@ -125,21 +128,25 @@ public:
     // Bytes held by the pictures of rows painted lately, and their budget.
     std::int64_t rowPictureBytes() const { return pictures_.bytes(); }
     std::int64_t rowPictureBudget() const { return pictures_.budget(); }
+    // Characters kept for the texts drawn on the rows.
+    qsizetype keptTextChars() const { return texts_->size(); }
 
 private:
     CardLine& cur() { return rows_[currentRow_]; }
     CardLine newRowAfter(const CardLine& previous) const;
     void updateGeometry();
     void startRows();
-    void alignRow(CardLine& line) const;
-    void finishWideRow(CardLine& line) const;
+    void alignRow(CardLine& line);
+    void finishWideRow(CardLine& line);
     int pageEnd(const CardLine& line) const;
     // How many characters of text from start fit before limit; cut allows cutting a word.
     // width receives theirs, margins included.
     int fitCount(const QString& text, int start, const FontRecord& font, int penX, int limit,
                  bool rowHasContent, int* width) const;
-    // Draws count characters of text from start, width pixels wide (margins included).
-    int drawTextRun(const QString& text, int start, int count, int width, const FontRecord& font);
+    // Draws count characters of text from start, width pixels wide (margins included); the
+    // text is kept in the store at kept.
+    int drawTextRun(const QString& text, qsizetype kept, int start, int count, int width,
+                    const FontRecord& font);
     // The general rule for an object of width x height; returns the x where it goes and sets
     // y, or kStop.
     int placeObject(int width, int height, int flags, int* x, int* y);
@@ -165,9 +172,12 @@ private:
     bool spaceAfterBreak_ = false;
     NoWrapType noWrapType_ = NoWrapType::None;
 
+    // Shared with the views of table cells, whose rows become part of this view's rows.
+    QExplicitlySharedDataPointer<RowTexts> texts_;
     std::vector<CardLine> rows_;
     int maxRows_ = std::numeric_limits<int>::max();
     int currentRow_ = 0;
+    RowPen pen_;
     RowRange live1_;
     RowRange live2_;
     QRect view_;

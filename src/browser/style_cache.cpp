@@ -55,8 +55,20 @@ const ItemActions& StyleCache::actions(const QByteArray& prefix) {
     return it->second;
 }
 
+const ItemActions& StyleCache::withClick(const ItemActions& base, const QString& onClick) {
+    auto it = clickActions_.find({&base, onClick});
+    if (it == clickActions_.end()) {
+        it = clickActions_
+                 .emplace(std::pair(&base, onClick),
+                          ItemActions{base.onSelect, onClick, base.onUnselect})
+                 .first;
+    }
+    return it->second;
+}
+
 void StyleCache::clear() {
     fonts_.clear();
     frames_.clear();
     actions_.clear();
+    clickActions_.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/card_item.h"
 #include "config/font_record.h"
 #include "config/frame_record.h"
 
@@ -10,13 +11,6 @@
 #include <memory>
 
 class PhoneConfig;
-
-// The three action texts of an item style.
-struct ItemActions {
-    QString onSelect;
-    QString onClick;
-    QString onUnselect;
-};
 
 // Style records of the current device read once per card and kept while its rows refer to
 // them: reading a record costs several styled lookups, and a long card asks for the same few
@@ -29,7 +23,10 @@ public:
     // clear().
     const FontRecord* font(const QByteArray& prefix, const FontRecord* parent);
     const FrameRecord& frame(const QByteArray& prefix);
+    // Entries stay in place until clear().
     const ItemActions& actions(const QByteArray& prefix);
+    // base with another click action: a do element's task, a select's list.
+    const ItemActions& withClick(const ItemActions& base, const QString& onClick);
     void clear();
 
 private:
@@ -37,4 +34,5 @@ private:
     std::map<std::pair<QByteArray, const FontRecord*>, std::unique_ptr<FontRecord>> fonts_;
     std::map<QByteArray, FrameRecord> frames_;
     std::map<QByteArray, ItemActions> actions_;
+    std::map<std::pair<const ItemActions*, QString>, ItemActions> clickActions_;
 };

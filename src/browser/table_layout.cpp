@@ -314,9 +314,10 @@ void CardLayout::placeCells(const WmlTable& table, std::vector<TableCell>& cells
                 moved.emplace_back(image, QPoint(x + margin.left, at.y() + margin.top + top));
             }
             if (cells[c].cut && more->kind() != PictureOrText::Kind::None) {
-                line.draw(more, QPoint(x + margin.left + columnWidth - more->width(),
-                                       at.y() + margin.top));
-                line.drawings.back().clip &= area;
+                line.draw(
+                    more,
+                    QPoint(x + margin.left + columnWidth - more->width(), at.y() + margin.top),
+                    area);
             }
             x += cellWidth;
         }

@@ -344,20 +344,20 @@ void WmlBrowser::focusNext() {
     const int focused = state_.focusedItem;
     if (focused + 1 < int(items.size()) && view.isLineVisible(items[focused + 1].firstLine)) {
         if (view.isLineVisible(items[focused].lastLine)) {
-            runAction(items[focused].onUnselect);
+            runAction(items[focused].onUnselect());
         }
         state_.focusedItem = focused + 1;
-        runAction(items[focused + 1].onSelect);
+        runAction(items[focused + 1].onSelect());
         redrawItems(focused, focused + 1);
         return;
     }
     const bool wasFocused = items[focused].drawnFocused;
     view.scrollDown();
     if (!view.isLineVisible(items[focused].lastLine) && wasFocused) {
-        runAction(items[focused].onUnselect);
+        runAction(items[focused].onUnselect());
     }
     if (view.isLineVisible(items[focused].firstLine) && !wasFocused) {
-        runAction(items[focused].onSelect);
+        runAction(items[focused].onSelect());
     }
     redrawItems(focused, -1);
 }
@@ -372,20 +372,20 @@ void WmlBrowser::focusPrevious() {
     const int focused = state_.focusedItem;
     if (focused > 0 && view.isLineVisible(items[focused - 1].lastLine)) {
         if (view.isLineVisible(items[focused].firstLine)) {
-            runAction(items[focused].onUnselect);
+            runAction(items[focused].onUnselect());
         }
         state_.focusedItem = focused - 1;
-        runAction(items[focused - 1].onSelect);
+        runAction(items[focused - 1].onSelect());
         redrawItems(focused - 1, focused);
         return;
     }
     const bool wasFocused = items[focused].drawnFocused;
     view.scrollUp();
     if (!view.isLineVisible(items[focused].firstLine) && wasFocused) {
-        runAction(items[focused].onUnselect);
+        runAction(items[focused].onUnselect());
     }
     if (view.isLineVisible(items[focused].firstLine) && !wasFocused) {
-        runAction(items[focused].onSelect);
+        runAction(items[focused].onSelect());
     }
     redrawItems(focused, -1);
 }
@@ -394,7 +394,7 @@ void WmlBrowser::activateFocused() {
     const auto& items = state_.items;
     const int focused = state_.focusedItem;
     if (focused < int(items.size()) && items[focused].drawnFocused) {
-        runAction(items[focused].onClick);
+        runAction(items[focused].onClick());
     }
 }
 
@@ -446,7 +446,7 @@ void WmlBrowser::onChar(int code, bool fromKeyboard) {
         !(state_.fields[size_t(field)]->style.mode & InputFieldStyle::kActivateOnCharacter)) {
         return;
     }
-    runAction(QString(state_.items[focused].onClick));
+    runAction(state_.items[focused].onClick());
     if (state_.editingItem >= 0) {
         typeIntoField(code, fromKeyboard);
     }
@@ -473,7 +473,7 @@ void WmlBrowser::redisplayCard() {
     CardView& view = cardView();
     auto& items = state_.items;
     if (hadItems && !items.empty() && items[0].drawnFocused) {
-        runAction(items[0].onUnselect);
+        runAction(items[0].onUnselect());
     }
     if (anchorRow >= 0 && anchorRow < view.rowCount()) {
         view.scrollTo(hPos, view.row(anchorRow).top - anchorDistance);
@@ -484,7 +484,7 @@ void WmlBrowser::redisplayCard() {
         state_.focusedItem = std::min(focused, int(items.size()) - 1);
         const CardItem& item = items[state_.focusedItem];
         if (view.isLineVisible(item.firstLine) || view.isLineVisible(item.lastLine)) {
-            runAction(item.onSelect);
+            runAction(item.onSelect());
         }
         redrawItems(0, state_.focusedItem);
     }

@@ -140,7 +140,7 @@ void WmlBrowser::pickOption(int index) {
         runAction(pickAction);
         return;
     }
-    const QString onUnselect = item.onUnselect;
+    const QString onUnselect = item.onUnselect();
     runAction(onUnselect);
     if (changed.size() <= 2 && optionLooksKeepTheirSize(changed)) {
         std::sort(changed.begin(), changed.end());
@@ -149,7 +149,7 @@ void WmlBrowser::pickOption(int index) {
         relayoutCard();
     }
     if (state_.focusedItem < int(state_.items.size())) {
-        runAction(QString(state_.items[size_t(state_.focusedItem)].onSelect));
+        runAction(state_.items[size_t(state_.focusedItem)].onSelect());
     }
 }
 
@@ -196,7 +196,7 @@ void WmlBrowser::updateFocused() {
     }
     relayoutCard();
     if (state_.focusedItem < int(state_.items.size())) {
-        runAction(QString(state_.items[size_t(state_.focusedItem)].onSelect));
+        runAction(state_.items[size_t(state_.focusedItem)].onSelect());
     }
 }
 
@@ -264,7 +264,7 @@ void WmlBrowser::endInlineEdit() {
     }
     relayoutCard();
     if (index >= 0 && index < int(state_.items.size())) {
-        runAction(QString(state_.items[size_t(index)].onSelect));
+        runAction(state_.items[size_t(index)].onSelect());
     }
 }
 
@@ -326,8 +326,8 @@ bool WmlBrowser::accessKey(int code) {
     // Nothing is laid out again here: the click normally leaves the card. The actions are
     // copied before they run, since one may replace the card's items.
     const int matched = int(match - items.begin());
-    const QString onSelect = match->onSelect;
-    const QString onClick = match->onClick;
+    const QString onSelect = match->onSelect();
+    const QString onClick = match->onClick();
     // The link's own task is the one its click runs, not that of the link focused before.
     if (const xmlNode* link = enclosingLink(match->node)) {
         state_.pendingTask = linkTask(link, context_);
@@ -335,7 +335,7 @@ bool WmlBrowser::accessKey(int code) {
     const int focused = state_.focusedItem;
     if (focused < int(items.size()) && state_.items[focused].drawnFocused) {
         state_.items[focused].drawnFocused = false;
-        runAction(QString(state_.items[focused].onUnselect));
+        runAction(state_.items[focused].onUnselect());
     }
     if (matched < int(state_.items.size())) {
         state_.focusedItem = matched;
@@ -367,8 +367,8 @@ int WmlBrowser::itemAt(QPoint point) const {
     for (int i = 0; i < int(state_.items.size()); ++i) {
         const CardItem& item = state_.items[size_t(i)];
         if (item.firstLine == row) {
-            const int start =
-                item.startSnapshot.penX + view.row(row).shiftedX - item.startSnapshot.shiftedX;
+            const int start = item.startSnapshot.pen.penX + view.row(row).shiftedX -
+                              item.startSnapshot.line.shiftedX;
             if (start <= x && start >= foundX) {
                 found = i;
                 foundX = start;
@@ -384,13 +384,13 @@ void WmlBrowser::moveFocusTo(int index) {
     const int focused = state_.focusedItem;
     auto& items = state_.items;
     if (focused < int(items.size()) && items[size_t(focused)].drawnFocused) {
-        runAction(QString(items[size_t(focused)].onUnselect));
+        runAction(items[size_t(focused)].onUnselect());
     }
     if (index >= int(state_.items.size())) {
         return;
     }
     state_.focusedItem = index;
-    runAction(QString(state_.items[size_t(index)].onSelect));
+    runAction(state_.items[size_t(index)].onSelect());
     redrawItems(std::min(focused, index), std::max(focused, index));
 }
 

@@ -69,6 +69,30 @@ TEST(CardMemory, RowPicturesStayWithinTheirBudgetOnAVeryLongCard) {
     }
 }
 
+TEST(CardMemory, FocusMovesDoNotKeepTheirTextsAgainAndAgain) {
+    const QByteArray deck = oneCardDeck(
+        "<p>" + repeated("<a href=\"#c\">link</a> and the words after it ", 6) + "</p>");
+    for (int device = 0; device < 3; ++device) {
+        BrowserFixture f(device);
+        ASSERT_TRUE(f.show(deck)) << device;
+        const CardView& view = f.browser->cardView();
+        const auto roundTrip = [&f] {
+            for (int i = 0; i < 5; ++i) {
+                f.browser->focusNext();
+            }
+            for (int i = 0; i < 5; ++i) {
+                f.browser->focusPrevious();
+            }
+        };
+        // Every focus move lays the texts of two links' rows out again.
+        const qsizetype shown = view.keptTextChars();
+        for (int i = 0; i < 20; ++i) {
+            roundTrip();
+        }
+        EXPECT_EQ(view.keptTextChars(), shown) << device;
+    }
+}
+
 TEST(CardMemory, OneResourceIsDecodedOnceForEveryElementShowingIt) {
     BrowserFixture f(1);
     f.resources.add("anim.gif", "image/gif", gif(64, 48, 8));

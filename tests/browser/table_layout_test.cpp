@@ -1,5 +1,6 @@
 // WML tables on the card: the grid, the column widths, alignment, cut and wrapped cells, the
 // narrow mode, focusable rows, the text form in step with the screen, and hostile tables.
+#include "browser/row_texts.h"
 #include "browser_fixture.h"
 #include "config/font_record.h"
 #include "markup/tree_access.h"
@@ -51,9 +52,9 @@ struct TextRun {
 
 std::vector<TextRun> textRuns(const CardLine& row) {
     std::vector<TextRun> runs;
-    for (const RowDrawing& drawing : row.drawings) {
+    for (const RowDrawing& drawing : row.drawings()) {
         if (const auto* text = std::get_if<RowText>(&drawing.what)) {
-            const QString part = text->text.mid(text->start, text->count);
+            const QString part = text->texts->run(text->start, text->count).toString();
             runs.push_back(TextRun{part, drawing.at.x() + drawing.moved.x(),
                                    text->font->textWidth(part, int(part.size()))});
         }

@@ -42,7 +42,7 @@ protected:
         const CardItem& item = display.browser().cardState().items[size_t(index)];
         const PositionRecord& screen = phone->settings().screen;
         const QPoint onScreen(
-            view.viewRect().left() + item.startSnapshot.penX + 2,
+            view.viewRect().left() + item.startSnapshot.pen.penX + 2,
             view.viewRect().top() + view.row(item.firstLine).top - view.vScrollPos() + 2);
         phone->pressAt(phone->pictureOffset() + QPoint(screen.x, screen.y) + onScreen,
                        Qt::LeftButton);
