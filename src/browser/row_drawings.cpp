@@ -54,11 +54,12 @@ enum Tag : std::uint8_t {
 // Longer than any one drawing's encoding.
 constexpr int kMaxDrawingBytes = 96;
 
-// Pointers into the heap lie close together: one is kept as its distance from this, which
-// takes half its bytes or less and comes back exactly wherever it points.
+// Pointers into the heap lie close together: one is kept as its distance from this byte,
+// which takes half its bytes or less and comes back exactly wherever it points. The byte stays
+// for the run.
 std::uintptr_t heapAnchor() {
-    static const auto anchor = std::uintptr_t(std::make_unique<char>().get());
-    return anchor;
+    static const char* const anchor = new char;
+    return std::uintptr_t(anchor);
 }
 
 class Writer {

@@ -61,9 +61,13 @@ CurlLibrary loadCurlLibrary(const CurlSonames& names) {
     LibraryHandle ssl = resolver.open(names.ssl);
     LibraryHandle crypto = resolver.open(names.crypto);
     decltype(&::curl_global_init) globalInit = nullptr;
-    const auto fromCurl = [&](const char* symbol, auto& slot) {
-        resolver.resolve(curl, names.curl, symbol, slot);
+    // Looks symbols up in one of the libraries.
+    const auto from = [&resolver](const LibraryHandle& library, const char* soname) {
+        return [&resolver, &library, soname](const char* symbol, auto& slot) {
+            resolver.resolve(library, soname, symbol, slot);
+        };
     };
+    const auto fromCurl = from(curl, names.curl);
     fromCurl("curl_global_init", globalInit);
     fromCurl("curl_easy_init", lib.easyInit);
     fromCurl("curl_easy_cleanup", lib.easyCleanup);
@@ -77,18 +81,14 @@ CurlLibrary loadCurlLibrary(const CurlSonames& names) {
     fromCurl("curl_share_init", lib.shareInit);
     fromCurl("curl_share_setopt", lib.shareSetopt);
     fromCurl("curl_share_cleanup", lib.shareCleanup);
-    const auto fromSsl = [&](const char* symbol, auto& slot) {
-        resolver.resolve(ssl, names.ssl, symbol, slot);
-    };
+    const auto fromSsl = from(ssl, names.ssl);
     fromSsl("SSL_CTX_get_cert_store", lib.sslCtxGetCertStore);
     fromSsl("SSL_CTX_get_ex_data", lib.sslCtxGetExData);
     fromSsl("SSL_CTX_set_ex_data", lib.sslCtxSetExData);
     fromSsl("SSL_CTX_set_verify", lib.sslCtxSetVerify);
     fromSsl("SSL_get_SSL_CTX", lib.sslGetSslCtx);
     fromSsl("SSL_get_ex_data_X509_STORE_CTX_idx", lib.sslGetExDataX509StoreCtxIdx);
-    const auto fromCrypto = [&](const char* symbol, auto& slot) {
-        resolver.resolve(crypto, names.crypto, symbol, slot);
-    };
+    const auto fromCrypto = from(crypto, names.crypto);
     fromCrypto("CRYPTO_get_ex_new_index", lib.cryptoGetExNewIndex);
     fromCrypto("EVP_sha256", lib.evpSha256);
     fromCrypto("X509_digest", lib.x509Digest);
