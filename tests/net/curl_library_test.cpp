@@ -3,9 +3,11 @@
 #include "net/curl_library.h"
 
 #include "refusing_port.h"
+#include "render_run.h"
+#include "test_files.h"
 
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -37,27 +39,21 @@ TEST(CurlLibrary, FailedLoadNamesTheLibraryAndTheReason) {
 }
 
 // What the dynamic loader maps while zembra-render shows the address.
-QByteArray librariesMappedRendering(const QString& address, const QString& picture) {
-    QProcess process;
+QString librariesMappedRendering(const QString& address, const QString& picture) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LD_DEBUG", "files");
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZEMBRA_BIN_DIR "/zembra-render"), {"--out", picture, address});
-    if (!process.waitForFinished(60000))
-        return "did not finish";
-    return process.readAllStandardError();
+    const RenderRun run = runRenderer({"--out", picture, address}, environment);
+    return run.exitCode == -1 ? QStringLiteral("did not finish") : run.err;
 }
 
 TEST(CurlLibrary, OnlyATransferLoadsTheLibraries) {
     QTemporaryDir dir;
-    QFile deck(dir.filePath("local.wml"));
-    ASSERT_TRUE(deck.open(QIODevice::WriteOnly));
-    deck.write(
-        "<?xml version=\"1.0\"?>\n"
-        "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
-        "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n"
-        "<wml><card id=\"a\"><p>Local</p></card></wml>\n");
-    deck.close();
+    const QString deck = writeTestFile(dir, "local.wml",
+                                       "<?xml version=\"1.0\"?>\n"
+                                       "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+                                       "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n"
+                                       "<wml><card id=\"a\"><p>Local</p></card></wml>\n");
+    ASSERT_FALSE(deck.isEmpty());
     const RefusingLoopbackPort port;
     ASSERT_TRUE(port.isBound());
     const CurlSonames built = builtCurlSonames();
@@ -65,17 +61,17 @@ TEST(CurlLibrary, OnlyATransferLoadsTheLibraries) {
         QString address;
         bool loads;
     };
-    const Case cases[] = {{deck.fileName(), false}, {port.address("/deck.wml"), true}};
+    const Case cases[] = {{deck, false}, {port.address("/deck.wml"), true}};
     for (const Case& c : cases) {
         const QString picture = dir.filePath("shown.png");
         QFile::remove(picture);
-        const QByteArray mapped = librariesMappedRendering(c.address, picture);
+        const QString mapped = librariesMappedRendering(c.address, picture);
         for (const char* soname : {built.curl, built.ssl, built.crypto}) {
-            EXPECT_EQ(mapped.contains("file=" + QByteArray(soname)), c.loads)
+            EXPECT_EQ(mapped.contains(QStringLiteral("file=") + QLatin1String(soname)), c.loads)
                 << qPrintable(c.address) << ' ' << soname;
         }
         if (!c.loads) {
-            EXPECT_TRUE(QFile::exists(picture)) << mapped.constData();
+            EXPECT_TRUE(QFile::exists(picture)) << qPrintable(mapped);
         }
     }
 }

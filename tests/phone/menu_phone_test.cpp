@@ -11,7 +11,6 @@
 #include "phone_on_session.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
@@ -20,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "render_run.h"
+#include "test_files.h"
 
 namespace {
 
@@ -152,14 +152,13 @@ TEST_P(ColourMenuTest, BackAndCharactersStayWithTheOpenMenu) {
 
 TEST_P(ColourMenuTest, TicksGoToTheOpenMenuNotToTheCardTimer) {
     QTemporaryDir dir;
-    QFile file(dir.filePath("timer.wml"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        "<?xml version=\"1.0\"?><wml><card id=\"t\" ontimer=\"#done\">"
-        "<timer value=\"3\"/><p>Waiting</p></card>"
-        "<card id=\"done\"><p>Done</p></card></wml>");
-    file.close();
-    session.openStartupAddress(Url::fromLocalPath(file.fileName()));
+    const QString deck =
+        writeTestFile(dir, "timer.wml",
+                      "<?xml version=\"1.0\"?><wml><card id=\"t\" ontimer=\"#done\">"
+                      "<timer value=\"3\"/><p>Waiting</p></card>"
+                      "<card id=\"done\"><p>Done</p></card></wml>");
+    ASSERT_FALSE(deck.isEmpty());
+    session.openStartupAddress(Url::fromLocalPath(deck));
     settle();
     ASSERT_EQ(cardId(), "t");
     phone->runActions("openmenu Options");

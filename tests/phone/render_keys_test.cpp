@@ -6,20 +6,19 @@
 #include <gtest/gtest.h>
 
 #include "render_run.h"
+#include "test_files.h"
 
 namespace {
 
 class RenderKeysTest : public testing::Test {
 protected:
     void SetUp() override {
-        QFile file(dir.filePath("links.wml"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(
-            "<?xml version=\"1.0\"?>\n<wml><card id=\"c\"><p>"
-            "<a href=\"#a\">First</a><br/><a href=\"#two\">Second</a><br/>"
-            "<a href=\"#c\">Third</a></p></card>"
-            "<card id=\"two\"><p>Card two here</p></card></wml>\n");
-        deck = file.fileName();
+        deck = writeTestFile(dir, "links.wml",
+                             "<?xml version=\"1.0\"?>\n<wml><card id=\"c\"><p>"
+                             "<a href=\"#a\">First</a><br/><a href=\"#two\">Second</a><br/>"
+                             "<a href=\"#c\">Third</a></p></card>"
+                             "<card id=\"two\"><p>Card two here</p></card></wml>\n");
+        ASSERT_FALSE(deck.isEmpty());
     }
 
     // The phone picture after pressing keys on the colour device.
@@ -62,13 +61,11 @@ TEST_F(RenderKeysTest, OkFollowsTheFocusedLinkToAnotherCard) {
 }
 
 TEST_F(RenderKeysTest, KeypadPressesFindTheirKeysWhateverTheWindowsZoom) {
-    QFile file(dir.filePath("access.wml"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        "<?xml version=\"1.0\"?>\n<wml><card id=\"c\"><p>"
-        "<a href=\"#two\" accesskey=\"5\">Second</a></p></card>"
-        "<card id=\"two\"><p>Card two here</p></card></wml>\n");
-    file.close();
+    const QString access = writeTestFile(dir, "access.wml",
+                                         "<?xml version=\"1.0\"?>\n<wml><card id=\"c\"><p>"
+                                         "<a href=\"#two\" accesskey=\"5\">Second</a></p></card>"
+                                         "<card id=\"two\"><p>Card two here</p></card></wml>\n");
+    ASSERT_FALSE(access.isEmpty());
     // The window's settings with the phone shown at 200 %.
     const QString zoomed = dir.filePath("zoomed.cfg");
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZEMBRA_DATA_DIR "/zembra.cfg"), zoomed));
@@ -76,8 +73,8 @@ TEST_F(RenderKeysTest, KeypadPressesFindTheirKeysWhateverTheWindowsZoom) {
     ASSERT_TRUE(settings.open(QIODevice::Append));
     settings.write("phone.zoom=200\n");
     settings.close();
-    const RenderRun run = runRenderer(
-        {"--config", zoomed, "--device", "1", "--text", "--keys", "@5", file.fileName()});
+    const RenderRun run =
+        runRenderer({"--config", zoomed, "--device", "1", "--text", "--keys", "@5", access});
     EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains("Card two here")) << qPrintable(run.out);
 }

@@ -3,6 +3,7 @@
 // Runs the built zembra-render as a user would, for the tests that check it end to end.
 #include <QEventLoop>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -13,8 +14,11 @@ struct RenderRun {
     QString err;
 };
 
-inline RenderRun runRenderer(const QStringList& arguments) {
+inline RenderRun runRenderer(
+    const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ZEMBRA_BIN_DIR "/zembra-render"), arguments);
     RenderRun run;
     if (!process.waitForFinished(60000))

@@ -1,0 +1,16 @@
+#pragma once
+
+// Files a test writes for the program to read.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+// Writes bytes to name in dir and answers its path; empty when it cannot be written.
+inline QString writeTestFile(const QTemporaryDir& dir, const QString& name,
+                             const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return file.fileName();
+}
