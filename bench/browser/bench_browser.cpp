@@ -1,5 +1,6 @@
 // Card layout and painting of long decks, and focus moves whose cost must not grow with the
 // length of the card (per-row rasters and live ranges redraw only the two items concerned).
+#include "browser/deck_leniency.h"
 #include "browser/wml_browser.h"
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
@@ -131,6 +132,29 @@ BENCHMARK_CAPTURE(BM_HostileDeck, long_word, std::string("long_word"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HostileDeck, reference_attribute, std::string("references"))
     ->Unit(benchmark::kMillisecond);
+
+// The lenient reading of a 4 MB deck as it arrives: a deck with nothing to recover, the usual
+// case, and one written in upper case and full of font elements, which it rewrites.
+void BM_ReadDeckLeniently(benchmark::State& state) {
+    const QByteArray row = state.range(0) != 0
+                               ? "<FONT SIZE=\"2\">Row</FONT> <A HREF=\"#n\">link</A><BR/>\n"
+                               : "<b>Row</b> <a href=\"#n\">link</a><br/>\n";
+    QByteArray text = "<wml><card><p>";
+    while (text.size() < 4 * 1024 * 1024) {
+        text += row;
+    }
+    text += "</p></card></wml>";
+    for (auto _ : state) {
+        state.PauseTiming();
+        XmlDocument deck = parse(text);
+        state.ResumeTiming();
+        readDeckLeniently(deck.get());
+        state.PauseTiming();
+        deck.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReadDeckLeniently)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Microseconds per focus move near the top of a card of links.
 double focusMoveMicroseconds(int links) {

@@ -7,6 +7,10 @@
 #include "config/skin_paint.h"
 #include "markup/tree_access.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 namespace {
 
 constexpr int kImgFocusable = 0x4;
@@ -19,8 +23,6 @@ constexpr int kAltBoxTakesPictureSize = 0x1;
 constexpr int kLinkSplitAtImages = 0x2;
 constexpr int kLinkSplitAtBreaks = 0x4;
 constexpr int kPreAsParagraph = 0x1;
-
-const char* const kFormattingNames[] = {"b", "i", "u", "big", "small", "em", "strong"};
 
 // Tabs and line ends become blanks and runs of blanks one blank, in place.
 QString collapseWhiteSpace(QString text) {
@@ -262,6 +264,70 @@ void CardLayout::layoutMarqueeChildren(const xmlNode* first, const FontRecord* f
     }
 }
 
+// What the walk does with an element: the flag the element needs and its handler.
+struct CardLayout::ElementHandler {
+    std::string_view name;
+    int requiredFlag = 0;
+    void (*layout)(CardLayout&, const xmlNode*, const FontRecord*, int);
+};
+
+const CardLayout::ElementHandler* CardLayout::handlerFor(const xmlNode* element) {
+    using Layout = CardLayout;
+    constexpr auto formatting = [](Layout& self, const xmlNode* node, const FontRecord* font,
+                                   int flags) { self.layoutFormatting(node, font, flags); };
+    constexpr auto link = [](Layout& self, const xmlNode* node, const FontRecord* font, int flags) {
+        self.layoutLink(node, font, flags);
+    };
+    constexpr auto content = [](Layout& self, const xmlNode* node, const FontRecord* font,
+                                int flags) { self.layoutChildren(node->children, font, flags); };
+    // Sorted by name for the binary search. setvar, onevent, timer, postfield, go, noop and
+    // the elements the deck reader left (scripts, styles) show nothing.
+    static constexpr ElementHandler kHandlers[] = {
+        {"a", kAllowLinks, link},
+        {"anchor", kAllowLinks, link},
+        {"b", kAllowFormatting, formatting},
+        {"big", kAllowFormatting, formatting},
+        {"br", 0,
+         [](Layout& self, const xmlNode*, const FontRecord*, int) {
+             self.lineBreak(BreakSpacing::BetweenStrings);
+         }},
+        {"do", kAllowDo,
+         [](Layout& self, const xmlNode* node, const FontRecord*, int flags) {
+             self.layoutInlineDo(node, flags);
+         }},
+        {"em", kAllowFormatting, formatting},
+        {"fieldset", 0, content},
+        {"i", kAllowFormatting, formatting},
+        {"img", kAllowImages,
+         [](Layout& self, const xmlNode* node, const FontRecord*, int flags) {
+             self.layoutPicture(node, flags);
+         }},
+        {"input", kAllowInputs,
+         [](Layout& self, const xmlNode* node, const FontRecord*, int flags) {
+             self.layoutInput(node, flags);
+         }},
+        {"nobr", 0, content},
+        {"p", 0, content},
+        {"select", kAllowSelects,
+         [](Layout& self, const xmlNode* node, const FontRecord*, int flags) {
+             self.layoutSelect(node, flags);
+         }},
+        {"small", kAllowFormatting, formatting},
+        {"strong", kAllowFormatting, formatting},
+        {"table", kAllowTables,
+         [](Layout& self, const xmlNode* node, const FontRecord*, int) { self.layoutTable(node); }},
+        {"u", kAllowFormatting, formatting},
+    };
+    static_assert(std::is_sorted(
+        std::begin(kHandlers), std::end(kHandlers),
+        [](const ElementHandler& a, const ElementHandler& b) { return a.name < b.name; }));
+    const std::string_view name(reinterpret_cast<const char*>(element->name));
+    const auto* found = std::lower_bound(
+        std::begin(kHandlers), std::end(kHandlers), name,
+        [](const ElementHandler& handler, std::string_view key) { return handler.name < key; });
+    return found != std::end(kHandlers) && found->name == name ? found : nullptr;
+}
+
 bool CardLayout::layoutNode(const xmlNode* node, const FontRecord* font, int flags) {
     if (node->type == XML_TEXT_NODE) {
         layoutText(node, font, flags);
@@ -270,83 +336,40 @@ bool CardLayout::layoutNode(const xmlNode* node, const FontRecord* font, int fla
     if (node->type != XML_ELEMENT_NODE || (inCell() && !allowedInCell(node))) {
         return false;
     }
-    for (const char* name : kFormattingNames) {
-        if (isElement(node, name)) {
-            if ((flags & kAllowFormatting) == 0) {
-                return false;
-            }
-            const FontRecord* styled =
-                env_.styles.font(formattingScope() + ":" + elementName(node), font);
-            layoutChildren(node->children, styled, flags);
-            if (drawing()) {
-                view().setFont(font);
-            }
-            return true;
-        }
+    const ElementHandler* handler = handlerFor(node);
+    if (handler == nullptr || (flags & handler->requiredFlag) != handler->requiredFlag) {
+        return false;
     }
-    if (isElement(node, "br")) {
-        lineBreak(BreakSpacing::BetweenStrings);
-        return true;
+    handler->layout(*this, node, font, flags);
+    return true;
+}
+
+void CardLayout::layoutFormatting(const xmlNode* element, const FontRecord* font, int flags) {
+    const FontRecord* styled =
+        env_.styles.font(formattingScope() + ":" + elementName(element), font);
+    layoutChildren(element->children, styled, flags);
+    if (drawing()) {
+        view().setFont(font);
     }
-    if (isElement(node, "img")) {
-        if ((flags & kAllowImages) == 0) {
-            return false;
-        }
-        if (rowWindow_ != nullptr) {
-            const bool focused =
-                (keys_->imgMode & kImgFocusable) && addRowFocusable(node, ":table:row:img");
-            layoutImage(node, focused ? flags | kFocused : flags);
-        } else if ((keys_->imgMode & kImgFocusable) && !(inCell() && rowsFocusable_)) {
-            layoutFocusableImage(node, flags);
-        } else {
-            layoutImage(node, flags);
-        }
-        return true;
+}
+
+void CardLayout::layoutPicture(const xmlNode* image, int flags) {
+    if (rowWindow_ != nullptr) {
+        const bool focused =
+            (keys_->imgMode & kImgFocusable) && addRowFocusable(image, ":table:row:img");
+        layoutImage(image, focused ? flags | kFocused : flags);
+    } else if ((keys_->imgMode & kImgFocusable) && !(inCell() && rowsFocusable_)) {
+        layoutFocusableImage(image, flags);
+    } else {
+        layoutImage(image, flags);
     }
-    if (isElement(node, "a") || isElement(node, "anchor")) {
-        if ((flags & kAllowLinks) == 0) {
-            return false;
-        }
-        layoutLink(node, font, flags);
-        return true;
+}
+
+void CardLayout::layoutInlineDo(const xmlNode* element, int flags) {
+    if (full()) {
+        registerDo(element, env_.context, &state_.doTasks);
     }
-    if (isElement(node, "do")) {
-        if ((flags & kAllowDo) == 0) {
-            return false;
-        }
-        if (full()) {
-            registerDo(node, env_.context, &state_.doTasks);
-        }
-        layoutDo(node, flags | kInlineDo);
-        return true;
-    }
-    if (isElement(node, "input")) {
-        if ((flags & kAllowInputs) == 0) {
-            return false;
-        }
-        layoutInput(node, flags);
-        return true;
-    }
-    if (isElement(node, "select")) {
-        if ((flags & kAllowSelects) == 0) {
-            return false;
-        }
-        layoutSelect(node, flags);
-        return true;
-    }
-    if (isElement(node, "table")) {
-        if ((flags & kAllowTables) == 0) {
-            return false;
-        }
-        layoutTable(node);
-        return true;
-    }
-    if (isElement(node, "fieldset") || isElement(node, "p") || isElement(node, "nobr")) {
-        layoutChildren(node->children, font, flags);
-        return true;
-    }
-    // setvar, onevent, timer, postfield, go, noop and unknown names show nothing.
-    return false;
+    layoutDo(element, flags | kInlineDo);
 }
 
 void CardLayout::layoutText(const xmlNode* node, const FontRecord* font, int flags) {

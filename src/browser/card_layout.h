@@ -100,6 +100,13 @@ private:
     void layoutMarqueeChildren(const xmlNode* first, const FontRecord* font, int flags);
     // One node of the element walk; true when it was laid out.
     bool layoutNode(const xmlNode* node, const FontRecord* font, int flags);
+    struct ElementHandler;
+    // The handler of an element the walk lays out, or nullptr.
+    static const ElementHandler* handlerFor(const xmlNode* element);
+    void layoutFormatting(const xmlNode* element, const FontRecord* font, int flags);
+    // A picture, focusable or not as the device and the table around it say.
+    void layoutPicture(const xmlNode* image, int flags);
+    void layoutInlineDo(const xmlNode* element, int flags);
     void layoutText(const xmlNode* node, const FontRecord* font, int flags);
     void layoutLink(const xmlNode* link, const FontRecord* font, int flags);
     void layoutFocusableImage(const xmlNode* image, int flags);

@@ -4,6 +4,7 @@
 #include "browser/card_layout.h"
 #include "browser/card_picture.h"
 #include "browser/card_text.h"
+#include "browser/deck_leniency.h"
 #include "config/config_store.h"
 #include "config/phone_config.h"
 #include "config/phone_settings.h"
@@ -134,6 +135,11 @@ const xmlNode* WmlBrowser::findCard(const xmlNode* wml, const QString& cardId) {
 bool WmlBrowser::showCard(xmlDocPtr deck, const QString& cardId) {
     if (deck == nullptr) {
         return false;
+    }
+    if (deck != deck_) {
+        // Every reader of the deck (layout, copied text, tables, tasks) then sees one recovered
+        // tree, and the hot paths keep comparing names byte by byte.
+        readDeckLeniently(deck);
     }
     const xmlNode* wml = nullptr;
     for (const xmlNode* node = deck->children; node != nullptr; node = node->next) {

@@ -9,12 +9,16 @@ const char* nameOf(const xmlNode* node) {
     return reinterpret_cast<const char*>(node->name);
 }
 
-bool hasTopLevelElement(const xmlDoc* document, const char* name) {
+enum class NameCase { Exact, Any };
+
+bool hasTopLevelElement(const xmlDoc* document, const char* name, NameCase nameCase) {
     if (!document) {
         return false;
     }
     for (const xmlNode* node = document->children; node; node = node->next) {
-        if (isElement(node, name)) {
+        if (nameCase == NameCase::Exact
+                ? isElement(node, name)
+                : node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, BAD_CAST name) == 0) {
             return true;
         }
     }
@@ -70,11 +74,12 @@ bool isInlineFormatting(const xmlNode* node) {
 }
 
 bool hasWmlRoot(const xmlDoc* document) {
-    return hasTopLevelElement(document, "wml");
+    // A deck written in upper case is still a deck: the WML browser lowers its names.
+    return hasTopLevelElement(document, "wml", NameCase::Any);
 }
 
 bool hasHtmlRoot(const xmlDoc* document) {
-    return hasTopLevelElement(document, "html");
+    return hasTopLevelElement(document, "html", NameCase::Exact);
 }
 
 xmlNode* findElement(const xmlNode* node, const char* name, Search search) {

@@ -22,6 +22,7 @@ bool isElement(const xmlNode* node, const char* name);
 bool isNonBlankText(const xmlNode* node);
 // b, i, u, big, small, em, strong.
 bool isInlineFormatting(const xmlNode* node);
+// In any case: the WML browser reads an upper-case deck after lowering its names.
 bool hasWmlRoot(const xmlDoc* document);
 bool hasHtmlRoot(const xmlDoc* document);
 // The first element child with that name; Deep searches descendants in document order.

@@ -141,6 +141,27 @@ TEST_F(RenderTest, CompiledDeckShowsTheSameCardAsItsSource) {
     }
 }
 
+TEST_F(RenderTest, AnUpperCaseDeckWithHtmlLeftoversShowsItsTextAndItsLinksWork) {
+    QFile file(dir.filePath("upper.wml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "<?xml version=\"1.0\"?>\n<WML>\n<CARD ID=\"a\">\n"
+        "<P><font size=\"4\">Hello</font> <center>world</center>\n"
+        "<A HREF=\"#b\">HERE</A> <font>again</font></P>\n</CARD>\n"
+        "<CARD ID=\"b\"><P>Card B</P></CARD></WML>\n");
+    file.close();
+    const RenderRun first = runRenderer({"--text", "--log", file.fileName()});
+    ASSERT_EQ(first.exitCode, 0) << qPrintable(first.err);
+    EXPECT_TRUE(first.out.simplified().startsWith("Hello world HERE again"))
+        << qPrintable(first.out);
+    EXPECT_EQ(first.out.count("Line 4: Unknown element <font>: its content is shown"), 1)
+        << qPrintable(first.out);
+    EXPECT_EQ(first.out.count("Line 5: Element <A> is read as <a>"), 1) << qPrintable(first.out);
+    const RenderRun pressed = runRenderer({"--text", "--keys", "OK", file.fileName()});
+    ASSERT_EQ(pressed.exitCode, 0) << qPrintable(pressed.err);
+    EXPECT_EQ(pressed.out.simplified(), "Card B");
+}
+
 TEST_F(RenderTest, VersionNeedsNoAddress) {
     const RenderRun run = runRenderer({"--version"});
     EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);

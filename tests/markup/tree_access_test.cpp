@@ -30,6 +30,7 @@ TEST(TreeAccess, ElementsAndRoots) {
     const XmlDocument page = parse("<?xml version='1.0'?><!--c--><html><body/></html>");
     EXPECT_TRUE(hasHtmlRoot(page.get()));
     EXPECT_FALSE(hasWmlRoot(page.get()));
+    EXPECT_TRUE(hasWmlRoot(parse("<WML><CARD/></WML>").get()));
 }
 
 TEST(TreeAccess, FindElementShallowAndDeep) {
