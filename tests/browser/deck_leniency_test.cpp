@@ -63,13 +63,19 @@ TEST(DeckLeniency, AnUnknownElementInsideALinkIsPartOfTheLink) {
 
 TEST(DeckLeniency, AnUpperCaseDeckIsReadAsWml) {
     const QByteArray deck =
-        "<?xml version=\"1.0\"?>\n<WML>\n<CARD ID=\"a\" TITLE=\"First\">\n"
+        "<?xml version=\"1.0\"?>\n<WML>\n"
+        "<TEMPLATE><DO TYPE=\"prev\" LABEL=\"Back\"><PREV/></DO></TEMPLATE>\n"
+        "<CARD ID=\"a\" TITLE=\"First\">\n"
         "<P><A HREF=\"#b\">HERE</A> and <A HREF=\"#c\">there</A></P>\n</CARD>\n"
-        "<Card Id=\"b\"><P>Card B</P></Card></WML>";
+        "<Card Id=\"b\"><ONEVENT TYPE=\"onenterforward\"><GO HREF=\"#a\"/></ONEVENT>"
+        "<P>Card B</P></Card></WML>";
     BrowserFixture f;
+    f.setMain("phone.follow_events", "0");
     ASSERT_TRUE(f.show(deck));
     EXPECT_EQ(screenText(f), "HERE and there");
     ASSERT_EQ(f.browser->cardState().items.size(), 2u);
+    ASSERT_EQ(f.browser->cardState().doTasks.size(), 1u);
+    EXPECT_EQ(f.browser->cardState().doTasks[0].kind, TaskKind::Prev);
     f.actions.clear();
     f.browser->onKey(keycode::kOk);
     EXPECT_FALSE(f.actions.isEmpty());  // the link's click action
@@ -77,6 +83,7 @@ TEST(DeckLeniency, AnUpperCaseDeckIsReadAsWml) {
     EXPECT_EQ(f.browser->cardState().pendingTask.href, "#b");
     ASSERT_TRUE(f.browser->showCard(f.deck.get(), "b"));
     EXPECT_EQ(screenText(f), "Card B");
+    EXPECT_EQ(f.browser->cardState().onEnterForwardTask.href, "#a");
 }
 
 TEST(DeckLeniency, EachRecoveryIsWarnedOnceWithTheLineOfItsFirstOccurrence) {
