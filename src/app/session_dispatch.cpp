@@ -16,6 +16,8 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
+
 namespace {
 
 // A parser message quotes names from the document, which hostile input makes very long; the
@@ -31,17 +33,23 @@ bool deckHasCard(xmlDocPtr deck, const QString& id) {
     return false;
 }
 
-// "Line N: message" for the parser's first error, or nothing when it reported none.
+// "Line N: message" for the error that broke the document (the first fatal one: a validation
+// complaint about a missing DTD may come before it), else the first error; nothing when the
+// parser reported none.
 QString firstErrorLine(const std::vector<ParseError>& errors) {
-    for (const ParseError& error : errors) {
-        if (error.level != ErrorCollector::kError)
-            continue;
-        QString message = QString::fromUtf8(error.message).simplified();
-        if (message.size() > kMaxShownError)
-            message = message.left(kMaxShownError) + QChar(0x2026);
-        return sourceMessageText(error.line, message);
+    auto shown = std::find_if(errors.begin(), errors.end(),
+                              [](const ParseError& error) { return error.fatal; });
+    if (shown == errors.end()) {
+        shown = std::find_if(errors.begin(), errors.end(), [](const ParseError& error) {
+            return error.level == ErrorCollector::kError;
+        });
     }
-    return QString();
+    if (shown == errors.end())
+        return QString();
+    QString message = QString::fromUtf8(shown->message).simplified();
+    if (message.size() > kMaxShownError)
+        message = message.left(kMaxShownError) + QChar(0x2026);
+    return sourceMessageText(shown->line, message);
 }
 
 }  // namespace

@@ -11,6 +11,11 @@ xmlNodePtr addElement(xmlNodePtr parent, const char* name) {
     return xmlAddChild(parent, xmlNewDocNode(parent->doc, nullptr, xmlText(name), nullptr));
 }
 
+// WML reads a dollar sign as the start of a variable reference; two stand for one.
+QByteArray wmlText(QString text) {
+    return text.replace(QLatin1Char('$'), QLatin1String("$$")).toUtf8();
+}
+
 }  // namespace
 
 XmlDocument textCardDeck(const QString& title, const QStringList& paragraphs) {
@@ -19,10 +24,10 @@ XmlDocument textCardDeck(const QString& title, const QStringList& paragraphs) {
     xmlDocSetRootElement(deck.get(), wml);
     xmlNodePtr card = addElement(wml, "card");
     // xmlNewProp keeps the value as literal text: no entity references are resolved in it.
-    xmlNewProp(card, xmlText("title"), xmlText(title.toUtf8().constData()));
+    xmlNewProp(card, xmlText("title"), xmlText(wmlText(title).constData()));
     for (const QString& text : paragraphs) {
         xmlNodePtr paragraph = addElement(card, "p");
-        xmlAddChild(paragraph, xmlNewDocText(deck.get(), xmlText(text.toUtf8().constData())));
+        xmlAddChild(paragraph, xmlNewDocText(deck.get(), xmlText(wmlText(text).constData())));
     }
     return deck;
 }

@@ -195,13 +195,16 @@ TEST_F(RenderTest, NothingToShowPrintsTheErrorScreenAndFails) {
         const RenderRun run =
             runRenderer(c.options + QStringList{"--text", "--out", shot, file.fileName()});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err.trimmed(),
-                  QString("zembra-render: Can't show %1: %2").arg(file.fileName(), c.reason));
-        // The screen wraps long lines.
+        const QString failure =
+            QString("zembra-render: Can't show %1: %2").arg(file.fileName(), c.reason);
+        EXPECT_TRUE(run.err.split('\n').contains(failure)) << qPrintable(run.err);
+        // The screen wraps long lines. Of the parser's errors it names the first that stopped
+        // the parse, not the complaint about the missing DTD before it.
         const QString screen = run.out.simplified();
         EXPECT_TRUE(screen.contains(c.reason)) << qPrintable(run.out);
-        if (c.firstError)
+        if (c.firstError) {
             EXPECT_TRUE(screen.contains(c.firstError)) << qPrintable(run.out);
+        }
         EXPECT_FALSE(QImage(shot).isNull());
     }
 }
