@@ -47,6 +47,7 @@ void ErrorCollector::add(ParseError record) {
         truncated_ = true;
         record.level = kWarning;
         record.message = lastMessage_;
+        record.fatal = false;
     }
     records_.push_back(std::move(record));
 }
