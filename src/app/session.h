@@ -4,6 +4,7 @@
 #include "app/secret_store.h"
 #include "config/device_catalogue.h"
 #include "config/phone_config.h"
+#include "markup/libxml_types.h"
 #include "markup/parser_pipeline.h"
 #include "net/content_types.h"
 #include "net/encoding_choices.h"
@@ -198,6 +199,11 @@ private:
     void showTextual(const ContentTypeParts& parts);
     void showCompiledWml();
     void refuseDocument(const QString& reason);
+    // The phone's own error page when nothing of the document can be shown: the reason, as the
+    // status bar says it, and the parser's first error with its line. The load fails.
+    void failWithErrorScreen(const QString& reason);
+    // The shown card, page or error screen ends.
+    void closePage();
     void showBinary();
     bool askAboutPageSize();
     void parseFinished();
@@ -226,6 +232,8 @@ private:
     ViewLogSink viewLog_;
     SecretStore secrets_{QStringLiteral("Zembra")};
     PageDisplay* display_ = nullptr;
+    // The error screen's deck while the phone shows it.
+    XmlDocument errorScreen_;
 
     LoadedDocument mainDocument_;
     // The WML text of a compiled deck; mainDocument_ keeps the bytes as they came.

@@ -2,8 +2,11 @@
 #include "app/main_menus.h"
 #include "app/session.h"
 #include "config/config_store.h"
+#include "core/log_sink.h"
 #include "core/notice.h"
 #include "core/page_display.h"
+#include "markup/error_collector.h"
+#include "markup/text_card_deck.h"
 #include "markup/text_repair.h"
 #include "markup/tree_access.h"
 #include "markup/wmlc_decoder.h"
@@ -13,7 +16,13 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
+
 namespace {
+
+// A parser message quotes names from the document, which hostile input makes very long; the
+// screen shows the start of it, the messages view all of it.
+constexpr qsizetype kMaxShownError = 160;
 
 bool deckHasCard(xmlDocPtr deck, const QString& id) {
     const xmlNode* wml = xmlDocGetRootElement(deck);
@@ -22,6 +31,25 @@ bool deckHasCard(xmlDocPtr deck, const QString& id) {
             return true;
     }
     return false;
+}
+
+// "Line N: message" for the error that broke the document (the first fatal one: a validation
+// complaint about a missing DTD may come before it), else the first error; nothing when the
+// parser reported none.
+QString firstErrorLine(const std::vector<ParseError>& errors) {
+    auto shown = std::find_if(errors.begin(), errors.end(),
+                              [](const ParseError& error) { return error.fatal; });
+    if (shown == errors.end()) {
+        shown = std::find_if(errors.begin(), errors.end(), [](const ParseError& error) {
+            return error.level == ErrorCollector::kError;
+        });
+    }
+    if (shown == errors.end())
+        return QString();
+    QString message = QString::fromUtf8(shown->message).simplified();
+    if (message.size() > kMaxShownError)
+        message = message.left(kMaxShownError) + QChar(0x2026);
+    return sourceMessageText(shown->line, message);
 }
 
 }  // namespace
@@ -36,8 +64,7 @@ void Session::documentLoaded() {
     const auto parts = splitContentType(mainDocument_.contentType);
     const ContentTypeParts kind = parts.value_or(*splitContentType(kUnknownContentType));
     setCommandEnabled(command::OpenInBrowser, !mainDocument_.contentType.isEmpty());
-    if (display_)
-        display_->closeDeck();
+    closePage();
     decodedWml_.clear();
 
     if (isCompiledWml(mainDocument_.contentType)) {
@@ -65,15 +92,36 @@ void Session::showCompiledWml() {
     showTextual(*splitContentType(kWmlContentType));
 }
 
-// What cannot be shown at all: said in the status bar, the messages and the source view.
+// What cannot be shown at all: said in the status bar, the messages, the source view and on
+// the phone.
 void Session::refuseDocument(const QString& reason) {
     logSink().addMessage(reason, kLogTagRed);
     logSink().refresh();
     source_.clearSource();
     source_.appendLine(reason, 2);
     source_.refresh();
+    failWithErrorScreen(reason);
+}
+
+// Handsets showed a "content error" page of their own rather than a blank screen. It is a
+// card for the WML browser, so it takes the phone's fonts and colours on every device.
+void Session::failWithErrorScreen(const QString& reason) {
     setStatus(reason, true);
+    closePage();
+    QStringList lines{reason};
+    if (const QString error = firstErrorLine(parser_.errors()); !error.isEmpty())
+        lines << error;
+    errorScreen_ = textCardDeck(QStringLiteral("Content error"), lines);
+    if (display_)
+        display_->showWml(errorScreen_.get(), QString());
     finishLoad(false);
+}
+
+void Session::closePage() {
+    if (display_)
+        display_->closeDeck();
+    // Only once the browser has let go of its cards.
+    errorScreen_.reset();
 }
 
 void Session::showTextual(const ContentTypeParts& parts) {
@@ -160,8 +208,11 @@ void Session::showBinary() {
                        2);
     source_.refresh();
     if (!isImage(mainDocument_.contentType)) {
-        setStatus(QStringLiteral("Done"), false);
-        finishLoad(true);
+        const QByteArrayView type = mainDocument_.contentType.isEmpty()
+                                        ? kUnknownContentType
+                                        : QByteArrayView(mainDocument_.contentType);
+        failWithErrorScreen(QStringLiteral("This phone cannot show content of type %1")
+                                .arg(QString::fromLatin1(type)));
         return;
     }
     clearResources();
@@ -191,7 +242,8 @@ void Session::showBinary() {
 void Session::parseFinished() {
     setCommandEnabled(command::Stop, false);
     if (!parser_.finishParse()) {
-        finishLoad(false);
+        // The parser has just said why in the status bar.
+        failWithErrorScreen(statusText_);
         return;
     }
     dispatchTree();
@@ -200,7 +252,9 @@ void Session::parseFinished() {
 void Session::dispatchTree() {
     xmlDocPtr tree = parser_.document();
     QString fragment = mainDocument_.address.fragment;
-    bool shown = false;
+    // The device changed under an error screen: the tree is shown afresh.
+    if (errorScreen_)
+        closePage();
     // A reload after the file changed stays on the card unless the new deck dropped it.
     if (keptView_ && hasWmlRoot(tree) && !fragment.isEmpty() && !deckHasCard(tree, fragment)) {
         fragment.clear();
@@ -209,16 +263,16 @@ void Session::dispatchTree() {
     if (hasWmlRoot(tree)) {
         if (display_)
             display_->showWml(tree, fragment);
-        shown = true;
-    } else if (hasHtmlRoot(tree)) {
-        if (phone_.store().getInt("xhtml.capable") == 0) {
-            setStatus(QStringLiteral("This phone does not support XHTML"), true);
-        } else if (display_ && display_->showXhtml(tree, fragment)) {
-            setStatus(QStringLiteral("Done"), false);
-            shown = true;
-        }
+        finishLoad(true);
+    } else if (!hasHtmlRoot(tree)) {
+        failWithErrorScreen(QStringLiteral("The document is neither a WML deck nor an XHTML page"));
+    } else if (phone_.store().getInt("xhtml.capable") == 0 ||
+               (display_ && !display_->showXhtml(tree, fragment))) {
+        failWithErrorScreen(QStringLiteral("This phone does not support XHTML"));
+    } else {
+        setStatus(QStringLiteral("Done"), false);
+        finishLoad(true);
     }
-    finishLoad(shown);
 }
 
 void Session::showSourceText(int encodingIndex) {

@@ -158,8 +158,7 @@ void Session::startLoad() {
         return;
     }
     clearPageMessages();
-    if (display_)
-        display_->closeDeck();
+    closePage();
     stop();
     clearResources();
 

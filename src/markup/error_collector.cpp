@@ -35,7 +35,8 @@ void ErrorCollector::report(const xmlError& error) {
         message.chop(1);
     }
     add({QByteArray(error.file ? error.file : ""), error.line,
-         error.level == XML_ERR_WARNING ? kWarning : kError, std::move(message)});
+         error.level == XML_ERR_WARNING ? kWarning : kError, std::move(message),
+         error.level == XML_ERR_FATAL});
 }
 
 void ErrorCollector::add(ParseError record) {
@@ -46,6 +47,7 @@ void ErrorCollector::add(ParseError record) {
         truncated_ = true;
         record.level = kWarning;
         record.message = lastMessage_;
+        record.fatal = false;
     }
     records_.push_back(std::move(record));
 }

@@ -13,6 +13,7 @@ struct ParseError {
     int line = 0;
     int level = 0;       // 2 warning, 3 error
     QByteArray message;  // UTF-8, without the final line break
+    bool fatal = false;  // not well-formed: without recovery the parse ends here
 };
 
 // Collects the parser's problems while one parse runs. libxml2 hands each problem over as a

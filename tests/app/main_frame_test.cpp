@@ -551,6 +551,44 @@ TEST_F(MainFrameTest, CopyTextAndCopyPageFollowWhatThePhoneShows) {
     session.setPageDisplay(nullptr);
 }
 
+// A device switch shows the page again on the new phone, error screen included; the next page
+// replaces it.
+TEST_F(MainFrameTest, ThePhoneShowsTheErrorScreenUntilTheNextPage) {
+    PhoneDisplay display(session);
+    session.setPageDisplay(&display);
+    makeFrame();
+    QObject::connect(frame.get(), &MainFrame::phoneWindowChanged, frame.get(),
+                     [&display](ZmPhone* phone) {
+                         if (phone)
+                             display.attach(*phone);
+                     });
+    display.attach(*frame->phoneWindow());
+    showFrame();
+    const QString path = dir.filePath("page.xhtml");
+    QFile page(path);
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<?xml version=\"1.0\"?>\n<html><body><p>Harbour news</p></body></html>\n");
+    page.close();
+    typeAddressAndPressEnter("file://" + path);
+    ASSERT_TRUE(display.contentText().contains("Harbour news"));
+
+    frame->runCommand(command::PreviousDevice);
+    ASSERT_EQ(config.getInt("device.cur"), 0);
+    EXPECT_TRUE(frame->statusShowsError());
+    EXPECT_EQ(display.pageTitle(), "Content error");
+    EXPECT_TRUE(display.contentText().contains("This phone does not support XHTML"));
+    frame->runCommand(command::NextDevice);
+    EXPECT_FALSE(frame->statusShowsError());
+    EXPECT_TRUE(display.contentText().contains("Harbour news"));
+
+    frame->runCommand(command::PreviousDevice);
+    typeAddressAndPressEnter("file://" + writeDeck());
+    EXPECT_EQ(display.pageTitle(), QString());
+    EXPECT_FALSE(display.contentText().contains("This phone does not support XHTML"));
+    EXPECT_TRUE(display.contentText().contains("Two"));
+    session.setPageDisplay(nullptr);
+}
+
 TEST_F(MainFrameTest, WorkOfflineSwitchesTheSettingAndShowsIt) {
     makeFrame();
     QAction* offline = frame->commandAction(command::WorkOffline);

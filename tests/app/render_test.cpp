@@ -169,6 +169,67 @@ TEST_F(RenderTest, VersionNeedsNoAddress) {
         << qPrintable(run.out);
 }
 
+// What cannot be shown gets the phone's own error page, printed by --text, and the run fails
+// with the same sentence.
+TEST_F(RenderTest, NothingToShowPrintsTheErrorScreenAndFails) {
+    QFile shipped(QString(ZEMBRA_DATA_DIR) + "/zembra.cfg");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QFile strict(dir.filePath("strict.cfg"));
+    ASSERT_TRUE(strict.open(QIODevice::WriteOnly));
+    strict.write(shipped.readAll().replace("xmlparser.tolerant=1", "xmlparser.tolerant=0"));
+    strict.close();
+    const QByteArray page =
+        "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+        "<body><p>Harbour news</p></body></html>\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList options;
+        const char* reason;
+        const char* firstError;
+    } cases[] = {
+        {"broken.wml",
+         "<?xml version=\"1.0\"?>\n<wml><card>\n<p>One</card>\n</wml>\n",
+         {"--config", strict.fileName()},
+         "Document is not parsed due to XML errors",
+         "Line 3: Opening and ending tag mismatch: p line 3 and card"},
+        {"page.xhtml", page, {"--device", "0"}, "This phone does not support XHTML", nullptr},
+        {"headless.wml",
+         "PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"wml_1.1.xml\">\nNo tag\n",
+         {},
+         "The document is neither a WML deck nor an XHTML page",
+         "Line 1: "},
+        {"data.bin",
+         QByteArray("\x89\x01\x02", 3),
+         {},
+         "This phone cannot show content of type application/octet-stream",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(dir.filePath(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const QString shot = dir.filePath("error.png");
+        QFile::remove(shot);
+        const RenderRun run =
+            runRenderer(c.options + QStringList{"--text", "--out", shot, file.fileName()});
+        EXPECT_EQ(run.exitCode, 1);
+        const QString failure =
+            QString("zembra-render: Can't show %1: %2").arg(file.fileName(), c.reason);
+        EXPECT_TRUE(run.err.split('\n').contains(failure)) << qPrintable(run.err);
+        // The screen wraps long lines. Of the parser's errors it names the first that stopped
+        // the parse, not the complaint about the missing DTD before it.
+        const QString screen = run.out.simplified();
+        EXPECT_TRUE(screen.contains(c.reason)) << qPrintable(run.out);
+        if (c.firstError) {
+            EXPECT_TRUE(screen.contains(c.firstError)) << qPrintable(run.out);
+        }
+        EXPECT_FALSE(QImage(shot).isNull());
+    }
+}
+
 TEST_F(RenderTest, FailuresExitNonZeroWithAClearMessage) {
     const struct {
         QStringList arguments;

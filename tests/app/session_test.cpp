@@ -79,6 +79,25 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The paragraphs of the card last handed to the phone, and its title first.
+    QStringList shownCard() {
+        const xmlNode* card =
+            findElement(xmlDocGetRootElement(display.lastTree), "card", Search::Deep);
+        if (!card)
+            return {};
+        QStringList texts{getAttribute(card, "title")};
+        for (const xmlNode* child = card->children; child; child = child->next)
+            texts << textContent(child, kTextOfElements);
+        return texts;
+    }
+
+    QStringList messageLines() {
+        QStringList lines;
+        for (int i = 0; i < session.messages().lineCount(); ++i)
+            lines << session.messages().line(i);
+        return lines;
+    }
+
     QStringList sourceLines() {
         QStringList lines;
         for (int i = 0; i < session.source().lineCount(); ++i)
@@ -277,8 +296,59 @@ TEST_F(SessionTest, UndecodableOrScriptDocumentsAreRefusedWithTheReason) {
         ASSERT_GE(session.messages().lineCount(), 1);
         EXPECT_TRUE(session.messages().line(0).contains(c.reason));
         EXPECT_EQ(sourceLines().value(0), c.reason);
+        EXPECT_EQ(shownCard(), QStringList({"Content error", c.reason}));
     }
-    EXPECT_TRUE(display.decks.empty());
+}
+
+// The phone's own error page says what the status bar says, and the parser's first error; the
+// messages and the source view stay as they were, and the next load takes the page away.
+TEST_F(SessionTest, NothingToShowGetsTheErrorScreenUntilTheNextLoad) {
+    const QByteArray headless =
+        "PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\"\n"
+        "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\nNo markup at all\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList screen;
+        const char* firstSourceLine;
+    } cases[] = {
+        {"headless.wml",
+         headless,
+         {"Content error", "The document is neither a WML deck nor an XHTML page",
+          "Line 1: Start tag expected, '<' not found"},
+         "PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\""},
+        {"data.bin",
+         QByteArray("\0\1\2", 3),
+         {"Content error", "This phone cannot show content of type application/octet-stream"},
+         "Binary data ()"},
+        {"empty.wml",
+         "",
+         {"Content error", "Document is not parsed due to XML errors", "Line 1: Document is empty"},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        finished.clear();
+        go(url(write(c.name, c.bytes)));
+        EXPECT_EQ(finished, std::vector<bool>{false});
+        EXPECT_TRUE(session.statusIsError());
+        EXPECT_EQ(session.statusText(), c.screen.value(1));
+        EXPECT_EQ(shownCard(), c.screen);
+        const QStringList messages = messageLines();
+        EXPECT_EQ(messages.filter(c.screen.value(1)), QStringList())
+            << qPrintable(messages.join('\n'));
+        if (c.screen.size() > 2) {
+            EXPECT_EQ(messages.filter(c.screen.value(2)).size(), 1)
+                << qPrintable(messages.join('\n'));
+        }
+        EXPECT_EQ(sourceLines().value(0), c.firstSourceLine);
+    }
+
+    const int closed = display.closed;
+    go(url(write("deck.wml", kDeck)));
+    EXPECT_GT(display.closed, closed);
+    EXPECT_EQ(shownCard().value(1), "One");
+    EXPECT_EQ(session.statusText(), "Done");
 }
 
 // Editors save by writing the file in place or by writing a new file and renaming it over the
