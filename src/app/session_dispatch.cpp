@@ -104,7 +104,8 @@ void Session::showTextual(const ContentTypeParts& parts) {
         return;
 
     parser_.freeParse();
-    const ParserSettings settings = ParserSettings::fromConfig(config_);
+    ParserSettings settings = ParserSettings::fromConfig(config_);
+    settings.lenientXhtml = phone_.store().getInt("xhtml.lenient") != 0;
     LoadedDocument decodedDeck;
     if (!decodedWml_.isEmpty()) {
         decodedDeck = mainDocument_;
@@ -214,7 +215,7 @@ void Session::dispatchTree() {
         if (phone_.store().getInt("xhtml.capable") == 0) {
             setStatus(QStringLiteral("This phone does not support XHTML"), true);
         } else if (display_ && display_->showXhtml(tree, fragment)) {
-            setStatus(QStringLiteral("Done"), false);
+            setStatus(parser_.doneStatus(), false);
             shown = true;
         }
     }
