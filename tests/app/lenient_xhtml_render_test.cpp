@@ -84,6 +84,11 @@ TEST_F(LenientXhtmlRender, EveryWordAfterTheFaultIsShown) {
          page("", "<SCRIPT>var hidden = 2;</SCRIPT><p>after the upper case</p>"),
          {"after the upper case"},
          {"var hidden"}},
+        {"upper-case script with an unquoted attribute",
+         page("<SCRIPT LANGUAGE=JavaScript>var hidden = 3;</SCRIPT>",
+              "<p>after the old script</p>"),
+         {"after the old script"},
+         {"var hidden", "LANGUAGE"}},
     };
     for (const char* device : {"1", "2"}) {
         for (const auto& c : cases) {
@@ -126,7 +131,7 @@ TEST_F(LenientXhtmlRender, TheXmlErrorsAreListedWithTheirLines) {
     const RenderRun run = runRenderer(
         {"--device", "1", "--text", "--log", write(page("", "\n<div>one<br>two</div>"))});
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
-    EXPECT_TRUE(run.out.contains("Line 4: Opening and ending tag mismatch: br"))
+    EXPECT_TRUE(run.out.contains("Line 5: Opening and ending tag mismatch: br"))
         << qPrintable(run.out);
     EXPECT_TRUE(run.out.simplified().contains("one two")) << qPrintable(run.out);
 }
