@@ -220,6 +220,9 @@ void ParseJob::recoverXhtml() {
     if (!setup_.settings.lenientXhtml || !makeContext(MarkupKind::Html)) {
         return;
     }
+    // The XML parse may have stopped at the most problems the list takes; the page is still
+    // read to its end now.
+    errors_.setLastMessage(ErrorCollector::kUnlistedProblems);
     // The same limits as the XML parse: no XML_PARSE_HUGE, so nesting stops at libxml2's
     // depth limit, and the stop checks of the new context.
     parse();

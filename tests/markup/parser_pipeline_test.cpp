@@ -278,6 +278,23 @@ TEST_F(ParserPipelineTest, BrokenXhtmlIsReadAsHtmlOnlyWhenLenient) {
     }
 }
 
+// The XML parser gives up after the most problems the list takes; the HTML parser still reads
+// the page to its end, and the list's last line says only that the rest are not listed.
+TEST_F(ParserPipelineTest, APageWithTooManyXmlErrorsIsReadToItsEnd) {
+    QByteArray page = "<html><body>\n";
+    for (std::size_t i = 0; i < ErrorCollector::kMaxRecords; ++i) {
+        page += "<p class=\"a\" class=\"b\">line</p>\n";
+    }
+    page += "<p>the end</p></body></html>";
+    ParserSettings settings = settingsFor(DtdUse::None);
+    settings.lenientXhtml = true;
+    ASSERT_TRUE(parseToEnd(pipeline, MarkupKind::Xml, makeDocument(page, "utf-8"), settings));
+    EXPECT_TRUE(textContent(root(), kTextOfElements).endsWith("the end"));
+    ASSERT_FALSE(log.messages.empty());
+    EXPECT_TRUE(log.messages.back().text.endsWith(": Too many problems; the rest are not listed"))
+        << log.messages.back().text.toStdString();
+}
+
 // Only a well-formedness error sends a page to the HTML parser: a validity error keeps the XML
 // tree, and so does any error in a WML deck.
 TEST_F(ParserPipelineTest, ValidityErrorsAndWmlDecksKeepTheXmlTree) {
