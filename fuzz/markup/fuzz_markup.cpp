@@ -1,13 +1,15 @@
 // Any bytes as a document: the text preparation (DTD redirection, ampersand repair, code-page
 // conversion), the XML or HTML parser with the program's options, and a walk over the tree
-// with every tree helper. The first byte picks the parser, the DTD mode, recovery and the
-// character set; local DTDs are read from the shipped DTD folder, the network is never used.
+// with every tree helper. The first byte picks the parser, the DTD mode, recovery, whether a
+// page that is not well-formed is read again as HTML, and the character set; local DTDs are
+// read from the shipped DTD folder, the network is never used.
 #include "markup/dtd_catalogue.h"
 #include "markup/entities.h"
 #include "markup/parse_input.h"
 #include "markup/parse_job.h"
 #include "markup/text_repair.h"
 #include "markup/tree_access.h"
+#include "markup/xhtml_page.h"
 #include "net/loaded_document.h"
 
 #include <libxml/parser.h>
@@ -101,9 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setup.settings.tolerant = mode & 2;
     setup.settings.dtdUse = (mode & 4) ? DtdUse::Local : DtdUse::None;
     setup.settings.dontRepairAmps = mode & 0x80;
+    setup.settings.lenientXhtml = mode & 0x40;
     setup.catalogue = catalogue();
     setup.baseAddress = document.address.text.toUtf8();
     prepareText(setup, document);
+    setup.xhtmlPage = setup.kind == MarkupKind::Xml && isXhtmlPage(setup.text, "");
 
     ParseJob job(std::move(setup));
     if (!job.makeContext()) {

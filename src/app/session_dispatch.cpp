@@ -152,7 +152,8 @@ void Session::showTextual(const ContentTypeParts& parts) {
         return;
 
     parser_.freeParse();
-    const ParserSettings settings = ParserSettings::fromConfig(config_);
+    ParserSettings settings = ParserSettings::fromConfig(config_);
+    settings.lenientXhtml = phone_.store().getInt("xhtml.lenient") != 0;
     LoadedDocument decodedDeck;
     if (!decodedWml_.isEmpty()) {
         decodedDeck = mainDocument_;
@@ -270,7 +271,7 @@ void Session::dispatchTree() {
                (display_ && !display_->showXhtml(tree, fragment))) {
         failWithErrorScreen(QStringLiteral("This phone does not support XHTML"));
     } else {
-        setStatus(QStringLiteral("Done"), false);
+        setStatus(parser_.doneStatus(), false);
         finishLoad(true);
     }
 }

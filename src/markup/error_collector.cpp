@@ -52,6 +52,13 @@ void ErrorCollector::add(ParseError record) {
     records_.push_back(std::move(record));
 }
 
+void ErrorCollector::setLastMessage(QByteArray message) {
+    lastMessage_ = std::move(message);
+    if (truncated_) {
+        records_.back().message = lastMessage_;
+    }
+}
+
 std::vector<ParseError> ErrorCollector::take() {
     truncated_ = false;
     return std::exchange(records_, {});

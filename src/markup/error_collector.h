@@ -34,13 +34,15 @@ public:
     const std::vector<ParseError>& records() const { return records_; }
     // The list reached kMaxRecords.
     bool isFull() const { return truncated_; }
-    // The warning that ends a full list.
-    void setLastMessage(QByteArray message) { lastMessage_ = std::move(message); }
+    static constexpr const char* kUnlistedProblems = "Too many problems; the rest are not listed";
+
+    // The warning that ends a full list; it replaces the one already ending it.
+    void setLastMessage(QByteArray message);
 
 private:
     std::vector<ParseError> records_;
     bool truncated_ = false;
-    QByteArray lastMessage_ = "Too many problems; the rest are not listed";
+    QByteArray lastMessage_ = kUnlistedProblems;
 };
 
 // Routes every problem libxml2 raises on the calling thread to one collector for the lifetime

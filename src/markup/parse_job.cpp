@@ -114,8 +114,9 @@ void installEntityLoader() {
 
 ParseJob::ParseJob(Setup setup) : setup_(std::move(setup)) {}
 
-bool ParseJob::makeContext() {
-    context_.reset(setup_.kind == MarkupKind::Xml ? xmlNewParserCtxt() : htmlNewParserCtxt());
+bool ParseJob::makeContext(MarkupKind kind) {
+    kind_ = kind;
+    context_.reset(kind == MarkupKind::Xml ? xmlNewParserCtxt() : htmlNewParserCtxt());
     if (!context_ || !context_->sax) {
         context_.reset();
         return false;
@@ -126,15 +127,11 @@ bool ParseJob::makeContext() {
     if (sax->characters && sax->ignorableWhitespace == sax->characters) {
         sax->ignorableWhitespace = checkedCharacters;
     }
-    if (sax->characters) {
-        characters = std::exchange(sax->characters, checkedCharacters);
-    }
-    if (sax->startElementNs) {
-        startElementNs = std::exchange(sax->startElementNs, checkedStartElementNs);
-    }
-    if (sax->startElement) {
-        startElement = std::exchange(sax->startElement, checkedStartElement);
-    }
+    characters = sax->characters ? std::exchange(sax->characters, checkedCharacters) : nullptr;
+    startElementNs =
+        sax->startElementNs ? std::exchange(sax->startElementNs, checkedStartElementNs) : nullptr;
+    startElement =
+        sax->startElement ? std::exchange(sax->startElement, checkedStartElement) : nullptr;
     return true;
 }
 
@@ -153,7 +150,7 @@ int ParseJob::options() const {
         // encoding must not make the parser convert it a second time.
         options |= XML_PARSE_IGNORE_ENC;
     }
-    if (setup_.kind == MarkupKind::Xml) {
+    if (kind_ == MarkupKind::Xml) {
         // Declared entities (the DTD's &nbsp; and friends) become text in the tree. External
         // ones only ever come through confinedLoader.
         options |= XML_PARSE_NOENT;
@@ -165,11 +162,15 @@ int ParseJob::options() const {
 }
 
 void ParseJob::problem(const xmlError& error) {
-    errors_.report(error);
+    // A page read as HTML keeps the XML parser's problems alone: they are what its author has
+    // to mend, and the HTML parser's complaints about the same faults would only repeat them.
+    if (!readAsHtml()) {
+        errors_.report(error);
+    }
     xmlParserCtxtPtr context = context_.get();
     if (stopRequested()) {
         xmlStopParser(context);
-    } else if (setup_.kind == MarkupKind::Xml && errors_.isFull()) {
+    } else if (kind_ == MarkupKind::Xml && errors_.isFull()) {
         xmlStopParser(context);
     }
 }
@@ -188,19 +189,43 @@ void ParseJob::run() {
         errors_.add({setup_.baseAddress, 0, ErrorCollector::kError, "Document is too large"});
         return;
     }
+    parse();
+    // Only a well-formedness error counts: validity and namespace errors leave wellFormed set.
+    if (setup_.xhtmlPage && setup_.settings.tolerant && !context_->wellFormed && !stopRequested()) {
+        recoverXhtml();
+    }
+    if (stopRequested()) {
+        document_.reset();
+    }
+}
+
+void ParseJob::parse() {
     const char* text = setup_.text.constData();
     const int size = int(setup_.text.size());
     const char* base = setup_.baseAddress.isEmpty() ? nullptr : setup_.baseAddress.constData();
-    if (setup_.kind == MarkupKind::Xml) {
+    if (kind_ == MarkupKind::Xml) {
         document_.reset(xmlCtxtReadMemory(context_.get(), text, size, base, nullptr, options()));
     } else {
         // Unlike the XML parser, the HTML parser reads undeclared text as Latin-1.
         const char* encoding = setup_.textIsUtf8 ? "UTF-8" : nullptr;
         document_.reset(htmlCtxtReadMemory(context_.get(), text, size, base, encoding, options()));
     }
-    if (stopRequested()) {
-        document_.reset();
+}
+
+void ParseJob::recoverXhtml() {
+    // XML recovery moves content under the wrong elements (everything after an unclosed <br>
+    // becomes its child), so its tree is never shown. It goes before the HTML parse, which
+    // then has the memory to itself.
+    document_.reset();
+    if (!setup_.settings.lenientXhtml || !makeContext(MarkupKind::Html)) {
+        return;
     }
+    // The XML parse may have stopped at the most problems the list takes; the page is still
+    // read to its end now.
+    errors_.setLastMessage(ErrorCollector::kUnlistedProblems);
+    // The same limits as the XML parse: no XML_PARSE_HUGE, so nesting stops at libxml2's
+    // depth limit, and the stop checks of the new context.
+    parse();
 }
 
 void ParseJob::refuseEntity(const QByteArray& url, const char* reason) {

@@ -25,6 +25,9 @@ public:
         QByteArray baseAddress;
         ParserSettings settings;
         DtdCatalogue catalogue;
+        // An XHTML page for the XML parser: when it is not well-formed it is read as HTML
+        // (lenient) or not at all.
+        bool xhtmlPage = false;
     };
 
     explicit ParseJob(Setup setup);
@@ -32,7 +35,7 @@ public:
     ParseJob& operator=(const ParseJob&) = delete;
 
     // Makes the parser context; false when libxml2 could not.
-    bool makeContext();
+    bool makeContext() { return makeContext(setup_.kind); }
     // Parses on the calling thread.
     void run();
     // Any thread: asks the running parse to stop at its next element or text. The parser is
@@ -43,6 +46,8 @@ public:
 
     XmlDocument takeDocument() { return std::move(document_); }
     std::vector<ParseError> takeErrors() { return errors_.take(); }
+    // The XML parse found the page not well-formed and the tree is the HTML parser's.
+    bool readAsHtml() const { return kind_ == MarkupKind::Html && setup_.kind == MarkupKind::Xml; }
 
     int options() const;
 
@@ -58,11 +63,16 @@ public:
     charactersSAXFunc characters = nullptr;
 
 private:
+    bool makeContext(MarkupKind kind);
+    void parse();
+    // The page is not well-formed: read the same text as HTML, or drop the tree (strict).
+    void recoverXhtml();
     xmlParserInputPtr loadLocalFile(const QByteArray& address, const QString& path,
                                     xmlParserCtxtPtr context);
     void refuseEntity(const QByteArray& url, const char* reason);
 
     Setup setup_;
+    MarkupKind kind_ = setup_.kind;  // the parser running now
     XmlParserContext context_;
     XmlDocument document_;
     ErrorCollector errors_;

@@ -4,6 +4,7 @@
 #include "core/notice.h"
 #include "markup/dtd_download.h"
 #include "markup/parse_input.h"
+#include "markup/xhtml_page.h"
 #include "net/loaded_document.h"
 
 #include <QThread>
@@ -41,6 +42,7 @@ bool ParserPipeline::startParse(MarkupKind kind, const LoadedDocument& document,
     // forgets.
     interruptParse();
     document_.reset();
+    readAsHtml_ = false;
 
     ParseJob::Setup setup;
     setup.kind = kind;
@@ -48,6 +50,7 @@ bool ParserPipeline::startParse(MarkupKind kind, const LoadedDocument& document,
     setup.catalogue = catalogue_;
     setup.baseAddress = document.address.text.toUtf8();
     prepareText(setup, document);
+    setup.xhtmlPage = kind == MarkupKind::Xml && isXhtmlPage(setup.text, document.contentType);
     auto job = std::make_shared<ParseJob>(std::move(setup));
     if (!job->makeContext()) {
         showNotice(QStringLiteral("Error"), NoticeIcon::Error,
@@ -90,6 +93,7 @@ void ParserPipeline::workerEnded(QThread* thread, quint64 generation) {
 
 void ParserPipeline::adoptResult(ParseJob& job) {
     document_ = job.takeDocument();
+    readAsHtml_ = document_ && job.readAsHtml();
     std::vector<ParseError> found = job.takeErrors();
     errors_.insert(errors_.end(), std::make_move_iterator(found.begin()),
                    std::make_move_iterator(found.end()));
@@ -98,11 +102,17 @@ void ParserPipeline::adoptResult(ParseJob& job) {
 bool ParserPipeline::finishParse() {
     flushErrors();
     if (document_) {
-        emit statusChanged(QStringLiteral("Done"), false);
+        emit statusChanged(doneStatus(), false);
         return true;
     }
     emit statusChanged(QStringLiteral("Document is not parsed due to XML errors"), true);
     return false;
+}
+
+QString ParserPipeline::doneStatus() const {
+    return readAsHtml_
+               ? QStringLiteral("Done: the page is not well-formed XML and was read as HTML")
+               : QStringLiteral("Done");
 }
 
 void ParserPipeline::interruptParse() {
@@ -121,6 +131,7 @@ void ParserPipeline::interruptParse() {
 
 void ParserPipeline::freeParse() {
     document_.reset();
+    readAsHtml_ = false;
 }
 
 void ParserPipeline::flushErrors() {

@@ -47,8 +47,11 @@ public:
     // Always runs on the worker: returns false.
     bool parseHtml(const LoadedDocument& document, const ParserSettings& settings);
 
-    // Lists the problems and reports "Done" or the failure; true if a tree exists.
+    // Lists the problems and reports doneStatus() or the failure; true if a tree exists.
     bool finishParse();
+    // The status of a parse that gave a tree: "Done", or that an XHTML page was read as HTML
+    // because it is not well-formed XML.
+    QString doneStatus() const;
     // Stops a running worker; its result is thrown away and never becomes the current tree.
     void interruptParse();
     void freeParse();
@@ -79,6 +82,7 @@ private:
 
     DtdCatalogue catalogue_;
     XmlDocument document_;
+    bool readAsHtml_ = false;  // the current tree is the HTML parser's reading of an XHTML page
     std::vector<ParseError> errors_;
     std::shared_ptr<ParseJob> job_;  // the worker's job
     // A worker thread is waited for before it goes, also when the pipeline itself goes.

@@ -15,6 +15,10 @@ struct ParserSettings {
     bool tolerant = false;  // recover from errors
     DtdUse dtdUse = DtdUse::None;
     bool dontRepairAmps = false;
+    // The device's choice (xhtml.lenient): an XHTML page that is not well-formed XML is read
+    // with the HTML parser, as lenient handsets do; otherwise it is not shown. Only with
+    // tolerant, since without it no error is recovered from.
+    bool lenientXhtml = false;
 
     static ParserSettings fromConfig(const ConfigStore& config);
 };

@@ -14,6 +14,12 @@ bool isHtmlSubtype(QByteArrayView subtype) {
     return subtype.compare("html", Qt::CaseInsensitive) == 0;
 }
 
+bool isXhtmlSubtype(QByteArrayView subtype) {
+    constexpr QByteArrayView xhtml = "xhtml+xml";
+    return subtype.size() >= xhtml.size() &&
+           subtype.last(xhtml.size()).compare(xhtml, Qt::CaseInsensitive) == 0;
+}
+
 bool isCompiledWml(QByteArrayView contentType) {
     return contentType.compare("application/vnd.wap.wmlc", Qt::CaseInsensitive) == 0;
 }

@@ -11,6 +11,8 @@ inline constexpr QByteArrayView kUnknownContentType = "application/octet-stream"
 bool isMarkupSubtype(QByteArrayView subtype);
 // HTML gets the forgiving HTML parser, everything else the XML parser.
 bool isHtmlSubtype(QByteArrayView subtype);
+// XHTML's own subtypes ("xhtml+xml", "vnd.wap.xhtml+xml").
+bool isXhtmlSubtype(QByteArrayView subtype);
 
 inline constexpr QByteArrayView kWmlContentType = "text/vnd.wap.wml";
 

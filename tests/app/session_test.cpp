@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,7 +34,10 @@ public:
         decks.push_back(cardId);
         lastTree = tree;
     }
-    bool showXhtml(xmlDocPtr, const QString&) override { return false; }
+    bool showXhtml(xmlDocPtr tree, const QString&) override {
+        pages.push_back(tree);
+        return true;
+    }
     void resourceLoaded() override {}
     void clearWmlContext() override {}
     QPoint viewPosition() const override { return scrolled; }
@@ -43,6 +47,7 @@ public:
     QPoint scrolled;
     std::vector<QPoint> restored;
     std::vector<QString> decks;
+    std::vector<xmlDocPtr> pages;
     xmlDocPtr lastTree = nullptr;
 };
 
@@ -273,6 +278,57 @@ TEST_F(SessionTest, CompiledDeckIsDecodedParsedAndShownAsWml) {
     EXPECT_EQ(source[1],
               QStringLiteral("<!-- Decoded from %1 bytes of WBXML -->").arg(compiled.size()));
     EXPECT_TRUE(source.join('\n').contains("<card id=\"two\"><p>Two</p></card>"));
+}
+
+// The device chooses what becomes of an XHTML page that is not well-formed: a lenient one reads
+// it as HTML and says so, a strict one shows nothing, and neither does any device when the main
+// settings forbid recovery. The XML error stays listed either way; a WML deck is never read as
+// HTML.
+TEST_F(SessionTest, BrokenXhtmlPageIsReadAsHtmlOnlyOnALenientDevice) {
+    const QString page = write("page.xhtml",
+                               "<?xml version=\"1.0\"?>\n<html><body>\n"
+                               "<div>one<br>two</div><p>three</p></body></html>\n");
+    const QString deck =
+        write("deck.wml", "<?xml version=\"1.0\"?>\n<wml><card>\n<p>one<br>two</p></card></wml>\n");
+    const QString readAsHtml = "Done: the page is not well-formed XML and was read as HTML";
+    const QString notParsed = "Document is not parsed due to XML errors";
+    const struct {
+        QString path;
+        int lenient;
+        int tolerant;
+        bool shown;
+        QString status;
+    } cases[] = {
+        {page, 1, 1, true, readAsHtml},
+        {page, 0, 1, false, notParsed},
+        {page, 1, 0, false, notParsed},
+        {deck, 1, 1, true, "Done"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = QString("%1 lenient=%2 tolerant=%3")
+                                     .arg(QFileInfo(c.path).fileName())
+                                     .arg(c.lenient)
+                                     .arg(c.tolerant)
+                                     .toStdString();
+        session.phone().store().setInt("xhtml.lenient", c.lenient);
+        config.setInt("xmlparser.tolerant", c.tolerant);
+        display.pages.clear();
+        display.decks.clear();
+        finished.clear();
+        go(url(c.path));
+        EXPECT_EQ(finished, std::vector<bool>{c.shown}) << what;
+        EXPECT_EQ(session.statusText(), c.status) << what;
+        EXPECT_EQ(session.statusIsError(), !c.shown) << what;
+        EXPECT_EQ(display.pages.size() + display.decks.size(), c.shown ? 1u : 0u) << what;
+        ASSERT_GE(session.messages().lineCount(), 1) << what;
+        EXPECT_TRUE(session.messages().line(0).contains("Line 3: ")) << what;
+    }
+    // The HTML parser's tree: the paragraph follows the division instead of sitting in the br.
+    go(url(page));
+    ASSERT_EQ(display.pages.size(), 1u);
+    const xmlNode* p = findElement(xmlDocGetRootElement(display.pages[0]), "p", Search::Deep);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(isElement(p->parent, "body"));
 }
 
 TEST_F(SessionTest, UndecodableOrScriptDocumentsAreRefusedWithTheReason) {

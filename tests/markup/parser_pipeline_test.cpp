@@ -197,36 +197,132 @@ TEST_F(ParserPipelineTest, LocalDtdNeedsTheExactName) {
     EXPECT_TRUE(log.contains("http://www.wapforum.org/DTD/WML_1.1.XML\" is not loaded"));
 }
 
+// Both for a page sent as HTML and for an XHTML page whose XML errors send it to the HTML
+// parser on the worker.
 TEST_F(ParserPipelineTest, InterruptedWorkerLeavesNoTree) {
     QByteArray page = "<html><body>";
     for (int i = 0; i < 200000; ++i) {
-        page += "<p class=\"x\">paragraph <b>number</b> and more text</p>\n";
+        page += "<p class=\"x\">paragraph <b>number</b> and<br> more text</p>\n";
     }
     page += "</body></html>";
-    QSignalSpy finished(&pipeline, &ParserPipeline::parseFinished);
-    QSignalSpy status(&pipeline, &ParserPipeline::statusChanged);
-    EXPECT_FALSE(pipeline.parseHtml(makeDocument(page, "utf-8"), settingsFor(DtdUse::None)));
-    ASSERT_TRUE(pipeline.isParsing());
-    pipeline.interruptParse();
-    EXPECT_FALSE(pipeline.isParsing());
-    ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_EQ(log.messages.front().text, "Line 0: XML parsing is interrupted");
-    EXPECT_EQ(log.messages.front().sourceLine, 0);
-    EXPECT_EQ(log.messages.front().level, 3);
-    EXPECT_EQ(status.back().at(0).toString(), "Document is not parsed due to XML errors");
+    ParserSettings lenient = settingsFor(DtdUse::Local);
+    lenient.lenientXhtml = true;
+    for (MarkupKind kind : {MarkupKind::Html, MarkupKind::Xml}) {
+        log.clearMessages();
+        QSignalSpy finished(&pipeline, &ParserPipeline::parseFinished);
+        QSignalSpy status(&pipeline, &ParserPipeline::statusChanged);
+        EXPECT_FALSE(
+            kind == MarkupKind::Html
+                ? pipeline.parseHtml(makeDocument(page, "utf-8"), settingsFor(DtdUse::None))
+                : pipeline.parseXml(makeDocument(page, "utf-8"), lenient));
+        ASSERT_TRUE(pipeline.isParsing());
+        pipeline.interruptParse();
+        EXPECT_FALSE(pipeline.isParsing());
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.messages.front().text, "Line 0: XML parsing is interrupted");
+        EXPECT_EQ(log.messages.front().sourceLine, 0);
+        EXPECT_EQ(log.messages.front().level, 3);
+        EXPECT_EQ(status.back().at(0).toString(), "Document is not parsed due to XML errors");
 
-    QElapsedTimer timer;
-    timer.start();
-    while (pipeline.hasWorkers() && timer.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QElapsedTimer timer;
+        timer.start();
+        while (pipeline.hasWorkers() && timer.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        EXPECT_FALSE(pipeline.hasWorkers());
+        EXPECT_EQ(finished.count(), 0);
+        EXPECT_EQ(pipeline.document(), nullptr);
     }
-    EXPECT_FALSE(pipeline.hasWorkers());
-    EXPECT_EQ(finished.count(), 0);
-    EXPECT_EQ(pipeline.document(), nullptr);
 
     // Interrupting with nothing running says nothing.
     pipeline.interruptParse();
     EXPECT_EQ(log.messages.size(), 1u);
+}
+
+// An XHTML page that is not well-formed: on a lenient device the HTML parser's tree, with the
+// XML parser's problems alone listed; on a strict one no tree. A page the server calls XHTML
+// counts even when the text is too broken to show its root.
+TEST_F(ParserPipelineTest, BrokenXhtmlIsReadAsHtmlOnlyWhenLenient) {
+    LoadedDocument broken = makeDocument(
+        "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><body>\n"
+        "<div>one<br>two</div><p>three</p>\n</body></html>",
+        "utf-8");
+    LoadedDocument unnamed = makeDocument("junk\n<html><body><p>three</p></body></html>", "utf-8");
+    unnamed.contentType = "application/vnd.wap.xhtml+xml";
+    for (const LoadedDocument& document : {broken, unnamed}) {
+        std::vector<QString> listed[2];
+        for (bool lenient : {false, true}) {
+            log.clearMessages();
+            pipeline.clearErrors();
+            ParserSettings settings = settingsFor(DtdUse::None);
+            settings.lenientXhtml = lenient;
+            QSignalSpy status(&pipeline, &ParserPipeline::statusChanged);
+            EXPECT_EQ(parseToEnd(pipeline, MarkupKind::Xml, document, settings), lenient);
+            ASSERT_FALSE(status.isEmpty());
+            EXPECT_EQ(status.back().at(0).toString(),
+                      lenient ? "Done: the page is not well-formed XML and was read as HTML"
+                              : "Document is not parsed due to XML errors");
+            for (const auto& message : log.messages) {
+                listed[lenient].push_back(message.text);
+            }
+        }
+        EXPECT_FALSE(listed[0].empty());
+        EXPECT_EQ(listed[1], listed[0]);
+        // No namespace: the HTML parser's tree, where the paragraph follows the division.
+        ASSERT_TRUE(root());
+        EXPECT_EQ(root()->ns, nullptr);
+        const xmlNode* p = findElement(root(), "p", Search::Deep);
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(isElement(p->parent, "body"));
+        EXPECT_TRUE(textContent(root(), kTextOfElements).contains("three"));
+    }
+}
+
+// The XML parser gives up after the most problems the list takes; the HTML parser still reads
+// the page to its end, and the list's last line says only that the rest are not listed.
+TEST_F(ParserPipelineTest, APageWithTooManyXmlErrorsIsReadToItsEnd) {
+    QByteArray page = "<html><body>\n";
+    for (std::size_t i = 0; i < ErrorCollector::kMaxRecords; ++i) {
+        page += "<p class=\"a\" class=\"b\">line</p>\n";
+    }
+    page += "<p>the end</p></body></html>";
+    ParserSettings settings = settingsFor(DtdUse::None);
+    settings.lenientXhtml = true;
+    ASSERT_TRUE(parseToEnd(pipeline, MarkupKind::Xml, makeDocument(page, "utf-8"), settings));
+    EXPECT_TRUE(textContent(root(), kTextOfElements).endsWith("the end"));
+    ASSERT_FALSE(log.messages.empty());
+    EXPECT_TRUE(log.messages.back().text.endsWith(": Too many problems; the rest are not listed"))
+        << log.messages.back().text.toStdString();
+}
+
+// Only a well-formedness error sends a page to the HTML parser: a validity error keeps the XML
+// tree, and so does any error in a WML deck.
+TEST_F(ParserPipelineTest, ValidityErrorsAndWmlDecksKeepTheXmlTree) {
+    const QByteArray invalid =
+        "<?xml version=\"1.0\"?>\n"
+        "<!DOCTYPE html PUBLIC \"-//WAPFORUM//DTD XHTML Mobile 1.0//EN\" "
+        "\"http://www.wapforum.org/DTD/xhtml-mobile10.dtd\">\n"
+        "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head>"
+        "<body><blink>x</blink></body></html>";
+    const QByteArray deck = "<?xml version=\"1.0\"?>\n<wml><card><p>one<br>two</p></card></wml>";
+    const struct {
+        QByteArray text;
+        DtdUse use;
+        const char* root;
+    } cases[] = {{invalid, DtdUse::Local, "html"}, {deck, DtdUse::None, "wml"}};
+    for (const auto& c : cases) {
+        ParserSettings settings = settingsFor(c.use);
+        settings.lenientXhtml = true;
+        QSignalSpy status(&pipeline, &ParserPipeline::statusChanged);
+        ASSERT_TRUE(parseToEnd(pipeline, MarkupKind::Xml, makeDocument(c.text, "utf-8"), settings))
+            << c.root;
+        EXPECT_GT(errorCount(), 0) << c.root;
+        EXPECT_EQ(status.back().at(0).toString(), "Done") << c.root;
+        EXPECT_TRUE(isElement(root(), c.root));
+        log.clearMessages();
+        pipeline.clearErrors();
+    }
+    EXPECT_TRUE(findElement(root(), "br", Search::Deep)->children) << "the XML recovery's tree";
 }
 
 TEST(ParserSettings, ReadFromTheConfiguration) {
