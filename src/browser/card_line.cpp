@@ -220,32 +220,69 @@ QImage CardLine::paintPicture(int x, int width) const {
     return picture;
 }
 
-QString CardLine::trace() const {
-    const std::vector<RowDrawing> drawings = drawings_.decoded();
-    std::vector<const RowDrawing*> traced;
-    for (const RowDrawing& drawing : drawings) {
-        if (drawing.traced) {
-            traced.push_back(&drawing);
+std::vector<RowDrawing> CardLine::tracedDrawings() const {
+    std::vector<RowDrawing> traced = drawings_.decoded();
+    std::erase_if(traced, [](const RowDrawing& drawing) { return !drawing.traced; });
+    std::stable_sort(traced.begin(), traced.end(),
+                     [](const RowDrawing& a, const RowDrawing& b) { return a.order < b.order; });
+    return traced;
+}
+
+QString CardLine::shownText() const {
+    QString out;
+    int textEnd = 0;
+    for (const RowDrawing& drawing : tracedDrawings()) {
+        if (const auto* text = std::get_if<RowText>(&drawing.what)) {
+            if (text->texts == nullptr || text->font == nullptr) {
+                continue;
+            }
+            const QStringView run = text->texts->run(text->start, text->count);
+            const int x = drawing.at.x() + drawing.moved.x();
+            if (x > textEnd && !out.isEmpty() && !out.endsWith(u' ') && !run.startsWith(u' ')) {
+                out += u' ';
+            }
+            out += run;
+            // Measured as the layout measured it, so that texts drawn one after the other
+            // meet exactly.
+            const GlyphAdvances& advances = text->font->advances();
+            textEnd = x + text->font->margin().left + text->font->margin().right;
+            for (const QChar c : run) {
+                textEnd += advances.of(c);
+            }
+        } else if (const auto* box =
+                       std::get_if<std::shared_ptr<const RowPictureBox>>(&drawing.what)) {
+            out += (*box)->text;
+        } else if (const auto* frame =
+                       std::get_if<std::shared_ptr<const FrameRecord>>(&drawing.what)) {
+            out += "[" + (*frame)->text().contents() + "]";
+        } else if (const auto* title =
+                       std::get_if<std::shared_ptr<const TitleRecord>>(&drawing.what)) {
+            out += (*title)->titleText();
         }
     }
-    std::stable_sort(traced.begin(), traced.end(),
-                     [](const RowDrawing* a, const RowDrawing* b) { return a->order < b->order; });
+    while (out.endsWith(u' ')) {
+        out.chop(1);
+    }
+    return out;
+}
+
+QString CardLine::trace() const {
     QString out;
-    for (const RowDrawing* drawing : traced) {
-        if (const auto* text = std::get_if<RowText>(&drawing->what)) {
+    for (const RowDrawing& drawing : tracedDrawings()) {
+        if (const auto* text = std::get_if<RowText>(&drawing.what)) {
             if (text->texts != nullptr) {
                 out += text->texts->run(text->start, text->count);
             }
         } else if (const auto* box =
-                       std::get_if<std::shared_ptr<const RowPictureBox>>(&drawing->what)) {
+                       std::get_if<std::shared_ptr<const RowPictureBox>>(&drawing.what)) {
             out += QString("[img %1x%2]").arg((*box)->size.width()).arg((*box)->size.height());
         } else if (const auto* frame =
-                       std::get_if<std::shared_ptr<const FrameRecord>>(&drawing->what)) {
+                       std::get_if<std::shared_ptr<const FrameRecord>>(&drawing.what)) {
             out += "[" + (*frame)->text().contents() + "]";
         } else if (const auto* title =
-                       std::get_if<std::shared_ptr<const TitleRecord>>(&drawing->what)) {
+                       std::get_if<std::shared_ptr<const TitleRecord>>(&drawing.what)) {
             out += "[title " + (*title)->titleText() + "]";
-        } else if (std::holds_alternative<std::shared_ptr<const PictureOrText>>(drawing->what)) {
+        } else if (std::holds_alternative<std::shared_ptr<const PictureOrText>>(drawing.what)) {
             out += "[more]";
         }
     }

@@ -59,6 +59,9 @@ struct CardLine {
     QImage paintPicture(int x, int width) const;
     // What was placed on the row, as text ("[img 8x8]" for objects), for layout dumps.
     QString trace() const;
+    // What the row shows to read: its texts in their order, a field's text in brackets, a
+    // blank where two texts stand apart (table cells), no trailing blanks; pictures give none.
+    QString shownText() const;
     // The order of the next drawing.
     int nextOrder() const { return drawings_.nextOrder(); }
     // What was drawn, in the order kept.
@@ -68,6 +71,8 @@ struct CardLine {
 
 private:
     void changed();
+    // The drawings the layout placed, not their copies, in the order of drawing.
+    std::vector<RowDrawing> tracedDrawings() const;
 
     RowDrawings drawings_;
 };

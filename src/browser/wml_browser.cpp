@@ -578,6 +578,18 @@ QString WmlBrowser::cardAsText() const {
                          (phone_.store().getInt("table.mode") & kTableColumnsFromRows) != 0);
 }
 
+QStringList WmlBrowser::screenRows() const {
+    QStringList rows;
+    if (currentCard_ == nullptr) {
+        return rows;
+    }
+    const CardView& view = cardView();
+    for (int i = 0; i < view.rowCount(); ++i) {
+        rows << view.row(i).shownText();
+    }
+    return rows;
+}
+
 void WmlBrowser::paintScreen(QPainter& painter) const {
     const CardView& view = cardView();
     view.paint(painter, QRect(QPoint(0, 0), view.screenSize()));
