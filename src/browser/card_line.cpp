@@ -228,42 +228,90 @@ std::vector<RowDrawing> CardLine::tracedDrawings() const {
     return traced;
 }
 
-QString CardLine::shownText() const {
+namespace {
+
+// Something the row shows to read, where it stands on the row.
+struct ShownPiece {
+    QRect place;
+    QString text;
+};
+
+int advanceOf(QStringView text, const FontRecord& font) {
+    const GlyphAdvances& advances = font.advances();
+    int width = font.margin().left + font.margin().right;
+    for (const QChar c : text) {
+        width += advances.of(c);
+    }
+    return width;
+}
+
+// The pieces side by side on one line, left to right, a blank between two that stand apart.
+QString joinLine(std::vector<const ShownPiece*>& line) {
+    std::stable_sort(line.begin(), line.end(), [](const ShownPiece* a, const ShownPiece* b) {
+        return a->place.left() < b->place.left();
+    });
     QString out;
-    int textEnd = 0;
-    for (const RowDrawing& drawing : tracedDrawings()) {
-        if (const auto* text = std::get_if<RowText>(&drawing.what)) {
-            if (text->texts == nullptr || text->font == nullptr) {
-                continue;
-            }
-            const QStringView run = text->texts->run(text->start, text->count);
-            const int x = drawing.at.x() + drawing.moved.x();
-            if (x > textEnd && !out.isEmpty() && !out.endsWith(u' ') && !run.startsWith(u' ')) {
-                out += u' ';
-            }
-            out += run;
-            // Measured as the layout measured it, so that texts drawn one after the other
-            // meet exactly.
-            const GlyphAdvances& advances = text->font->advances();
-            textEnd = x + text->font->margin().left + text->font->margin().right;
-            for (const QChar c : run) {
-                textEnd += advances.of(c);
-            }
-        } else if (const auto* box =
-                       std::get_if<std::shared_ptr<const RowPictureBox>>(&drawing.what)) {
-            out += (*box)->text;
-        } else if (const auto* frame =
-                       std::get_if<std::shared_ptr<const FrameRecord>>(&drawing.what)) {
-            out += "[" + (*frame)->text().contents() + "]";
-        } else if (const auto* title =
-                       std::get_if<std::shared_ptr<const TitleRecord>>(&drawing.what)) {
-            out += (*title)->titleText();
+    int end = 0;
+    for (const ShownPiece* piece : line) {
+        if (piece->place.left() > end && !out.isEmpty() && !out.endsWith(u' ') &&
+            !piece->text.startsWith(u' ')) {
+            out += u' ';
         }
+        out += piece->text;
+        end = piece->place.left() + piece->place.width();
     }
     while (out.endsWith(u' ')) {
         out.chop(1);
     }
     return out;
+}
+
+}  // namespace
+
+QStringList CardLine::shownLines() const {
+    std::vector<ShownPiece> pieces;
+    for (const RowDrawing& drawing : tracedDrawings()) {
+        const QPoint at = drawing.at + drawing.moved;
+        if (const auto* text = std::get_if<RowText>(&drawing.what)) {
+            if (text->texts != nullptr && text->font != nullptr) {
+                const QStringView run = text->texts->run(text->start, text->count);
+                // Measured as the layout measured it, so that texts drawn one after the other
+                // meet exactly.
+                pieces.push_back(
+                    {QRect(at.x(), at.y(), advanceOf(run, *text->font), text->font->height()),
+                     run.toString()});
+            }
+        } else if (const auto* box =
+                       std::get_if<std::shared_ptr<const RowPictureBox>>(&drawing.what)) {
+            if (!(*box)->text.isEmpty()) {
+                pieces.push_back({(*box)->box.translated(drawing.moved), (*box)->text});
+            }
+        } else if (const auto* frame =
+                       std::get_if<std::shared_ptr<const FrameRecord>>(&drawing.what)) {
+            pieces.push_back({QRect(at, QSize((*frame)->outerWidth(), (*frame)->outerHeight())),
+                              "[" + (*frame)->text().contents() + "]"});
+        } else if (const auto* title =
+                       std::get_if<std::shared_ptr<const TitleRecord>>(&drawing.what)) {
+            pieces.push_back({QRect(at, QSize(1, 1)), (*title)->titleText()});
+        }
+    }
+    // A table row's cells hold lines of their own one under the other: a piece starting above
+    // the bottom of a line's first piece stands beside it.
+    std::stable_sort(pieces.begin(), pieces.end(), [](const ShownPiece& a, const ShownPiece& b) {
+        return a.place.top() < b.place.top();
+    });
+    QStringList lines;
+    std::vector<const ShownPiece*> line;
+    for (const ShownPiece& piece : pieces) {
+        const QRect& first = line.empty() ? piece.place : line.front()->place;
+        if (piece.place.top() >= first.top() + first.height()) {
+            lines << joinLine(line);
+            line.clear();
+        }
+        line.push_back(&piece);
+    }
+    lines << joinLine(line);
+    return lines;
 }
 
 QString CardLine::trace() const {

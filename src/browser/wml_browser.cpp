@@ -585,7 +585,14 @@ QStringList WmlBrowser::screenRows() const {
     }
     const CardView& view = cardView();
     for (int i = 0; i < view.rowCount(); ++i) {
-        rows << view.row(i).shownText();
+        const CardLine& row = view.row(i);
+        QStringList lines = row.shownLines();
+        // Rows lower than a line of text (rules, grid lines, spacing) are no blank line.
+        if (lines == QStringList{QString()} && row.font != nullptr &&
+            row.height < row.font->height()) {
+            continue;
+        }
+        rows << lines;
     }
     return rows;
 }

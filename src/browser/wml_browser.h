@@ -123,7 +123,8 @@ public:
 
     // The shown card as plain text, 80 columns, lines ended by CR LF.
     QString cardAsText() const;
-    // What each row of the laid-out card shows to read, from the first row to the last.
+    // What the laid-out card shows to read, a line per line of text of its rows (a table row
+    // may hold several), from the first row to the last.
     QStringList screenRows() const;
     // Rows and items as text, for tests and the render tool.
     QString layoutDump() const;

@@ -75,6 +75,10 @@ void collectLines(const XBlock& block, QPoint origin, std::vector<PlacedLine>& l
             continue;
         }
         const auto& line = static_cast<const XLine&>(*child);
+        // The empty lines between blocks take no room on the screen.
+        if (line.height <= 0) {
+            continue;
+        }
         const QPoint at = content + QPoint(line.x, line.y);
         lines.push_back(
             {at.x(), at.x() + line.width, at.y(), at.y() + line.height, lineText(line)});
