@@ -44,6 +44,10 @@ TEST(RenderText, PrintsTheRowsAsTheScreenWrapsThem) {
          wmlDeck("<p>\n  First words\n</p><p>Second<br/>third <input name=\"n\" value=\"Ann\"/>"
                  "</p>"),
          "|", "First words|Second|third [Ann]", 3},
+        {"a WML table row whose cell wraps", "1", "table.wml",
+         wmlDeck("<p><table columns=\"2\"><tr><td>08:40</td><td>Airport by the old town, the "
+                 "harbour and the long road over the hill</td></tr></table></p>"),
+         " ", "08:40 Airport by the old town, the harbour and the long road over the hill", 3},
         {"XHTML blocks, a list and a table", "2", "page.html",
          xhtmlPage("<h3>Fish</h3><ul><li>Cod</li></ul>"
                    "<table><tr><td>Mackerel</td><td>2.80</td></tr></table>"),
