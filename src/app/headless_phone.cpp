@@ -5,7 +5,7 @@
 #include "phone/phone_zoom.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -13,8 +13,8 @@
 
 namespace {
 
-// Runs the event loop until no document is being fetched or parsed.
-void waitWhileBusy(Session& session) {
+// Runs the event loop until no document is being fetched or parsed, or the deadline passed.
+void waitWhileBusy(Session& session, const QDeadlineTimer& deadline) {
     const auto busy = [&] { return session.transfersInFlight() || session.parser().isParsing(); };
     if (!busy())
         return;
@@ -25,7 +25,7 @@ void waitWhileBusy(Session& session) {
             loop.quit();
     });
     poll.start(10);
-    QTimer::singleShot(HeadlessPhone::kLoadTimeoutMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(std::max<qint64>(0, deadline.remainingTime()), &loop, &QEventLoop::quit);
     loop.exec();
 }
 
@@ -114,20 +114,23 @@ void HeadlessPhone::forgetPage() {
 
 // Lets what a load, key or tick set going run to its end, as a user would wait for it before
 // the next key: the loads and parses it started, the cards those lead to on their own (entry
-// events), and the pictures that arrive for them.
+// events), and the resources that arrive for them. What arrived is laid out at once rather
+// than at the next tick, since laying it out asks for more: the sheets a sheet imports, the
+// sheets after the first, the pictures the styled page shows.
 void HeadlessPhone::settle() {
     int loads = 0;
     const QMetaObject::Connection counting =
         QObject::connect(&session_, &Session::loadFinished, [&loads] { ++loads; });
-    QElapsedTimer clock;
-    clock.start();
-    for (int before = -1; before != loads && clock.elapsed() < kLoadTimeoutMs;) {
-        before = loads;
+    const QDeadlineTimer deadline(kLoadTimeoutMs);
+    for (bool more = true; more && !deadline.hasExpired();) {
+        const int before = loads;
         QCoreApplication::processEvents();
-        waitWhileBusy(session_);
+        waitWhileBusy(session_, deadline);
         QCoreApplication::processEvents();
+        more = screen_->display.applyArrivedResources() || loads != before;
     }
     QObject::disconnect(counting);
+    // Out of time: what did arrive is shown.
     screen_->display.applyArrivedResources();
 }
 

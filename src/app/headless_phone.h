@@ -38,7 +38,7 @@ public:
     void forgetPage();
 
     QImage picture() { return screen_->phone.renderPicture(); }
-    QString contentText() const { return screen_->display.contentText(); }
+    QString screenText() const { return screen_->display.screenText(); }
     QString layoutDump() const { return screen_->display.layoutDump(); }
     Session& session() { return session_; }
     // Why the last load failed, as the status bar says it.

@@ -132,7 +132,7 @@ PageShot shootPage(const RenderJob& job, HeadlessPhone& phone, const Url& addres
     // A batch keeps every page's text; a single page only when asked: the text of a long card
     // costs as much as laying it out.
     if (options.printText || !options.batchFile.isEmpty())
-        shot.text = phone.contentText();
+        shot.text = phone.screenText();
     if (options.printLayout)
         shot.details << phone.layoutDump();
     if (options.printLog) {

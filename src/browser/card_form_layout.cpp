@@ -62,7 +62,8 @@ void CardLayout::layoutInput(const xmlNode* input, int flags) {
                 QPainter painter(&picture);
                 field.paint(painter, 0, 0);
                 painter.end();
-                track(view_.placeImage(picture, size, RectRecord{}, LineRecord{}, flags, nullptr));
+                track(view_.placeImage(picture, size, RectRecord{}, LineRecord{}, flags, nullptr,
+                                       QLatin1Char('[') + field.shownText() + QLatin1Char(']')));
             } else {
                 FrameRecord frame = env_.styles.frame(":input");
                 frame.text().setContents(field.password ? QString(field.value.size(), u'*')

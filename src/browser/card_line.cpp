@@ -220,32 +220,117 @@ QImage CardLine::paintPicture(int x, int width) const {
     return picture;
 }
 
-QString CardLine::trace() const {
-    const std::vector<RowDrawing> drawings = drawings_.decoded();
-    std::vector<const RowDrawing*> traced;
-    for (const RowDrawing& drawing : drawings) {
-        if (drawing.traced) {
-            traced.push_back(&drawing);
+std::vector<RowDrawing> CardLine::tracedDrawings() const {
+    std::vector<RowDrawing> traced = drawings_.decoded();
+    std::erase_if(traced, [](const RowDrawing& drawing) { return !drawing.traced; });
+    std::stable_sort(traced.begin(), traced.end(),
+                     [](const RowDrawing& a, const RowDrawing& b) { return a.order < b.order; });
+    return traced;
+}
+
+namespace {
+
+// Something the row shows to read, where it stands on the row.
+struct ShownPiece {
+    QRect place;
+    QString text;
+};
+
+int advanceOf(QStringView text, const FontRecord& font) {
+    const GlyphAdvances& advances = font.advances();
+    int width = font.margin().left + font.margin().right;
+    for (const QChar c : text) {
+        width += advances.of(c);
+    }
+    return width;
+}
+
+// The pieces side by side on one line, left to right, a blank between two that stand apart.
+QString joinLine(std::vector<const ShownPiece*>& line) {
+    std::stable_sort(line.begin(), line.end(), [](const ShownPiece* a, const ShownPiece* b) {
+        return a->place.left() < b->place.left();
+    });
+    QString out;
+    int end = 0;
+    for (const ShownPiece* piece : line) {
+        if (piece->place.left() > end && !out.isEmpty() && !out.endsWith(u' ') &&
+            !piece->text.startsWith(u' ')) {
+            out += u' ';
+        }
+        out += piece->text;
+        end = piece->place.left() + piece->place.width();
+    }
+    while (out.endsWith(u' ')) {
+        out.chop(1);
+    }
+    return out;
+}
+
+}  // namespace
+
+QStringList CardLine::shownLines() const {
+    std::vector<ShownPiece> pieces;
+    for (const RowDrawing& drawing : tracedDrawings()) {
+        const QPoint at = drawing.at + drawing.moved;
+        if (const auto* text = std::get_if<RowText>(&drawing.what)) {
+            if (text->texts != nullptr && text->font != nullptr) {
+                const QStringView run = text->texts->run(text->start, text->count);
+                // Measured as the layout measured it, so that texts drawn one after the other
+                // meet exactly.
+                pieces.push_back(
+                    {QRect(at.x(), at.y(), advanceOf(run, *text->font), text->font->height()),
+                     run.toString()});
+            }
+        } else if (const auto* box =
+                       std::get_if<std::shared_ptr<const RowPictureBox>>(&drawing.what)) {
+            if (!(*box)->text.isEmpty()) {
+                pieces.push_back({(*box)->box.translated(drawing.moved), (*box)->text});
+            }
+        } else if (const auto* frame =
+                       std::get_if<std::shared_ptr<const FrameRecord>>(&drawing.what)) {
+            pieces.push_back({QRect(at, QSize((*frame)->outerWidth(), (*frame)->outerHeight())),
+                              "[" + (*frame)->text().contents() + "]"});
+        } else if (const auto* title =
+                       std::get_if<std::shared_ptr<const TitleRecord>>(&drawing.what)) {
+            pieces.push_back({QRect(at, QSize(1, 1)), (*title)->titleText()});
         }
     }
-    std::stable_sort(traced.begin(), traced.end(),
-                     [](const RowDrawing* a, const RowDrawing* b) { return a->order < b->order; });
+    // A table row's cells hold lines of their own one under the other: a piece starting above
+    // the bottom of a line's first piece stands beside it.
+    std::stable_sort(pieces.begin(), pieces.end(), [](const ShownPiece& a, const ShownPiece& b) {
+        return a.place.top() < b.place.top();
+    });
+    QStringList lines;
+    std::vector<const ShownPiece*> line;
+    for (const ShownPiece& piece : pieces) {
+        const QRect& first = line.empty() ? piece.place : line.front()->place;
+        if (piece.place.top() >= first.top() + first.height()) {
+            lines << joinLine(line);
+            line.clear();
+        }
+        line.push_back(&piece);
+    }
+    lines << joinLine(line);
+    return lines;
+}
+
+QString CardLine::trace() const {
     QString out;
-    for (const RowDrawing* drawing : traced) {
-        if (const auto* text = std::get_if<RowText>(&drawing->what)) {
+    for (const RowDrawing& drawing : tracedDrawings()) {
+        if (const auto* text = std::get_if<RowText>(&drawing.what)) {
             if (text->texts != nullptr) {
                 out += text->texts->run(text->start, text->count);
             }
         } else if (const auto* box =
-                       std::get_if<std::shared_ptr<const RowPictureBox>>(&drawing->what)) {
+                       std::get_if<std::shared_ptr<const RowPictureBox>>(&drawing.what)) {
             out += QString("[img %1x%2]").arg((*box)->size.width()).arg((*box)->size.height());
         } else if (const auto* frame =
-                       std::get_if<std::shared_ptr<const FrameRecord>>(&drawing->what)) {
+                       std::get_if<std::shared_ptr<const FrameRecord>>(&drawing.what)) {
             out += "[" + (*frame)->text().contents() + "]";
         } else if (const auto* title =
-                       std::get_if<std::shared_ptr<const TitleRecord>>(&drawing->what)) {
+                       std::get_if<std::shared_ptr<const TitleRecord>>(&drawing.what)) {
             out += "[title " + (*title)->titleText() + "]";
-        } else if (std::holds_alternative<std::shared_ptr<const PictureOrText>>(drawing->what)) {
+        } else if (std::holds_alternative<std::shared_ptr<const PictureOrText>>(drawing.what)) {
             out += "[more]";
         }
     }

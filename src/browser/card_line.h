@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -59,6 +60,11 @@ struct CardLine {
     QImage paintPicture(int x, int width) const;
     // What was placed on the row, as text ("[img 8x8]" for objects), for layout dumps.
     QString trace() const;
+    // What the row shows to read, a line per line of text on it (a table row's cells may
+    // hold several): its texts left to right, a field's text in brackets, a blank where two
+    // pieces stand apart, no trailing blanks; pictures give none. One empty line when it shows
+    // nothing to read.
+    QStringList shownLines() const;
     // The order of the next drawing.
     int nextOrder() const { return drawings_.nextOrder(); }
     // What was drawn, in the order kept.
@@ -68,6 +74,8 @@ struct CardLine {
 
 private:
     void changed();
+    // The drawings the layout placed, not their copies, in the order of drawing.
+    std::vector<RowDrawing> tracedDrawings() const;
 
     RowDrawings drawings_;
 };

@@ -436,7 +436,7 @@ int CardView::placeObject(int width, int height, int flags, int* x, int* y) {
 }
 
 int CardView::placeImage(const QImage& picture, QSize size, const RectRecord& margins,
-                         const LineRecord& border, int flags, QRect* out) {
+                         const LineRecord& border, int flags, QRect* out, const QString& text) {
     const int borderWidth = std::max(0, border.line);
     const int boxWidth = size.width() + 2 * borderWidth;
     const int boxHeight = size.height() + 2 * borderWidth;
@@ -449,7 +449,7 @@ int CardView::placeImage(const QImage& picture, QSize size, const RectRecord& ma
     CardLine& line = cur();
     const QRect box(x + margins.left, y + margins.top, boxWidth, boxHeight);
     line.draw(std::make_shared<const RowPictureBox>(
-        RowPictureBox{picture, size, box, border, line.background}));
+        RowPictureBox{picture, size, box, border, line.background, text}));
     if (out != nullptr) {
         *out = QRect(box.topLeft() + QPoint(borderWidth, borderWidth), size);
     }

@@ -54,9 +54,10 @@ public:
     int lineBreak(BreakSpacing spacing);
     int addLineSpace(int pixels);
     // The picture (already converted for the device), shown at size, in a box of margins and
-    // border; out receives the picture's place on the row.
+    // border; out receives the picture's place on the row. text is what it shows to read (a
+    // field drawn in place).
     int placeImage(const QImage& picture, QSize size, const RectRecord& margins,
-                   const LineRecord& border, int flags, QRect* out);
+                   const LineRecord& border, int flags, QRect* out, const QString& text = {});
     int placeFrame(const FrameRecord& frame, int flags);
     int placeTitleRow(const TitleRecord& title);
     // A block of width x height on the current row (after a break when the row has content),

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,7 @@ struct RowPictureBox {
     QRect box;  // the bordered rectangle; the picture sits inside the border
     LineRecord border;
     int fill = 0;
+    QString text;  // what it shows to read: the text of a field drawn in place
 };
 // An animation frame drawn over a placed picture, replacing what was there.
 struct RowFrameOver {

@@ -584,6 +584,25 @@ QString WmlBrowser::cardAsText() const {
                          (phone_.store().getInt("table.mode") & kTableColumnsFromRows) != 0);
 }
 
+QStringList WmlBrowser::screenRows() const {
+    QStringList rows;
+    if (currentCard_ == nullptr) {
+        return rows;
+    }
+    const CardView& view = cardView();
+    for (int i = 0; i < view.rowCount(); ++i) {
+        const CardLine& row = view.row(i);
+        QStringList lines = row.shownLines();
+        // Rows lower than a line of text (rules, grid lines, spacing) are no blank line.
+        if (lines == QStringList{QString()} && row.font != nullptr &&
+            row.height < row.font->height()) {
+            continue;
+        }
+        rows << lines;
+    }
+    return rows;
+}
+
 void WmlBrowser::paintScreen(QPainter& painter) const {
     const CardView& view = cardView();
     view.paint(painter, QRect(QPoint(0, 0), view.screenSize()));

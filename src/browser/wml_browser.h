@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -122,6 +123,9 @@ public:
 
     // The shown card as plain text, 80 columns, lines ended by CR LF.
     QString cardAsText() const;
+    // What the laid-out card shows to read, a line per line of text of its rows (a table row
+    // may hold several), from the first row to the last.
+    QStringList screenRows() const;
     // Rows and items as text, for tests and the render tool.
     QString layoutDump() const;
     // The card screen as the user sees it.

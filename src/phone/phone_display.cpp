@@ -10,6 +10,7 @@
 #include "phone/xhtml_page_child.h"
 #include "phone/zm_phone.h"
 #include "views/text_view_model.h"
+#include "xhtml_browser/xhtml_page_layout.h"
 #include "xhtml_browser/xhtml_view.h"
 
 #include <QElapsedTimer>
@@ -214,11 +215,12 @@ void PhoneDisplay::resourceLoaded() {
         arrivals_.start();
 }
 
-void PhoneDisplay::applyArrivedResources() {
+bool PhoneDisplay::applyArrivedResources() {
     if (!arrivals_.isActive())
-        return;
+        return false;
     arrivals_.stop();
     layOutArrivals();
+    return true;
 }
 
 void PhoneDisplay::layOutArrivals() {
@@ -284,6 +286,19 @@ QString PhoneDisplay::contentText() const {
 
 QImage PhoneDisplay::contentPicture() const {
     return xhtmlShown_ ? xhtml_->contentPicture() : cardPagePicture(browser_.cardView());
+}
+
+QString PhoneDisplay::screenText() const {
+    const XhtmlPageLayout* layout = xhtmlShown_ ? xhtml_->layout() : nullptr;
+    const QStringList rows =
+        xhtmlShown_ ? (layout ? layout->screenRows() : QStringList()) : browser_.screenRows();
+    qsizetype first = 0;
+    qsizetype end = rows.size();
+    while (first < end && rows[first].isEmpty())
+        ++first;
+    while (end > first && rows[end - 1].isEmpty())
+        --end;
+    return rows.mid(first, end - first).join(u'\n');
 }
 
 QString PhoneDisplay::layoutDump() const {

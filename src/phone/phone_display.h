@@ -39,8 +39,9 @@ public:
     void clearWmlContext() override;
     QPoint viewPosition() const override;
     void restoreViewPosition(QPoint position) override;
-    // Lays the card out now for the resources that arrived since the last time, if any.
-    void applyArrivedResources();
+    // Lays the card out now for the resources that arrived since the last time, if any; true
+    // when some had arrived.
+    bool applyArrivedResources();
 
     void onKey(int code) override;
     void onChar(int code, bool fromKeyboard) override;
@@ -63,6 +64,9 @@ public:
     bool showsXhtml() const { return xhtmlShown_; }
     // The layout of what the screen shows, as text.
     QString layoutDump() const;
+    // What the screen shows to read, a line per row of the whole card or page as the layout
+    // wrapped it (rows out of view included), without the blank rows before and after.
+    QString screenText() const;
 
 private:
     void layOutArrivals();

@@ -6,6 +6,7 @@
 #include "xhtml_browser/xhtml_box_builder.h"
 #include "xhtml_browser/xhtml_box_dump.h"
 #include "xhtml_browser/xhtml_box_paint.h"
+#include "xhtml_browser/xhtml_screen_text.h"
 
 #include <QPainter>
 
@@ -346,4 +347,8 @@ void XhtmlPageLayout::paint(QPainter& painter, const QRect& pageRect) const {
 
 QString XhtmlPageLayout::dump() const {
     return boxes_->root ? dumpXBlock(*boxes_->root) : QString();
+}
+
+QStringList XhtmlPageLayout::screenRows() const {
+    return boxes_->root ? xhtmlScreenRows(*boxes_->root) : QStringList();
 }

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -133,6 +134,8 @@ public:
     // The layout tree as indented text: per box its kind, element, x, y, width, height, and
     // the computed colour, background colour, font and display.
     QString dump() const;
+    // What each row of the page shows to read, from the top of the page to its bottom.
+    QStringList screenRows() const;
 
 private:
     struct Boxes;

@@ -105,10 +105,16 @@ bool XhtmlStyleSheets::collect(const xmlDoc* document, const Url& pageAddress,
         }
     }
 
+    // Every sheet known so far is asked for before waiting for any of them, so that they
+    // arrive together rather than one after another.
     std::set<QString> applied;
-    for (const QString& address : pending_) {
-        if (!applySheet(address, resources, applied, 0))
-            return false;
+    bool complete = true;
+    for (const QString& address : pending_)
+        applySheet(address, resources, applied, 0, complete);
+    if (!complete) {
+        documentSheet_.clear();
+        notes_.clear();
+        return false;
     }
     for (CssParser& parser : styleElements)
         parseIntoDocument(parser, pageAddress.text);
@@ -117,26 +123,29 @@ bool XhtmlStyleSheets::collect(const xmlDoc* document, const Url& pageAddress,
     return true;
 }
 
-bool XhtmlStyleSheets::applySheet(const QString& address, ResourceProvider& resources,
-                                  std::set<QString>& applied, int depth) {
+void XhtmlStyleSheets::applySheet(const QString& address, ResourceProvider& resources,
+                                  std::set<QString>& applied, int depth, bool& complete) {
     if (depth > kMaxImportDepth || !applied.insert(address).second)
-        return true;
+        return;
     const LoadedDocument* sheet = resources.getResource(address);
-    if (sheet == nullptr)
-        return !resources.isPending(address);  // a failure is in the traffic view already
+    if (sheet == nullptr) {
+        // A failure is in the traffic view already.
+        if (resources.isPending(address))
+            complete = false;
+        return;
+    }
     std::optional<CssParser> parser = sheetParser(address, *sheet);
     if (!parser)
-        return true;
+        return;
     // Imported rules come before the rules of the sheet importing them.
     const Url base = sheet->address;
     for (const QString& import : parser->imports()) {
-        if (!import.isEmpty() &&
-            !applySheet(resolve(base, import).text, resources, applied, depth + 1)) {
-            return false;
-        }
+        if (!import.isEmpty())
+            applySheet(resolve(base, import).text, resources, applied, depth + 1, complete);
     }
-    parseIntoDocument(*parser, address);
-    return true;
+    // A collection still waiting is thrown away: its rules need not be parsed.
+    if (complete)
+        parseIntoDocument(*parser, address);
 }
 
 std::optional<CssParser> XhtmlStyleSheets::sheetParser(const QString& address,

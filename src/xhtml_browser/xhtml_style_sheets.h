@@ -57,10 +57,10 @@ public:
 
 private:
     void loadDeviceSheet(CssStyleSheet& sheet, const QString& path);
-    // Applies the sheet at address after the sheets it imports, each sheet once; false while
-    // one of them is being fetched.
-    bool applySheet(const QString& address, ResourceProvider& resources, std::set<QString>& applied,
-                    int depth);
+    // Applies the sheet at address after the sheets it imports, each sheet once; complete
+    // turns false while one of them is being fetched, and the others are still asked for.
+    void applySheet(const QString& address, ResourceProvider& resources, std::set<QString>& applied,
+                    int depth, bool& complete);
     // A fetched sheet's parser, or none (with the reason noted) when it is no style sheet.
     std::optional<CssParser> sheetParser(const QString& address, const LoadedDocument& sheet);
     // Parses into the document sheet and notes the parser's problems under address.

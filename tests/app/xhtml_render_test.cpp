@@ -37,7 +37,7 @@ TEST(XhtmlRender, EachExampleShowsItsTextAndLayoutOnBothColourPhones) {
         {"news.html", "Ferry back on timetable"},
         {"marquee.html", "the lighthouse is open to everyone"},
         {"list.html", "Winter apples"},
-        {"refresh.html", "Harbour Rovers 2 : 1 Bay United"},
+        {"refresh.html", "Harbour Rovers 2 : 1"},
         {"tables.html", "Mackerel\t2.80"},
         {"forms.html", "Find:"},
     };

@@ -76,7 +76,7 @@ std::vector<RowDrawing> everyKind(RowTexts* texts) {
          3, false},
         {RowFill{QRect(), -1}, QPoint(kSmall, kBig), QPoint(kBig, kSmall), QRect(), kBig, true},
         {std::make_shared<const RowPictureBox>(
-             RowPictureBox{frame, QSize(6, 4), QRect(1, 1, 8, 6), LineRecord{}, 5}),
+             RowPictureBox{frame, QSize(6, 4), QRect(1, 1, 8, 6), LineRecord{}, 5, "[Ann]"}),
          QPoint(), QPoint(), QRect(0, 0, 64, 16), kSmall, true},
         {std::make_shared<const FrameRecord>(), QPoint(9, 9), QPoint(1, 1), QRect(1, 1, 1, 1), 1,
          true},

@@ -152,7 +152,7 @@ const HostileCase kCases[] = {
      hugeForm,
      Served::LocalFiles,
      {"--keys", "OK DOWN OK CANCEL"},
-     "Form after the options"},
+     "Form after"},
     {"TenThousandXhtmlControls",
      hugeXhtmlForm,
      Served::LocalFiles,

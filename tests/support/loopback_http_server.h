@@ -11,8 +11,8 @@
 // A tiny HTTP server on the loopback interface, answered from the test's event loop while a
 // worker downloads. Responses and counts go by path, the query left out. Unknown paths get
 // 404; a response registered as "held" is sent up to its first half and then never finished;
-// a "trickled" one goes out a byte every 100 ms. The connection stays open after a response
-// unless the response says "Connection: close".
+// a "trickled" one goes out a byte every 100 ms; a "delayed" one goes out whole after a wait. The
+// connection stays open after a response unless the response says "Connection: close".
 class LoopbackHttpServer : public QObject {
 public:
     LoopbackHttpServer() {
@@ -33,6 +33,10 @@ public:
     void trickle(const QByteArray& path, const QByteArray& response) {
         add(path, response);
         trickled_[path] = true;
+    }
+    void delay(const QByteArray& path, const QByteArray& response, int milliseconds) {
+        add(path, response);
+        delayed_[path] = milliseconds;
     }
     void hold(const QByteArray& path, const QByteArray& response) {
         add(path, response);
@@ -86,6 +90,11 @@ private:
             socket->write(response.left(response.size() / 2));
             return;
         }
+        if (const auto delayed = delayed_.find(path); delayed != delayed_.end()) {
+            QTimer::singleShot(delayed->second, socket,
+                               [socket, response] { reply(socket, response); });
+            return;
+        }
         if (trickled_.count(path)) {
             auto* timer = new QTimer(socket);
             connect(timer, &QTimer::timeout, socket,
@@ -118,6 +127,7 @@ private:
     std::map<QByteArray, QByteArray> responses_;
     std::map<QByteArray, bool> held_;
     std::map<QByteArray, bool> trickled_;
+    std::map<QByteArray, int> delayed_;
     std::map<QByteArray, QByteArray> lastRequestFor_;
     int connections_ = 0;
     std::map<QByteArray, std::pair<QByteArray, QByteArray>> guarded_;

@@ -110,6 +110,27 @@ TEST_F(XhtmlViewSheetsTest, APendingSheetKeepsThePageWaitingUntilItArrivesOrFail
     EXPECT_EQ(colourOf("p"), "");
 }
 
+// Every sheet known is asked for while one is on its way, so that they arrive together.
+TEST_F(XhtmlViewSheetsTest, APendingSheetDoesNotHoldBackTheRequestsForTheOthers) {
+    server.add("http://h/site/a.css", "p { color: red }");
+    server.add("http://h/site/b.css", "@import \"d.css\"; p { color: blue }");
+    server.add("http://h/site/c.css", "p { color: green }");
+    server.add("http://h/site/d.css", "em { color: teal }");
+    server.pending = {"http://h/site/a.css", "http://h/site/d.css"};
+    load(
+        "<html><head><link type=\"text/css\" href=\"a.css\"/>"
+        "<link type=\"text/css\" href=\"b.css\"/><style>@import \"c.css\";</style></head>"
+        "<body><p>x<em>y</em></p></body></html>");
+    EXPECT_FALSE(collect());
+    for (const char* sheet : {"a.css", "b.css", "c.css", "d.css"})
+        EXPECT_TRUE(server.asked.contains(QStringLiteral("http://h/site/") + sheet)) << sheet;
+
+    server.pending.clear();
+    ASSERT_TRUE(collect());
+    EXPECT_EQ(colourOf("p"), "green");
+    EXPECT_EQ(colourOf("em"), "teal");
+}
+
 TEST_F(XhtmlViewSheetsTest, ErrorPagesAndOtherContentAreNotUsedAndTheTrafficViewSaysWhy) {
     server.add("http://h/site/missing.css", "p { color: red }", 404);
     server.add("http://h/site/page.css", "p { color: red }", 200, "text/html");
