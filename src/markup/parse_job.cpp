@@ -9,7 +9,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <mutex>
 
 namespace {
@@ -201,6 +203,24 @@ void ParseJob::run() {
     if (stopRequested()) {
         document_.reset();
     }
+}
+
+std::vector<ParseError> ParseJob::takeErrors() {
+    std::vector<ParseError> found = errors_.take();
+    for (ParseError& error : found) {
+        if (error.line > 0) {
+            error.line += setup_.cutLineBreaks;
+        }
+    }
+    std::vector<ParseError> merged;
+    merged.reserve(setup_.problems.size() + found.size());
+    std::merge(std::make_move_iterator(setup_.problems.begin()),
+               std::make_move_iterator(setup_.problems.end()),
+               std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()),
+               std::back_inserter(merged),
+               [](const ParseError& a, const ParseError& b) { return a.line < b.line; });
+    setup_.problems.clear();
+    return merged;
 }
 
 void ParseJob::refuseEntity(const QByteArray& url, const char* reason) {

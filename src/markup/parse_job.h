@@ -25,6 +25,10 @@ public:
         QByteArray baseAddress;
         ParserSettings settings;
         DtdCatalogue catalogue;
+        // Problems found while the text was prepared, by line of the document as it came.
+        std::vector<ParseError> problems;
+        // Line breaks cut from the start of the text: the parser's lines are this many short.
+        int cutLineBreaks = 0;
     };
 
     explicit ParseJob(Setup setup);
@@ -42,7 +46,8 @@ public:
     bool stopRequested() const { return stopRequested_.load(std::memory_order_relaxed); }
 
     XmlDocument takeDocument() { return std::move(document_); }
-    std::vector<ParseError> takeErrors() { return errors_.take(); }
+    // The preparation's problems and the parser's, by line.
+    std::vector<ParseError> takeErrors();
 
     int options() const;
 

@@ -55,6 +55,8 @@ public:
     // Writes every collected problem to the messages view ("Line N: message").
     void flushErrors();
     void clearErrors() { errors_.clear(); }
+    // A problem found before the parse (the encoding guessed), listed ahead of the parse's.
+    void addProblem(ParseError problem) { errors_.push_back(std::move(problem)); }
 
     bool isParsing() const { return worker_ != nullptr; }
     // Also counts interrupted workers that have not ended yet.
