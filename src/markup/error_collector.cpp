@@ -2,7 +2,9 @@
 
 #include <libxml/globals.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -22,6 +24,17 @@ void collectStructured(void* context, xmlErrorPtr error) {
 }  // namespace
 
 void discardGenericError(void*, const char*, ...) {}
+
+std::vector<ParseError> mergedByLine(std::vector<ParseError> first,
+                                     std::vector<ParseError> second) {
+    std::vector<ParseError> merged;
+    merged.reserve(first.size() + second.size());
+    std::merge(std::make_move_iterator(first.begin()), std::make_move_iterator(first.end()),
+               std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()),
+               std::back_inserter(merged),
+               [](const ParseError& a, const ParseError& b) { return a.line < b.line; });
+    return merged;
+}
 
 void ErrorCollector::report(const xmlError& error) {
     if (error.level == XML_ERR_NONE || !error.message) {

@@ -15,6 +15,10 @@ struct ParseError {
     QByteArray message;  // UTF-8, without the final line break
 };
 
+// The two lists as one, by line; on the same line first's problems come first. Each list is
+// taken to be in line order.
+std::vector<ParseError> mergedByLine(std::vector<ParseError> first, std::vector<ParseError> second);
+
 // Collects the parser's problems while one parse runs. libxml2 hands each problem over as a
 // structured record (location, severity, message); taking the line from the record rather than
 // reading it back out of the formatted text keeps addresses with a port number ("host:8080")

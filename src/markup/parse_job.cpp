@@ -9,9 +9,7 @@
 #include <QString>
 #include <QUrl>
 
-#include <algorithm>
 #include <climits>
-#include <iterator>
 #include <mutex>
 
 namespace {
@@ -212,15 +210,7 @@ std::vector<ParseError> ParseJob::takeErrors() {
             error.line += setup_.cutLineBreaks;
         }
     }
-    std::vector<ParseError> merged;
-    merged.reserve(setup_.problems.size() + found.size());
-    std::merge(std::make_move_iterator(setup_.problems.begin()),
-               std::make_move_iterator(setup_.problems.end()),
-               std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()),
-               std::back_inserter(merged),
-               [](const ParseError& a, const ParseError& b) { return a.line < b.line; });
-    setup_.problems.clear();
-    return merged;
+    return mergedByLine(std::exchange(setup_.problems, {}), std::move(found));
 }
 
 void ParseJob::refuseEntity(const QByteArray& url, const char* reason) {

@@ -55,7 +55,7 @@ public:
     // Writes every collected problem to the messages view ("Line N: message").
     void flushErrors();
     void clearErrors() { errors_.clear(); }
-    // A problem found before the parse (the encoding guessed), listed ahead of the parse's.
+    // A problem found before the parse (the encoding guessed), listed among the parse's by line.
     void addProblem(ParseError problem) { errors_.push_back(std::move(problem)); }
 
     bool isParsing() const { return worker_ != nullptr; }

@@ -361,17 +361,19 @@ TEST_F(SessionTest, TextThatIsNotUtf8IsReadAsWindows1252) {
     const struct {
         const char* what;
         QByteArray deck;
-        const char* message;  // empty: none
+        QStringList messages;  // in the messages view, in order
     } cases[] = {
-        {"undeclared", "<wml><card>\n<p>N\xE6rmere</p></card></wml>\n",
-         "Line 2: The text is not valid UTF-8: read as windows-1252"},
+        {"undeclared",
+         "<wml><card>\n<p>N\xE6rmere</p></card></wml>\n",
+         {"Line 2: The text is not valid UTF-8: read as windows-1252"}},
         {"declared UTF-8",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<wml><card>\n\n<p>N\xE6rmere</p>"
-         "</card></wml>\n",
-         "Line 4: The text is declared as UTF-8 but is not valid UTF-8: read as windows-1252"},
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<wml><card title=\"R&D\">\n\n"
+         "<p>N\xE6rmere</p></card></wml>\n",
+         {"Line 2: Unescaped '&' read as '&amp;'",
+          "Line 4: The text is declared as UTF-8 but is not valid UTF-8: read as windows-1252"}},
         {"single-quoted declaration",
          "<?xml version='1.0' encoding='ISO-8859-1'?>\n<wml><card><p>N\xE6rmere</p></card></wml>",
-         ""},
+         {}},
     };
     int number = 0;
     for (const auto& c : cases) {
@@ -381,13 +383,12 @@ TEST_F(SessionTest, TextThatIsNotUtf8IsReadAsWindows1252) {
         EXPECT_EQ(textContent(p), QStringLiteral("Nærmere")) << c.what;
         EXPECT_EQ(session.documentEncoding(), windows1252) << c.what;
         EXPECT_TRUE(sourceLines().join('\n').contains(QStringLiteral("Nærmere"))) << c.what;
-        if (*c.message) {
-            ASSERT_EQ(session.messages().lineCount(), 1) << c.what;
-            EXPECT_EQ(session.messages().line(0), c.message);
-            EXPECT_EQ(session.messages().tag(0), 2);
-        } else {
-            EXPECT_EQ(session.messages().lineCount(), 0) << c.what;
+        QStringList messages;
+        for (int i = 0; i < session.messages().lineCount(); ++i) {
+            messages << session.messages().line(i);
+            EXPECT_EQ(session.messages().tag(i), 2) << c.what;
         }
+        EXPECT_EQ(messages, c.messages) << c.what;
     }
 
     // The user's UTF-8 stands: the bad byte becomes a replacement character, without a guess.
