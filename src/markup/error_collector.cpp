@@ -2,7 +2,6 @@
 
 #include <libxml/globals.h>
 
-#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -29,10 +28,15 @@ std::vector<ParseError> mergedByLine(std::vector<ParseError> first,
                                      std::vector<ParseError> second) {
     std::vector<ParseError> merged;
     merged.reserve(first.size() + second.size());
-    std::merge(std::make_move_iterator(first.begin()), std::make_move_iterator(first.end()),
-               std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()),
-               std::back_inserter(merged),
-               [](const ParseError& a, const ParseError& b) { return a.line < b.line; });
+    auto next = first.begin();
+    for (ParseError& problem : second) {
+        while (next != first.end() && next->line <= problem.line) {
+            merged.push_back(std::move(*next++));
+        }
+        merged.push_back(std::move(problem));
+    }
+    merged.insert(merged.end(), std::make_move_iterator(next),
+                  std::make_move_iterator(first.end()));
     return merged;
 }
 

@@ -15,8 +15,9 @@ struct ParseError {
     QByteArray message;  // UTF-8, without the final line break
 };
 
-// The two lists as one, by line; on the same line first's problems come first. Each list is
-// taken to be in line order.
+// The two lists as one: second keeps its order (a parser does not always report by line), and
+// each problem of first, which is in line order, goes before the first problem of second on a
+// later line.
 std::vector<ParseError> mergedByLine(std::vector<ParseError> first, std::vector<ParseError> second);
 
 // Collects the parser's problems while one parse runs. libxml2 hands each problem over as a
