@@ -170,6 +170,7 @@ void Session::chooseEncoding(int index) {
     if (index == documentEncoding_ || index < 0)
         return;
     mainDocument_.charset = nameOfIndex(index);
+    mainDocument_.charsetSource = CharsetSource::User;
     userChoseEncoding_ = true;
     sendFrameEvent(this, FrameEventKind::DocumentLoaded);
 }

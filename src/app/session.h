@@ -209,6 +209,7 @@ private:
     void parseFinished();
     void dispatchTree();
     void showSourceText(int encodingIndex);
+    int guessEncoding(QByteArrayView text, int encoding);
     // Shows the main document's source again when it is text (another look was chosen).
     void showSourceAgain();
 

@@ -7,6 +7,7 @@
 #include "core/page_display.h"
 #include "markup/error_collector.h"
 #include "markup/text_card_deck.h"
+#include "markup/encoding_guess.h"
 #include "markup/text_repair.h"
 #include "markup/tree_access.h"
 #include "markup/wmlc_decoder.h"
@@ -23,6 +24,7 @@ namespace {
 // A parser message quotes names from the document, which hostile input makes very long; the
 // screen shows the start of it, the messages view all of it.
 constexpr qsizetype kMaxShownError = 160;
+constexpr int kUtf8CodePage = 65001;
 
 bool deckHasCard(xmlDocPtr deck, const QString& id) {
     const xmlNode* wml = xmlDocGetRootElement(deck);
@@ -127,13 +129,17 @@ void Session::closePage() {
 void Session::showTextual(const ContentTypeParts& parts) {
     const QByteArray& text = decodedWml_.isEmpty() ? mainDocument_.data : decodedWml_;
     const QByteArray declared = declaredEncoding(text);
-    if (!declared.isEmpty() && !userChoseEncoding_)
+    if (!declared.isEmpty() && !userChoseEncoding_) {
         mainDocument_.charset = declared;
+        mainDocument_.charsetSource = CharsetSource::Document;
+    }
     int encoding = indexOfCodePage(codePageOfName(mainDocument_.charset));
     if (encoding < 0) {
         encoding = encodings_.defaultIndex();
         mainDocument_.charset = nameOfIndex(encoding);
+        mainDocument_.charsetSource = CharsetSource::Default;
     }
+    encoding = guessEncoding(text, encoding);
     documentEncoding_ = encoding;
     emit documentEncodingChanged(encoding);
     showSourceText(encoding);
@@ -144,6 +150,7 @@ void Session::showTextual(const ContentTypeParts& parts) {
     setCommandEnabled(command::IndentDocument, isIndentable(mainDocument_.contentType));
 
     if (!isMarkupSubtype(parts.subtype)) {
+        parser_.flushErrors();
         setStatus(QStringLiteral("Done"), false);
         finishLoad(true);
         return;
@@ -171,6 +178,25 @@ void Session::showTextual(const ContentTypeParts& parts) {
         return;
     }
     parseFinished();
+}
+
+// Text that is not UTF-8, with UTF-8 named by the reply or the page or only defaulted, is read
+// as windows-1252 with a warning; a choice of the user stands. The index of the encoding the
+// text is read with.
+int Session::guessEncoding(QByteArrayView text, int encoding) {
+    const CharsetSource source = mainDocument_.charsetSource;
+    const bool utf8 = encodingTable()[encoding].codePage == kUtf8CodePage;
+    if (source == CharsetSource::User || (!utf8 && source != CharsetSource::Guessed))
+        return encoding;
+    const int guessed = indexOfCodePage(codePageOfName(kGuessedCharset));
+    std::optional<ParseError> warning = windows1252Guess(
+        text, utf8 && source == CharsetSource::Document, mainDocument_.address.text.toUtf8());
+    if (!warning || guessed < 0)
+        return encoding;
+    mainDocument_.charset = kGuessedCharset;
+    mainDocument_.charsetSource = CharsetSource::Guessed;
+    parser_.addProblem(std::move(*warning));
+    return guessed;
 }
 
 // The large-page warning; true when the page is to be shown.

@@ -115,6 +115,7 @@ bool Session::rereadWithCharset(const QByteArray& charset) {
         return false;
     rereadForMeta_ = true;
     mainDocument_.charset = nameOfIndex(index);
+    mainDocument_.charsetSource = CharsetSource::Document;
     userChoseEncoding_ = true;
     postFrameEvent(this, FrameEventKind::DocumentLoaded);
     return true;
@@ -184,11 +185,16 @@ void Session::beginLocalLoad(const Url& address) {
     } else {
         mainDocument_.contentType = typeOfPath(address.path).value_or(QByteArray());
     }
+    const QByteArray defaultCharset = nameOfIndex(encodings_.defaultIndex());
     if (chosenType_ && chosenType_->second.size() > 0) {
         mainDocument_.charset = chosenType_->second;
     } else {
-        mainDocument_.charset = nameOfIndex(encodings_.defaultIndex());
+        mainDocument_.charset = defaultCharset;
     }
+    // The Open dialog starts at the default encoding: left there, it names nothing.
+    mainDocument_.charsetSource = sameCharsetName(mainDocument_.charset, defaultCharset)
+                                      ? CharsetSource::Default
+                                      : CharsetSource::User;
     chosenType_.reset();
     userChoseEncoding_ = false;
     rereadForMeta_ = false;

@@ -3,6 +3,7 @@
 #include <libxml/globals.h>
 
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -22,6 +23,22 @@ void collectStructured(void* context, xmlErrorPtr error) {
 }  // namespace
 
 void discardGenericError(void*, const char*, ...) {}
+
+std::vector<ParseError> mergedByLine(std::vector<ParseError> first,
+                                     std::vector<ParseError> second) {
+    std::vector<ParseError> merged;
+    merged.reserve(first.size() + second.size());
+    auto next = first.begin();
+    for (ParseError& problem : second) {
+        while (next != first.end() && next->line <= problem.line) {
+            merged.push_back(std::move(*next++));
+        }
+        merged.push_back(std::move(problem));
+    }
+    merged.insert(merged.end(), std::make_move_iterator(next),
+                  std::make_move_iterator(first.end()));
+    return merged;
+}
 
 void ErrorCollector::report(const xmlError& error) {
     if (error.level == XML_ERR_NONE || !error.message) {

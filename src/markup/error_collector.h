@@ -16,6 +16,11 @@ struct ParseError {
     bool fatal = false;  // not well-formed: without recovery the parse ends here
 };
 
+// The two lists as one: second keeps its order (a parser does not always report by line), and
+// each problem of first, which is in line order, goes before the first problem of second on a
+// later line.
+std::vector<ParseError> mergedByLine(std::vector<ParseError> first, std::vector<ParseError> second);
+
 // Collects the parser's problems while one parse runs. libxml2 hands each problem over as a
 // structured record (location, severity, message); taking the line from the record rather than
 // reading it back out of the formatted text keeps addresses with a port number ("host:8080")

@@ -33,6 +33,35 @@ int codePageOfText(const LoadedDocument& document, MarkupKind kind) {
     return kind == MarkupKind::Xml ? kUtf8CodePage : 0;
 }
 
+ParseError warningAt(const ParseJob::Setup& setup, int line, QByteArray message) {
+    return {setup.baseAddress, line, ErrorCollector::kWarning, std::move(message)};
+}
+
+// Cuts the text before the first markup of an XML document, with a warning when it was more
+// than blanks.
+void cutLeadingText(ParseJob::Setup& setup, QByteArray& text) {
+    const LeadingText cut = cutTextBeforeMarkup(text);
+    setup.cutLineBreaks = cut.lineBreaks;
+    if (cut.textLine > 0) {
+        setup.problems.push_back(
+            warningAt(setup, cut.textLine, "Text before the first element is skipped"));
+    }
+}
+
+// One warning per escaped ampersand up to the report's bound, then one for the rest.
+void warnOfAmpersands(ParseJob::Setup& setup, const AmpersandReport& report) {
+    for (const int line : report.lines) {
+        setup.problems.push_back(
+            warningAt(setup, line + setup.cutLineBreaks, "Unescaped '&' read as '&amp;'"));
+    }
+    const qsizetype rest = report.count - qsizetype(report.lines.size());
+    if (rest > 0) {
+        setup.problems.push_back(
+            warningAt(setup, report.lineAfterLast + setup.cutLineBreaks,
+                      QByteArray::number(rest) + " more unescaped '&' read as '&amp;'"));
+    }
+}
+
 bool convertToUtf8(QByteArray& text, int codePage) {
     const std::optional<QString> decoded = toUnicode(text, codePage);
     if (!decoded) {
@@ -54,11 +83,16 @@ void prepareText(ParseJob::Setup& setup, const LoadedDocument& document) {
         codePage = kUtf8CodePage;
         setup.textIsUtf8 = true;
     }
+    if (setup.kind == MarkupKind::Xml) {
+        cutLeadingText(setup, text);
+    }
     if (setup.kind == MarkupKind::Xml && setup.settings.dtdUse == DtdUse::Local) {
         setup.catalogue.substitute(text);
     }
     if (!setup.settings.dontRepairAmps) {
-        text = repairAmpersands(text, codePage);
+        AmpersandReport report;
+        text = repairAmpersands(text, codePage, &report);
+        warnOfAmpersands(setup, report);
     }
     // Single-byte and multi-byte code pages are converted after the repair, which may have put
     // characters of the code page in place of references.

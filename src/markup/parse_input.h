@@ -4,7 +4,9 @@
 
 struct LoadedDocument;
 
-// Fills the setup's text from the document the way every parse gets it: DTD redirection (XML
-// with local DTDs), ampersand repair unless switched off, then conversion to UTF-8 with the
-// document's code page. The setup's kind, settings and catalogue must be set already.
+// Fills the setup's text from the document the way every parse gets it: for XML the text before
+// the first markup cut, DTD redirection (XML with local DTDs), ampersand repair unless switched
+// off, then conversion to UTF-8 with the document's code page. What was cut or escaped is noted
+// in the setup's problems as warnings with their lines. The setup's kind, settings, catalogue
+// and base address must be set already.
 void prepareText(ParseJob::Setup& setup, const LoadedDocument& document);

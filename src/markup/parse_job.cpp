@@ -228,6 +228,16 @@ void ParseJob::recoverXhtml() {
     parse();
 }
 
+std::vector<ParseError> ParseJob::takeErrors() {
+    std::vector<ParseError> found = errors_.take();
+    for (ParseError& error : found) {
+        if (error.line > 0) {
+            error.line += setup_.cutLineBreaks;
+        }
+    }
+    return mergedByLine(std::exchange(setup_.problems, {}), std::move(found));
+}
+
 void ParseJob::refuseEntity(const QByteArray& url, const char* reason) {
     errors_.add({setup_.baseAddress, currentLine(context_.get()), ErrorCollector::kWarning,
                  "External entity \"" + url + "\" is not loaded: " + reason});

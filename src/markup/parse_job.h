@@ -28,6 +28,10 @@ public:
         // An XHTML page for the XML parser: when it is not well-formed it is read as HTML
         // (lenient) or not at all.
         bool xhtmlPage = false;
+        // Problems found while the text was prepared, by line of the document as it came.
+        std::vector<ParseError> problems;
+        // Line breaks cut from the start of the text: the parser's lines are this many short.
+        int cutLineBreaks = 0;
     };
 
     explicit ParseJob(Setup setup);
@@ -45,9 +49,10 @@ public:
     bool stopRequested() const { return stopRequested_.load(std::memory_order_relaxed); }
 
     XmlDocument takeDocument() { return std::move(document_); }
-    std::vector<ParseError> takeErrors() { return errors_.take(); }
     // The XML parse found the page not well-formed and the tree is the HTML parser's.
     bool readAsHtml() const { return kind_ == MarkupKind::Html && setup_.kind == MarkupKind::Xml; }
+    // The preparation's problems and the parser's, by line.
+    std::vector<ParseError> takeErrors();
 
     int options() const;
 

@@ -94,9 +94,8 @@ void ParserPipeline::workerEnded(QThread* thread, quint64 generation) {
 void ParserPipeline::adoptResult(ParseJob& job) {
     document_ = job.takeDocument();
     readAsHtml_ = document_ && job.readAsHtml();
-    std::vector<ParseError> found = job.takeErrors();
-    errors_.insert(errors_.end(), std::make_move_iterator(found.begin()),
-                   std::make_move_iterator(found.end()));
+    // Problems noted before the parse (the encoding guessed) join the parse's by line.
+    errors_ = mergedByLine(std::move(errors_), job.takeErrors());
 }
 
 bool ParserPipeline::finishParse() {

@@ -15,11 +15,12 @@
 #include <QThread>
 struct LoadedDocument;
 
-// Turns a loaded document into libxml2's tree: DTD redirection and ampersand repair of the raw
-// text, conversion to UTF-8 with the document's code page, then the XML parser at once (no DTD)
-// or on a low-priority worker (DTD validation, and every HTML parse). The worker's result comes
-// back on the user-interface thread as parseFinished(). One instance for the program; it owns
-// the current tree until the next parse.
+// Turns a loaded document into libxml2's tree: repairs of the raw text (what comes before an
+// XML document's first markup cut, DTD redirection, bare ampersands escaped; the cut and the
+// escapes are warned of at their lines), conversion to UTF-8 with the document's code page, then
+// the XML parser at once (no DTD) or on a low-priority worker (DTD validation, and every HTML
+// parse). The worker's result comes back on the user-interface thread as parseFinished(). One
+// instance for the program; it owns the current tree until the next parse.
 //
 // Why the text is converted before parsing: libxml2 always stores text as UTF-8 and converts a
 // declared single-byte encoding itself, but only when the declaration names one it knows; an
@@ -58,6 +59,8 @@ public:
     // Writes every collected problem to the messages view ("Line N: message").
     void flushErrors();
     void clearErrors() { errors_.clear(); }
+    // A problem found before the parse (the encoding guessed), listed among the parse's by line.
+    void addProblem(ParseError problem) { errors_.push_back(std::move(problem)); }
 
     bool isParsing() const { return worker_ != nullptr; }
     // Also counts interrupted workers that have not ended yet.

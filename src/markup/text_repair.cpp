@@ -11,6 +11,10 @@ constexpr int kUtf8CodePage = 65001;
 // A reference is "&", at most 8 name characters and ";": the scan looks at 9 characters.
 constexpr qsizetype kReferenceScan = 9;
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 bool isReferenceChar(char c) {
     return c == '#' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -38,7 +42,7 @@ QByteArray bytesOf(char16_t character, int codePage) {
 
 }  // namespace
 
-QByteArray repairAmpersands(const QByteArray& text, int codePage) {
+QByteArray repairAmpersands(const QByteArray& text, int codePage, AmpersandReport* report) {
     // With the code page unknown there is no telling which bytes would stand for the character.
     const bool keepReferences = codePage == kUtf8CodePage || codePage == 0;
     // Most documents need nothing: the text is then handed back shared, not copied.
@@ -54,9 +58,28 @@ QByteArray repairAmpersands(const QByteArray& text, int codePage) {
         out.append(with);
         copied = to;
     };
+    // Lines are counted only as far as the report needs them.
+    int line = 1;
+    qsizetype counted = 0;  // the line breaks before this position are in line
+    const auto note = [&](qsizetype at) {
+        ++report->count;
+        if (report->lineAfterLast != 0) {
+            return;
+        }
+        line += int(QByteArrayView(text).sliced(counted, at - counted).count('\n'));
+        counted = at;
+        if (report->lines.size() < AmpersandReport::kMaxLines) {
+            report->lines.push_back(line);
+        } else {
+            report->lineAfterLast = line;
+        }
+    };
     for (qsizetype at = text.indexOf('&'); at >= 0;) {
         const qsizetype length = referenceLength(text, at);
         if (length == 0) {
+            if (report) {
+                note(at);
+            }
             replace(at, at + 1, "&amp;");
             at = text.indexOf('&', at + 1);
             continue;
@@ -105,11 +128,14 @@ EncodingSpan findEncoding(QByteArrayView bytes) {
     if (equals < 0 || equals >= close) {
         return {};
     }
-    const qsizetype first = bytes.indexOf('"', equals);
-    if (first < 0 || first >= close) {
+    qsizetype first = equals + 1;
+    while (first < close && isBlank(bytes[first])) {
+        ++first;
+    }
+    if (first >= close || (bytes[first] != '"' && bytes[first] != '\'')) {
         return {};
     }
-    const qsizetype second = bytes.indexOf('"', first + 1);
+    const qsizetype second = bytes.indexOf(bytes[first], first + 1);
     if (second < 0 || second >= close) {
         return {};
     }
@@ -136,4 +162,43 @@ QByteArray declaredEncoding(QByteArray& bytes, EncodingDeclaration what) {
         bytes.remove(span.attribute, span.valueEnd + 1 - span.attribute);
     }
     return value;
+}
+
+namespace {
+
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Where the first "<?", "<!" or "<" and a letter is at or after from, or -1.
+qsizetype firstMarkup(QByteArrayView text, qsizetype from) {
+    for (qsizetype at = text.indexOf('<', from); at >= 0 && at + 1 < text.size();
+         at = text.indexOf('<', at + 1)) {
+        const char next = text[at + 1];
+        if (next == '?' || next == '!' || isAsciiLetter(next)) {
+            return at;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+LeadingText cutTextBeforeMarkup(QByteArray& text) {
+    const qsizetype start = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const qsizetype markup = firstMarkup(text, start);
+    if (markup <= start) {
+        return {};
+    }
+    const QByteArrayView cut = QByteArrayView(text).sliced(start, markup - start);
+    LeadingText leading;
+    leading.lineBreaks = int(cut.count('\n'));
+    for (qsizetype i = 0; i < cut.size(); ++i) {
+        if (!isBlank(cut[i])) {
+            leading.textLine = 1 + int(cut.first(i).count('\n'));
+            break;
+        }
+    }
+    text.remove(start, markup - start);
+    return leading;
 }

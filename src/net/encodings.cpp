@@ -213,6 +213,43 @@ QByteArray nameOfIndex(int index) {
     return record.webName.isEmpty() ? record.bodyName : record.webName;
 }
 
+qsizetype firstInvalidUtf8(QByteArrayView bytes) {
+    const auto byteAt = [&](qsizetype i) { return i < bytes.size() ? uchar(bytes[i]) : 0; };
+    for (qsizetype i = 0; i < bytes.size();) {
+        const uchar lead = byteAt(i);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The continuations a lead byte takes, and the range its first one must lie in: the
+        // narrower ranges shut out overlong forms, surrogates and code points past U+10FFFF.
+        int count = 0;
+        uchar low = 0x80;
+        uchar high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            count = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            count = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            count = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return i;
+        }
+        for (int k = 1; k <= count; ++k) {
+            const uchar next = byteAt(i + k);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
+                return i;
+            }
+        }
+        i += count + 1;
+    }
+    return -1;
+}
+
 std::optional<QString> toUnicode(QByteArrayView bytes, int codePage) {
     return toUnicode(bytes, codePage, Unmappable::Replace);
 }

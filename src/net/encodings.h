@@ -34,6 +34,11 @@ int indexOfCodePage(int codePage);
 // The web name of an encoding, or its body name when it has no web name.
 QByteArray nameOfIndex(int index);
 
+// Where the first byte that breaks UTF-8 is (a stray continuation byte, a lead byte without its
+// continuations, an overlong form, a surrogate or a code point above U+10FFFF), or -1 when the
+// bytes are valid UTF-8.
+qsizetype firstInvalidUtf8(QByteArrayView bytes);
+
 // What a conversion does with a character the other side cannot represent.
 enum class Unmappable { Replace, Fail };
 

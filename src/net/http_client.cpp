@@ -182,6 +182,7 @@ void HttpClient::send(Pending pending) {
     document.data.clear();
     document.contentType.clear();
     document.charset.clear();
+    document.charsetSource = CharsetSource::Document;
     const NavigationRequest& request = pending.request;
     logSink().logTraffic(1, widened(methodName(request.method)) + ' ' + request.address.text);
 

@@ -7,6 +7,10 @@
 #include <QStringList>
 
 // A fetched resource: the main page, or one image or style sheet of it.
+// Who named a document's character set. Only a set nobody chose is open to the guess from the
+// bytes (text that is not UTF-8 read as windows-1252); Guessed is the result of that guess.
+enum class CharsetSource { Document, Default, User, Guessed };
+
 struct LoadedDocument {
     enum State : int { New = 0, Loading = 1, Loaded = 2, Failed = 4 };
 
@@ -18,6 +22,7 @@ struct LoadedDocument {
     QByteArray data;
     QByteArray contentType;  // without parameters; empty when unknown
     QByteArray charset;      // the name the document's code page is looked up by
+    CharsetSource charsetSource = CharsetSource::Document;
 
     qsizetype size() const { return data.size(); }
 };

@@ -162,6 +162,54 @@ TEST_F(RenderTest, AnUpperCaseDeckWithHtmlLeftoversShowsItsTextAndItsLinksWork) 
     EXPECT_EQ(pressed.out.simplified(), "Card B");
 }
 
+// Decks as sites of the time served them show their text, and the log names what was mended.
+TEST_F(RenderTest, SloppyDecksShowTheirTextWithWarnings) {
+    const struct {
+        const char* what;
+        QByteArray deck;
+        QString words;
+        QStringList warnings;
+    } cases[] = {
+        {"starts inside its DOCTYPE",
+         "WAPFORUM//DTD WML 1.1//EN\" \"http://www.wapforum.org/DTD/wml_1.1.xml\">\n"
+         "<wml><card><p>Welcome</p></card></wml>\n",
+         "Welcome",
+         {"Line 1: Text before the first element is skipped"}},
+        {"blank line before the declaration",
+         "\n<?xml version=\"1.0\"?>\n<wml><card><p>Welcome</p></card></wml>\n",
+         "Welcome",
+         {}},
+        {"single-quoted declaration",
+         "<?xml version='1.0' encoding='ISO-8859-1'?>\n<wml><card><p>Caf\xE9</p></card></wml>\n",
+         QStringLiteral("Café"),
+         {}},
+        {"undeclared Latin-1",
+         "<wml><card>\n<p>N\xE6rmere</p></card></wml>\n",
+         QStringLiteral("Nærmere"),
+         {"Line 2: The text is not valid UTF-8: read as windows-1252"}},
+        {"raw ampersands",
+         "<wml><card>\n<p><a href=\"?a=1&b=2\">R&D</a></p></card></wml>\n",
+         "R&D",
+         {"Line 2: Unescaped '&' read as '&amp;'", "Line 2: Unescaped '&' read as '&amp;'"}},
+    };
+    for (const auto& c : cases) {
+        QFile file(dir.filePath("sloppy.wml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.deck);
+        file.close();
+        const RenderRun run = runRenderer({"--text", "--log", "file://" + file.fileName()});
+        EXPECT_EQ(run.exitCode, 0) << c.what << qPrintable(run.err);
+        EXPECT_TRUE(run.out.contains(c.words)) << c.what << qPrintable(run.out);
+        const QStringList lines = run.out.split('\n');
+        EXPECT_FALSE(run.out.contains("XML declaration allowed only at the start")) << c.what;
+        qsizetype from = 0;
+        for (const QString& warning : c.warnings) {
+            from = lines.indexOf(warning, from) + 1;
+            EXPECT_GT(from, 0) << c.what << ": " << qPrintable(warning) << qPrintable(run.out);
+        }
+    }
+}
+
 TEST_F(RenderTest, VersionNeedsNoAddress) {
     const RenderRun run = runRenderer({"--version"});
     EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);

@@ -4,6 +4,7 @@
 #include "core/page_display.h"
 #include "markup/tree_access.h"
 #include "net/document_kind.h"
+#include "net/encodings.h"
 #include "net/http_transfer.h"
 
 #include <QBuffer>
@@ -475,6 +476,54 @@ TEST_F(SessionTest, FollowingFileChangesCanBeTurnedOff) {
     QTest::qWait(3 * FileFollower::kSettleMs);
     EXPECT_EQ(finished, std::vector<bool>{true});
     EXPECT_EQ(config.getInt("view.follow_files"), 0);
+}
+
+// A deck nobody chose an encoding for is read as windows-1252 when it is not UTF-8, with a warning
+// at the first bad byte's line; the source view and the encoding shown follow. A declaration
+// with either quote names the encoding, and a choice in the Encoding menu is never overridden.
+TEST_F(SessionTest, TextThatIsNotUtf8IsReadAsWindows1252) {
+    const int windows1252 = indexOfCodePage(1252);
+    const int utf8 = indexOfCodePage(65001);
+    const struct {
+        const char* what;
+        QByteArray deck;
+        QStringList messages;  // in the messages view, in order
+    } cases[] = {
+        {"undeclared",
+         "<wml><card>\n<p>N\xE6rmere</p></card></wml>\n",
+         {"Line 2: The text is not valid UTF-8: read as windows-1252"}},
+        {"declared UTF-8",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<wml><card title=\"R&D\">\n\n"
+         "<p>N\xE6rmere</p></card></wml>\n",
+         {"Line 2: Unescaped '&' read as '&amp;'",
+          "Line 4: The text is declared as UTF-8 but is not valid UTF-8: read as windows-1252"}},
+        {"single-quoted declaration",
+         "<?xml version='1.0' encoding='ISO-8859-1'?>\n<wml><card><p>N\xE6rmere</p></card></wml>",
+         {}},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        go(url(write(QStringLiteral("deck%1.wml").arg(++number), c.deck)));
+        ASSERT_TRUE(display.lastTree) << c.what;
+        const xmlNode* p = findElement(xmlDocGetRootElement(display.lastTree), "p", Search::Deep);
+        EXPECT_EQ(textContent(p), QStringLiteral("Nærmere")) << c.what;
+        EXPECT_EQ(session.documentEncoding(), windows1252) << c.what;
+        EXPECT_TRUE(sourceLines().join('\n').contains(QStringLiteral("Nærmere"))) << c.what;
+        QStringList messages;
+        for (int i = 0; i < session.messages().lineCount(); ++i) {
+            messages << session.messages().line(i);
+            EXPECT_EQ(session.messages().tag(i), 2) << c.what;
+        }
+        EXPECT_EQ(messages, c.messages) << c.what;
+    }
+
+    // The user's UTF-8 stands: the bad byte becomes a replacement character, without a guess.
+    go(url(write("chosen.wml", cases[0].deck)));
+    session.chooseEncoding(utf8);
+    EXPECT_EQ(session.documentEncoding(), utf8);
+    EXPECT_EQ(textContent(findElement(xmlDocGetRootElement(display.lastTree), "p", Search::Deep)),
+              QStringLiteral("N\uFFFDrmere"));
+    EXPECT_EQ(session.messages().lineCount(), 0);
 }
 
 TEST(DocumentKind, RunnableExtensionsIgnoreCase) {

@@ -69,7 +69,8 @@ TEST_F(ParserPipelineTest, ListsAnErrorWithItsLineAtLevel3) {
 }
 
 // Text reaches the tree helpers decoded whatever the encoding, declared or only known from the
-// character set, for both parsers. Bare ampersands are repaired in every encoding.
+// character set, for both parsers. Bare ampersands are repaired, with a warning, in every
+// encoding.
 TEST_F(ParserPipelineTest, TextIsDecodedWithTheDocumentsCodePage) {
     const struct {
         const char* charset;
@@ -99,6 +100,8 @@ TEST_F(ParserPipelineTest, TextIsDecodedWithTheDocumentsCodePage) {
                                      "</head><body><p title=\"" + e.text + "\">" + e.text +
                                      " &amp; &</p></body></html>";
                 const LoadedDocument document = makeDocument(encoded(page, e.codePage), e.charset);
+                log.clearMessages();
+                pipeline.clearErrors();
                 const std::string where = std::string(e.charset) + (declared ? " declared" : "") +
                                           (kind == MarkupKind::Xml ? " xml" : " html");
                 ASSERT_TRUE(parseToEnd(pipeline, kind, document, settingsFor(DtdUse::None, false)))
@@ -107,8 +110,11 @@ TEST_F(ParserPipelineTest, TextIsDecodedWithTheDocumentsCodePage) {
                 ASSERT_TRUE(p) << where;
                 EXPECT_EQ(textContent(p), e.text + " & &") << where;
                 EXPECT_EQ(getAttribute(p, "title"), e.text) << where;
-                EXPECT_TRUE(log.messages.empty())
-                    << where << log.messages.front().text.toStdString();
+                ASSERT_EQ(log.messages.size(), 1u) << where;
+                EXPECT_EQ(log.messages.front().text,
+                          QStringLiteral("Line %1: Unescaped '&' read as '&amp;'")
+                              .arg(declaration.isEmpty() ? 1 : 2))
+                    << where;
             }
         }
     }
@@ -133,6 +139,76 @@ TEST_F(ParserPipelineTest, CodePageWithoutACharacterSet) {
                                settingsFor(DtdUse::None, false)))
             << d.what;
         EXPECT_EQ(textContent(findElement(root(), "p", Search::Deep)), text + "\u00E9 &") << d.what;
+    }
+}
+
+// What the preparation repaired is listed as warnings at the lines of the document as it came,
+// in line order with the parser's own problems.
+TEST_F(ParserPipelineTest, RepairsAreWarnedOfAtTheirLines) {
+    QByteArray manyAmpersands = "<wml><card><p>\n";
+    for (int i = 0; i < 1000; ++i) {
+        manyAmpersands += "R&D<br/>\n";  // lines 2 to 1001
+    }
+    manyAmpersands += "</p></card></wml>\n";
+    QStringList boundedMessages;
+    for (int line = 2; line <= 11; ++line) {
+        boundedMessages << QStringLiteral("Line %1: Unescaped '&' read as '&amp;'").arg(line);
+    }
+    boundedMessages << "Line 12: 990 more unescaped '&' read as '&amp;'";
+    const struct {
+        const char* what;
+        QByteArray data;
+        QString text;          // in the first paragraph
+        QStringList messages;  // each message starts with its entry
+        int brokenLine;        // where the parser's complaints about an unknown entity are, or 0
+    } cases[] = {
+        {"single-quoted declaration",
+         "<?xml version='1.0' encoding='ISO-8859-1'?>\n<wml><card><p>Caf\xE9</p></card></wml>",
+         QStringLiteral("Café"),
+         {},
+         0},
+        {"raw ampersands",
+         "<?xml version=\"1.0\"?>\n<wml><card>\n<p title=\"R&D\">\nB & C</p></card></wml>",
+         "\nB & C",
+         {"Line 3: Unescaped '&' read as '&amp;'", "Line 4: Unescaped '&' read as '&amp;'"},
+         0},
+        {"many raw ampersands", manyAmpersands, "\nR&D", boundedMessages, 0},
+        {"stray text before the root",
+         "WAPFORUM//DTD WML 1.1//EN\" \"http://www.wapforum.org/DTD/wml_1.1.xml\">\n"
+         "<wml><card><p>Shown</p>\n<p>&nosuch;</p>\n</card></wml>",
+         "Shown",
+         {"Line 1: Text before the first element is skipped", "Line 3: "},
+         3},
+        {"blank lines before the declaration",
+         "\n \n<?xml version=\"1.0\"?>\n<wml><card><p>Shown & more</p>\n<p>&nosuch;</p>\n"
+         "</card></wml>",
+         "Shown & more",
+         {"Line 4: Unescaped '&' read as '&amp;'", "Line 5: "},
+         5},
+    };
+    for (const auto& c : cases) {
+        log.clearMessages();
+        pipeline.clearErrors();
+        ASSERT_TRUE(parseToEnd(pipeline, MarkupKind::Xml, makeDocument(c.data, ""),
+                               settingsFor(DtdUse::None)))
+            << c.what;
+        EXPECT_EQ(textContent(findElement(root(), "p", Search::Deep)).left(c.text.size()), c.text)
+            << c.what;
+        QStringList messages;
+        for (const auto& entry : log.messages) {
+            messages << entry.text;
+        }
+        ASSERT_GE(messages.size(), c.messages.size()) << c.what;
+        for (qsizetype i = 0; i < c.messages.size(); ++i) {
+            EXPECT_TRUE(messages[i].startsWith(c.messages[i]))
+                << c.what << ": " << messages.join('|').toStdString();
+        }
+        // Nothing else but the parser's complaints about the unknown entity.
+        for (qsizetype i = c.messages.size(); i < messages.size(); ++i) {
+            EXPECT_TRUE(c.brokenLine > 0 &&
+                        messages[i].startsWith(QStringLiteral("Line %1: ").arg(c.brokenLine)))
+                << c.what << ": " << messages.join('|').toStdString();
+        }
     }
 }
 

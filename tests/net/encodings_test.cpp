@@ -145,4 +145,28 @@ TEST(Encodings, FailuresAndReplacements) {
     EXPECT_EQ(fromUnicode(QString(QChar(0xD800)) + QLatin1Char('x'), 65001), QByteArray("?x"));
 }
 
+TEST(Encodings, FirstInvalidUtf8Byte) {
+    const struct {
+        QByteArray bytes;
+        qsizetype expected;
+    } cases[] = {
+        {"", -1},
+        {"plain ascii", -1},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", -1},
+        {"\xEF\xBB\xBF<a/>", -1},
+        {"N\xF8rmere", 1},        // Latin-1 ø
+        {"ab\xC3", 2},            // cut short at the end
+        {"\x80", 0},              // stray continuation byte
+        {"x\xC0\x80", 1},         // overlong NUL
+        {"\xE0\x9F\xBF", 0},      // overlong three-byte form
+        {"\xED\xA0\x80", 0},      // surrogate
+        {"\xF4\x90\x80\x80", 0},  // above U+10FFFF
+        {"\xF5\x80\x80\x80", 0},
+        {"\xE2\x82x", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(firstInvalidUtf8(c.bytes), c.expected) << c.bytes.toHex().constData();
+    }
+}
+
 }  // namespace
