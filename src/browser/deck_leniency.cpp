@@ -74,6 +74,12 @@ public:
                 for (xmlNode* node = root; node != nullptr;) {
                     node = visit(node);
                 }
+                for (xmlNode* card = root->children; card != nullptr; card = card->next) {
+                    if (card->type == XML_ELEMENT_NODE &&
+                        xmlStrEqual(card->name, BAD_CAST "card")) {
+                        wrapLooseContent(card);
+                    }
+                }
                 return;
             }
         }
@@ -106,6 +112,50 @@ private:
             node,
             QStringLiteral("Unknown element <%1>: its content is shown").arg(nameText(node->name)));
         return unwrap(node);
+    }
+
+    // Text and inline elements written straight into a card (a card holds only paragraphs,
+    // do, onevent and timer) were shown by the handsets as a paragraph of their own; each run of
+    // them is put into one.
+    void wrapLooseContent(xmlNode* card) {
+        for (xmlNode* node = card->children; node != nullptr;) {
+            if (!isLoose(node) || isBlank(node)) {
+                node = node->next;
+                continue;
+            }
+            warnOnce(node, QStringLiteral("Content outside a paragraph is shown as a paragraph"));
+            xmlNode* paragraph = xmlNewDocNode(card->doc, nullptr, BAD_CAST "p", nullptr);
+            if (paragraph == nullptr) {
+                return;
+            }
+            paragraph->line = node->line;
+            xmlAddPrevSibling(node, paragraph);
+            while (node != nullptr && isLoose(node)) {
+                xmlNode* next = node->next;
+                xmlUnlinkNode(node);
+                xmlAddChild(paragraph, node);
+                node = next;
+            }
+        }
+    }
+
+    static bool isLoose(const xmlNode* node) {
+        if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+            return true;
+        }
+        if (node->type != XML_ELEMENT_NODE) {
+            return false;
+        }
+        for (const char* cardChild : {"p", "pre", "do", "onevent", "timer"}) {
+            if (xmlStrEqual(node->name, BAD_CAST cardChild)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static bool isBlank(const xmlNode* node) {
+        return node->type == XML_TEXT_NODE && xmlIsBlankNode(node) != 0;
     }
 
     void lowerAttributeNames(xmlNode* element) {

@@ -320,7 +320,9 @@ TEST_F(SessionTest, BrokenXhtmlPageIsReadAsHtmlOnlyOnALenientDevice) {
         EXPECT_EQ(finished, std::vector<bool>{c.shown}) << what;
         EXPECT_EQ(session.statusText(), c.status) << what;
         EXPECT_EQ(session.statusIsError(), !c.shown) << what;
-        EXPECT_EQ(display.pages.size() + display.decks.size(), c.shown ? 1u : 0u) << what;
+        // A page not shown leaves the phone the error screen's card.
+        EXPECT_EQ(display.pages.size(), c.shown && c.path == page ? 1u : 0u) << what;
+        EXPECT_EQ(display.decks.size(), c.shown && c.path == page ? 0u : 1u) << what;
         ASSERT_GE(session.messages().lineCount(), 1) << what;
         EXPECT_TRUE(session.messages().line(0).contains("Line 3: ")) << what;
     }

@@ -43,6 +43,10 @@ TEST(DeckLeniency, TextInsideElementsWmlDoesNotKnowIsShownInPlace) {
         {"<p><table columns=\"1\"><tr><td><font>Cell</font></td></tr></table></p>", "Cell"},
         {"<P ALIGN=\"center\">Upper <B>bold</B><BR/>row</P>", "Upper bold row"},
         {"<p>Shown<script>hidden()</script><style>p{}</style><title>Title</title></p>", "Shown"},
+        {"Loose <b>text</b><br/><a href=\"#b\">link</a>\n<p>Para</p> after <do type=\"accept\">"
+         "<go href=\"#b\"/></do>",
+         "Loose text link Para after"},
+        {"<font>In a card</font>", "In a card"},
     };
     for (const auto& c : cases) {
         MessageLines messages;

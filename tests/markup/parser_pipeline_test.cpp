@@ -323,7 +323,9 @@ TEST_F(ParserPipelineTest, BrokenXhtmlIsReadAsHtmlOnlyWhenLenient) {
         "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><body>\n"
         "<div>one<br>two</div><p>three</p>\n</body></html>",
         "utf-8");
-    LoadedDocument unnamed = makeDocument("junk\n<html><body><p>three</p></body></html>", "utf-8");
+    // A processing instruction left open: the text names no root, the content type decides.
+    LoadedDocument unnamed =
+        makeDocument("<?php echo 1\n<html><body><p>three</p></body></html>", "utf-8");
     unnamed.contentType = "application/vnd.wap.xhtml+xml";
     for (const LoadedDocument& document : {broken, unnamed}) {
         std::vector<QString> listed[2];
