@@ -29,38 +29,64 @@ QByteArrayView localNameAt(QByteArrayView text, qsizetype at) {
     return colon < 0 ? name : name.sliced(colon + 1);
 }
 
-// The name of the document's root as its DOCTYPE or first start tag gives it; empty when
-// something other than blanks, the declaration, comments and processing instructions comes
-// first (a blank line before "<?xml" is allowed: real pages have one). Each step moves past
-// what it read, so the scan is linear in the text.
+bool isRootName(QByteArrayView name) {
+    return name.compare("html", Qt::CaseInsensitive) == 0 ||
+           name.compare("wml", Qt::CaseInsensitive) == 0;
+}
+
+// Where the DOCTYPE that starts at at ends (past its '>', an internal subset skipped whole), or
+// -1 when it never does.
+qsizetype doctypeEnd(QByteArrayView text, qsizetype at) {
+    const qsizetype close = text.indexOf('>', at);
+    const qsizetype subset = text.indexOf('[', at);
+    if (subset < 0 || (close >= 0 && close < subset))
+        return close < 0 ? -1 : close + 1;
+    const qsizetype subsetEnd = text.indexOf(']', subset);
+    const qsizetype end = subsetEnd < 0 ? -1 : text.indexOf('>', subsetEnd);
+    return end < 0 ? -1 : end + 1;
+}
+
+// The name of the document's root as its first start tag or its DOCTYPE gives it: a first
+// element named html or wml wins over the DOCTYPE (real sites served HTML under a copied WML
+// DOCTYPE), any other first element does not. Empty when something other than blanks, the
+// declaration, comments and processing instructions comes first and no DOCTYPE was read (a
+// blank line before "<?xml" is allowed: real pages have one). Each step moves past what it
+// read, so the scan is linear in the text.
 QByteArrayView rootName(QByteArrayView text) {
     qsizetype at = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    QByteArrayView doctype;
     while (at < text.size()) {
         if (isBlank(text[at])) {
             ++at;
             continue;
         }
         if (text[at] != '<')
-            return {};
+            return doctype;
+        if (startsWithNoCase(text, at, "<!DOCTYPE")) {
+            at += 9;
+            while (at < text.size() && isBlank(text[at]))
+                ++at;
+            doctype = localNameAt(text, at);
+            at = doctypeEnd(text, at);
+            if (at < 0)
+                return doctype;
+            continue;
+        }
         QByteArrayView close;
         if (startsWithNoCase(text, at, "<?")) {
             close = "?>";
         } else if (startsWithNoCase(text, at, "<!--")) {
             close = "-->";
-        } else if (startsWithNoCase(text, at, "<!DOCTYPE")) {
-            at += 9;
-            while (at < text.size() && isBlank(text[at]))
-                ++at;
-            return localNameAt(text, at);
         } else {
-            return localNameAt(text, at + 1);
+            const QByteArrayView element = localNameAt(text, at + 1);
+            return doctype.isEmpty() || isRootName(element) ? element : doctype;
         }
         const qsizetype end = text.indexOf(close, at);
         if (end < 0)
-            return {};
+            return doctype;
         at = end + close.size();
     }
-    return {};
+    return doctype;
 }
 
 }  // namespace
