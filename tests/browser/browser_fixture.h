@@ -45,6 +45,22 @@ public:
     QStringList lines;
 };
 
+// Keeps the messages view's lines for the lifetime of the object; a message about a source line
+// as "line: text (tag)".
+class MessageLines : public LogSink {
+public:
+    MessageLines() { setLogSink(this); }
+    ~MessageLines() override { setLogSink(nullptr); }
+    void logTraffic(int, const QString&) override {}
+    void addMessage(const QString& text, int) override { lines.append(text); }
+    void addSourceMessage(int line, const QString& text, int tag) override {
+        lines.append(QString("%1: %2 (%3)").arg(line).arg(text).arg(tag));
+    }
+    void clearMessages() override {}
+    void refresh() override {}
+    QStringList lines;
+};
+
 XmlDocument parseDeck(const QByteArray& text);
 // A deck of one card holding body, with an optional card attribute text.
 QByteArray oneCardDeck(const QByteArray& body, const QByteArray& cardAttributes = {});

@@ -8,21 +8,6 @@
 
 namespace {
 
-// The messages view's lines, as "line: text".
-class MessageLines : public LogSink {
-public:
-    MessageLines() { setLogSink(this); }
-    ~MessageLines() override { setLogSink(nullptr); }
-    void logTraffic(int, const QString&) override {}
-    void addMessage(const QString& text, int) override { lines.append(text); }
-    void addSourceMessage(int line, const QString& text, int tag) override {
-        lines.append(QString("%1: %2 (%3)").arg(line).arg(text).arg(tag));
-    }
-    void clearMessages() override {}
-    void refresh() override {}
-    QStringList lines;
-};
-
 QString screenText(const BrowserFixture& f) {
     return f.rowTexts().simplified();
 }

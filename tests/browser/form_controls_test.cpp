@@ -11,18 +11,6 @@
 
 namespace {
 
-// Records the messages view.
-class MessageLines : public LogSink {
-public:
-    MessageLines() { setLogSink(this); }
-    ~MessageLines() override { setLogSink(nullptr); }
-    void logTraffic(int, const QString&) override {}
-    void addMessage(const QString& text, int) override { lines.append(text); }
-    void clearMessages() override {}
-    void refresh() override {}
-    QStringList lines;
-};
-
 const SelectGroups& selects(const BrowserFixture& f) {
     return *f.browser->cardState().selects;
 }
