@@ -8,16 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "render_run.h"
+#include "test_files.h"
 
 namespace {
 
 class LenientXhtmlRender : public testing::Test {
 protected:
     QString write(const QByteArray& bytes) {
-        const QString path = dir.filePath(QStringLiteral("page%1.xhtml").arg(++pages));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        const QString path = writeTestFile(dir, QStringLiteral("page%1.xhtml").arg(++pages), bytes);
+        EXPECT_FALSE(path.isEmpty());
         return path;
     }
 

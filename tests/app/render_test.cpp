@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "render_run.h"
+#include "test_files.h"
 #include "wmlc_compiler.h"
 
 namespace {
@@ -17,12 +18,10 @@ class RenderTest : public testing::Test {
 protected:
     static QDir examples() { return QDir(QString(ZEMBRA_SOURCE_DIR) + "/examples/wml"); }
     void SetUp() override {
-        QFile file(dir.filePath("deck.wml"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(
-            "<?xml version=\"1.0\"?>\n<wml><card id=\"c\" title=\"T\">"
-            "<p>Hello</p></card></wml>\n");
-        deck = file.fileName();
+        deck = writeTestFile(dir, "deck.wml",
+                             "<?xml version=\"1.0\"?>\n<wml><card id=\"c\" title=\"T\">"
+                             "<p>Hello</p></card></wml>\n");
+        ASSERT_FALSE(deck.isEmpty());
     }
     QTemporaryDir dir;
     QString deck;
@@ -127,14 +126,12 @@ TEST_F(RenderTest, CompiledDeckShowsTheSameCardAsItsSource) {
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const QByteArray compiled = compileWml(source.readAll());
     ASSERT_FALSE(compiled.isEmpty());
-    QFile file(dir.filePath("links.wmlc"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(compiled);
-    file.close();
+    const QString wmlcFile = writeTestFile(dir, "links.wmlc", compiled);
+    ASSERT_FALSE(wmlcFile.isEmpty());
     for (const char* card : {"", "#second"}) {
         const RenderRun wml =
             runRenderer({"--text", "file://" + examples().filePath("links.wml") + card});
-        const RenderRun wmlc = runRenderer({"--text", "file://" + file.fileName() + card});
+        const RenderRun wmlc = runRenderer({"--text", "file://" + wmlcFile + card});
         ASSERT_EQ(wmlc.exitCode, 0) << qPrintable(wmlc.err);
         EXPECT_EQ(wmlc.out, wml.out);
         EXPECT_FALSE(wml.out.trimmed().isEmpty());
@@ -142,22 +139,20 @@ TEST_F(RenderTest, CompiledDeckShowsTheSameCardAsItsSource) {
 }
 
 TEST_F(RenderTest, AnUpperCaseDeckWithHtmlLeftoversShowsItsTextAndItsLinksWork) {
-    QFile file(dir.filePath("upper.wml"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        "<?xml version=\"1.0\"?>\n<WML>\n<CARD ID=\"a\">\n"
-        "<P><font size=\"4\">Hello</font> <center>world</center>\n"
-        "<A HREF=\"#b\">HERE</A> <font>again</font></P>\n</CARD>\n"
-        "<CARD ID=\"b\"><P>Card B</P></CARD></WML>\n");
-    file.close();
-    const RenderRun first = runRenderer({"--text", "--log", file.fileName()});
+    const QString upper = writeTestFile(dir, "upper.wml",
+                                        "<?xml version=\"1.0\"?>\n<WML>\n<CARD ID=\"a\">\n"
+                                        "<P><font size=\"4\">Hello</font> <center>world</center>\n"
+                                        "<A HREF=\"#b\">HERE</A> <font>again</font></P>\n</CARD>\n"
+                                        "<CARD ID=\"b\"><P>Card B</P></CARD></WML>\n");
+    ASSERT_FALSE(upper.isEmpty());
+    const RenderRun first = runRenderer({"--text", "--log", upper});
     ASSERT_EQ(first.exitCode, 0) << qPrintable(first.err);
     EXPECT_TRUE(first.out.simplified().startsWith("Hello world HERE again"))
         << qPrintable(first.out);
     EXPECT_EQ(first.out.count("Line 4: Unknown element <font>: its content is shown"), 1)
         << qPrintable(first.out);
     EXPECT_EQ(first.out.count("Line 5: Element <A> is read as <a>"), 1) << qPrintable(first.out);
-    const RenderRun pressed = runRenderer({"--text", "--keys", "OK", file.fileName()});
+    const RenderRun pressed = runRenderer({"--text", "--keys", "OK", upper});
     ASSERT_EQ(pressed.exitCode, 0) << qPrintable(pressed.err);
     EXPECT_EQ(pressed.out.simplified(), "Card B");
 }
@@ -193,11 +188,9 @@ TEST_F(RenderTest, SloppyDecksShowTheirTextWithWarnings) {
          {"Line 2: Unescaped '&' read as '&amp;'", "Line 2: Unescaped '&' read as '&amp;'"}},
     };
     for (const auto& c : cases) {
-        QFile file(dir.filePath("sloppy.wml"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.deck);
-        file.close();
-        const RenderRun run = runRenderer({"--text", "--log", "file://" + file.fileName()});
+        const QString sloppy = writeTestFile(dir, "sloppy.wml", c.deck);
+        ASSERT_FALSE(sloppy.isEmpty());
+        const RenderRun run = runRenderer({"--text", "--log", "file://" + sloppy});
         EXPECT_EQ(run.exitCode, 0) << c.what << qPrintable(run.err);
         EXPECT_TRUE(run.out.contains(c.words)) << c.what << qPrintable(run.out);
         const QStringList lines = run.out.split('\n');
@@ -255,17 +248,14 @@ TEST_F(RenderTest, NothingToShowPrintsTheErrorScreenAndFails) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile file(dir.filePath(c.name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.bytes);
-        file.close();
+        const QString document = writeTestFile(dir, c.name, c.bytes);
+        ASSERT_FALSE(document.isEmpty());
         const QString shot = dir.filePath("error.png");
         QFile::remove(shot);
         const RenderRun run =
-            runRenderer(c.options + QStringList{"--text", "--out", shot, file.fileName()});
+            runRenderer(c.options + QStringList{"--text", "--out", shot, document});
         EXPECT_EQ(run.exitCode, 1);
-        const QString failure =
-            QString("zembra-render: Can't show %1: %2").arg(file.fileName(), c.reason);
+        const QString failure = QString("zembra-render: Can't show %1: %2").arg(document, c.reason);
         EXPECT_TRUE(run.err.split('\n').contains(failure)) << qPrintable(run.err);
         // The screen wraps long lines. Of the parser's errors it names the first that stopped
         // the parse, not the complaint about the missing DTD before it.
