@@ -1,7 +1,6 @@
 // XHTML pages that are not well-formed, through zembra-render on the XHTML phones: read as HTML,
 // every word after the fault reaches the screen and the page's styles land on the elements the
 // author meant.
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
