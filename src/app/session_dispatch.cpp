@@ -5,9 +5,9 @@
 #include "core/log_sink.h"
 #include "core/notice.h"
 #include "core/page_display.h"
+#include "markup/encoding_guess.h"
 #include "markup/error_collector.h"
 #include "markup/text_card_deck.h"
-#include "markup/encoding_guess.h"
 #include "markup/text_repair.h"
 #include "markup/tree_access.h"
 #include "markup/wmlc_decoder.h"
@@ -26,11 +26,33 @@ namespace {
 constexpr qsizetype kMaxShownError = 160;
 constexpr int kUtf8CodePage = 65001;
 
+bool isCard(const xmlNode* node) {
+    return node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, BAD_CAST "card") == 0;
+}
+
+// Names are compared ignoring case: the browser lowers a sloppy deck's names only as it shows it.
 bool deckHasCard(xmlDocPtr deck, const QString& id) {
     const xmlNode* wml = xmlDocGetRootElement(deck);
     for (const xmlNode* child = wml ? wml->children : nullptr; child; child = child->next) {
-        if (isElement(child, "card") && getAttribute(child, "id") == id)
+        if (isCard(child) && (getAttribute(child, "id") == id || getAttribute(child, "ID") == id))
             return true;
+    }
+    return false;
+}
+
+// Anywhere in the deck: a card inside an element WML does not know is still shown.
+bool deckHasAnyCard(xmlDocPtr deck) {
+    const xmlNode* wml = xmlDocGetRootElement(deck);
+    for (const xmlNode* node = wml ? wml->children : nullptr; node;) {
+        if (isCard(node))
+            return true;
+        if (node->type == XML_ELEMENT_NODE && node->children) {
+            node = node->children;
+            continue;
+        }
+        while (node && !node->next && node->parent != wml)
+            node = node->parent;
+        node = node ? node->next : nullptr;
     }
     return false;
 }
@@ -287,7 +309,9 @@ void Session::dispatchTree() {
         fragment.clear();
         keptView_.reset();
     }
-    if (hasWmlRoot(tree)) {
+    if (hasWmlRoot(tree) && !deckHasAnyCard(tree)) {
+        failWithErrorScreen(QStringLiteral("The deck has no card"));
+    } else if (hasWmlRoot(tree)) {
         if (display_)
             display_->showWml(tree, fragment);
         finishLoad(true);
