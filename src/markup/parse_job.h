@@ -28,6 +28,9 @@ public:
         // An XHTML page for the XML parser: when it is not well-formed it is read as HTML
         // (lenient) or not at all.
         bool xhtmlPage = false;
+        // A WML deck for the XML parser: when it is not well-formed it is rebuilt with WML's
+        // content rules (lenient) or keeps the XML parser's recovery.
+        bool wmlDeck = false;
     };
 
     explicit ParseJob(Setup setup);
@@ -48,6 +51,8 @@ public:
     std::vector<ParseError> takeErrors() { return errors_.take(); }
     // The XML parse found the page not well-formed and the tree is the HTML parser's.
     bool readAsHtml() const { return kind_ == MarkupKind::Html && setup_.kind == MarkupKind::Xml; }
+    // The XML parse found the deck not well-formed and the tree was rebuilt with WML's rules.
+    bool rebuiltDeck() const { return rebuiltDeck_; }
 
     int options() const;
 
@@ -67,6 +72,9 @@ private:
     void parse();
     // The page is not well-formed: read the same text as HTML, or drop the tree (strict).
     void recoverXhtml();
+    // The deck is not well-formed: rebuild it from the same text with WML's rules (lenient),
+    // or keep the XML parser's recovery (strict).
+    void recoverWml();
     xmlParserInputPtr loadLocalFile(const QByteArray& address, const QString& path,
                                     xmlParserCtxtPtr context);
     void refuseEntity(const QByteArray& url, const char* reason);
@@ -77,6 +85,7 @@ private:
     XmlDocument document_;
     ErrorCollector errors_;
     std::atomic<bool> stopRequested_{false};
+    bool rebuiltDeck_ = false;
 };
 
 // Installs the process-wide external-entity loader that confines our parses to the DTD folder

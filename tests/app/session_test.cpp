@@ -310,7 +310,7 @@ TEST_F(SessionTest, BrokenXhtmlPageIsReadAsHtmlOnlyOnALenientDevice) {
                                      .arg(c.lenient)
                                      .arg(c.tolerant)
                                      .toStdString();
-        session.phone().store().setInt("xhtml.lenient", c.lenient);
+        session.phone().store().setInt("markup.lenient", c.lenient);
         config.setInt("xmlparser.tolerant", c.tolerant);
         display.pages.clear();
         display.decks.clear();
