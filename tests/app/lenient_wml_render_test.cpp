@@ -29,8 +29,6 @@ protected:
     int decks = 0;
 };
 
-const QString kReadLeniently = "Done: the deck is not well-formed XML and was read leniently";
-
 TEST_F(LenientWmlRender, EveryWordOfABrokenDeckIsShown) {
     const struct {
         const char* fault;
@@ -59,13 +57,13 @@ TEST_F(LenientWmlRender, EveryWordOfABrokenDeckIsShown) {
         {"mismatched end tag",
          deck("<card><p><b>bold</p><p>plain</p></card>"),
          {},
-         {"bold", "plain"},
+         {"bold plain"},
          {}},
-        {"a table inside p",
+        {"a table inside p, its cells side by side",
          deck("<card><p><table columns=\"2\"><tr><td>North<td>South</tr></table>"
               "below<br></p></card>"),
          {},
-         {"North", "South", "below"},
+         {"North South", "below"},
          {}},
         {"a link with an unclosed br, followed",
          deck("<card id=\"a\"><p><a href=\"#b\">onward<br></a></p></card>"
@@ -86,26 +84,34 @@ TEST_F(LenientWmlRender, EveryWordOfABrokenDeckIsShown) {
     }
 }
 
-// The XML errors stay listed with their lines, and the status says how the deck was read.
-TEST_F(LenientWmlRender, TheXmlErrorsAreListedAndTheStatusSaysSo) {
+// The XML errors stay listed with their lines.
+TEST_F(LenientWmlRender, TheXmlErrorsStayListed) {
     const RenderRun run = runRenderer(
         {"--device", "1", "--text", "--log", write(deck("<card>\n<p>one<br>two</p></card>"))});
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains("Line 5: Opening and ending tag mismatch: br"))
         << qPrintable(run.out);
-    EXPECT_TRUE(run.out.contains(kReadLeniently) || run.err.contains(kReadLeniently))
-        << qPrintable(run.out) << qPrintable(run.err);
+    EXPECT_TRUE(run.out.simplified().contains("one two")) << qPrintable(run.out);
 }
 
-// The strict Mono 96 keeps the XML parser's recovery, which finds no card here: its error
-// screen, and a failed run.
-TEST_F(LenientWmlRender, TheStrictPhoneShowsItsErrorScreen) {
-    const RenderRun run =
-        runRenderer({"--device", "0", "--text",
-                     write(deck("</card><card id=\"a\"><p>first words</p></card>"))});
-    EXPECT_NE(run.exitCode, 0) << qPrintable(run.out);
-    EXPECT_FALSE(run.out.contains("first words")) << qPrintable(run.out);
-    EXPECT_FALSE(run.err.isEmpty());
+// A deck cut off in the middle of its DOCTYPE, as some servers sent them: the lenient phones
+// skip to the deck, the strict Mono 96 has nothing it can read and shows its error screen.
+TEST_F(LenientWmlRender, ADeckCutInItsDoctypeFailsOnlyOnTheStrictPhone) {
+    const QString path = write(
+        "ml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+        "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n"
+        "<wml><card id=\"a\"><p>Welcome text</p></card></wml>\n");
+    for (const char* device : {"1", "2"}) {
+        const RenderRun run = runRenderer({"--device", device, "--text", path});
+        EXPECT_EQ(run.exitCode, 0) << device << ": " << qPrintable(run.err);
+        EXPECT_EQ(run.out.simplified(), "Welcome text") << device;
+    }
+    const RenderRun strict = runRenderer({"--device", "0", "--text", path});
+    EXPECT_EQ(strict.exitCode, 1);
+    EXPECT_TRUE(strict.out.startsWith("Content error")) << qPrintable(strict.out);
+    EXPECT_TRUE(strict.out.simplified().contains("Line 1: Start tag expected"))
+        << qPrintable(strict.out);
+    EXPECT_FALSE(strict.out.contains("Welcome")) << qPrintable(strict.out);
 }
 
 }  // namespace
