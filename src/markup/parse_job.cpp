@@ -234,6 +234,8 @@ void ParseJob::recoverXhtml() {
 }
 
 void ParseJob::recoverWml() {
+    // The rebuild reads UTF-8 only; raw bytes in a code page nobody knows keep the XML
+    // parser's reading, which detected their encoding itself.
     if (!setup_.settings.lenientMarkup || !setup_.textIsUtf8) {
         return;
     }

@@ -12,8 +12,9 @@
 
 enum class MarkupKind { Xml, Html };
 
-// One run of libxml2's XML or HTML parser over prepared UTF-8 text. The job owns everything the
-// parse touches (context, text, tree, problems), so it can run on a worker thread while the
+// One run of libxml2's XML or HTML parser over prepared UTF-8 text, with the lenient reading of
+// a page or deck that is not well-formed after it where the settings ask. The job owns everything
+// the parse touches (context, text, tree, problems), so it can run on a worker thread while the
 // user-interface thread only keeps a reference; the one thing both threads touch is the stop
 // request.
 class ParseJob {
