@@ -3,6 +3,7 @@
 #include "markup/tag_soup_tokenizer.h"
 
 #include <QByteArray>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -103,10 +104,25 @@ xmlNodePtr TreeBuilder::addElement(const SoupToken& tag) {
     flushText();
     xmlNodePtr element = xmlNewDocNode(document_.get(), nullptr, xml(tag.name), nullptr);
     element->line = static_cast<unsigned short>(std::min(tag.line, 65535));
+    // The first of two same-named attributes counts, as in the parsers. Found with a set and
+    // linked after the last one kept: libxml2's own calls walk the element's list each time,
+    // quadratic in a tag of many attributes.
+    QSet<QByteArray> seen;
+    xmlAttrPtr last = nullptr;
     for (const auto& [name, value] : tag.attributes) {
-        // The first of two same-named attributes counts, as in the parsers.
-        if (!name.isEmpty() && !xmlHasProp(element, xml(name)))
-            xmlNewProp(element, xml(name), xml(value));
+        if (name.isEmpty() || seen.contains(name))
+            continue;
+        seen.insert(name);
+        // The value as a text node of its own: a value given to xmlNewDocProp would be read
+        // for references a second time.
+        xmlAttrPtr attribute = xmlNewDocProp(document_.get(), xml(name), nullptr);
+        xmlNodePtr text = xmlNewDocText(document_.get(), xml(value));
+        text->parent = reinterpret_cast<xmlNodePtr>(attribute);
+        attribute->children = attribute->last = text;
+        attribute->parent = element;
+        attribute->prev = last;
+        (last ? last->next : element->properties) = attribute;
+        last = attribute;
     }
     if (open_.empty()) {
         xmlDocSetRootElement(document_.get(), element);

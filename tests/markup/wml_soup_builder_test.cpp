@@ -70,6 +70,8 @@ TEST(WmlSoupBuilder, BuildsTheTreeALenientHandsetReads) {
         {"references, CDATA, a lone <, a quote never closed",
          "<wml><card><p>a&amp;b&nbsp;&bogus; <![CDATA[<i>]]> 1 < 2 <a href=\"x>go</a>",
          "wml(card(p(\"a&b\xC2\xA0&bogus; <i> 1 < 2 \" a[href=x](\"go\"))))"},
+        {"a reference in an attribute", "<wml><card><p><a href=\"x?a=1&amp;b=&lt;\">go</a>",
+         R"(wml(card(p(a[href=x?a=1&b=<]("go")))))"},
         {"no deck at all", "<html><p>text</p></html>", "(none)"},
     };
     for (const auto& c : cases)
@@ -96,6 +98,13 @@ TEST(WmlSoupBuilder, HostileNestingAndStrayEndTagsStayBounded) {
     const xmlNode* card = xmlDocGetRootElement(document.get())->children;
     ASSERT_TRUE(card->children && card->children->next);
     EXPECT_STREQ(reinterpret_cast<const char*>(card->children->next->children->content), "after");
+}
+
+TEST(WmlSoupBuilder, ATagOfManyAttributesKeepsTheFirstOfEachName) {
+    QByteArray tag = "<wml><card id=\"a\"";
+    for (int i = 0; i < 100000; ++i)
+        tag += " n" + QByteArray::number(i % 50000) + "=" + QByteArray::number(i);
+    EXPECT_TRUE(rebuilt(tag + "><p>x").endsWith(R"([n49999=49999](p("x"))))")) << "bounded";
 }
 
 TEST(WmlSoupBuilder, AStoppedBuildGivesNoTree) {
