@@ -103,11 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setup.settings.tolerant = mode & 2;
     setup.settings.dtdUse = (mode & 4) ? DtdUse::Local : DtdUse::None;
     setup.settings.dontRepairAmps = mode & 0x80;
-    setup.settings.lenientXhtml = mode & 0x40;
+    setup.settings.lenientMarkup = mode & 0x40;
     setup.catalogue = catalogue();
     setup.baseAddress = document.address.text.toUtf8();
     prepareText(setup, document);
     setup.xhtmlPage = setup.kind == MarkupKind::Xml && isXhtmlPage(setup.text, "");
+    setup.wmlDeck = setup.kind == MarkupKind::Xml && isWmlDeck(setup.text, "");
 
     ParseJob job(std::move(setup));
     if (!job.makeContext()) {

@@ -182,7 +182,7 @@ void Session::showTextual(const ContentTypeParts& parts) {
 
     parser_.freeParse();
     ParserSettings settings = ParserSettings::fromConfig(config_);
-    settings.lenientXhtml = phone_.store().getInt("xhtml.lenient") != 0;
+    settings.lenientMarkup = phone_.store().getInt("markup.lenient") != 0;
     LoadedDocument decodedDeck;
     if (!decodedWml_.isEmpty()) {
         decodedDeck = mainDocument_;

@@ -1,6 +1,7 @@
 #include "markup/parse_job.h"
 
 #include "markup/dtd_download.h"
+#include "markup/wml_soup_builder.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parserInternals.h>
@@ -191,8 +192,12 @@ void ParseJob::run() {
     }
     parse();
     // Only a well-formedness error counts: validity and namespace errors leave wellFormed set.
-    if (setup_.xhtmlPage && setup_.settings.tolerant && !context_->wellFormed && !stopRequested()) {
-        recoverXhtml();
+    if (setup_.settings.tolerant && !context_->wellFormed && !stopRequested()) {
+        if (setup_.xhtmlPage) {
+            recoverXhtml();
+        } else if (setup_.wmlDeck) {
+            recoverWml();
+        }
     }
     if (stopRequested()) {
         document_.reset();
@@ -217,7 +222,7 @@ void ParseJob::recoverXhtml() {
     // becomes its child), so its tree is never shown. It goes before the HTML parse, which
     // then has the memory to itself.
     document_.reset();
-    if (!setup_.settings.lenientXhtml || !makeContext(MarkupKind::Html)) {
+    if (!setup_.settings.lenientMarkup || !makeContext(MarkupKind::Html)) {
         return;
     }
     // The XML parse may have stopped at the most problems the list takes; the page is still
@@ -236,6 +241,23 @@ std::vector<ParseError> ParseJob::takeErrors() {
         }
     }
     return mergedByLine(std::exchange(setup_.problems, {}), std::move(found));
+}
+
+void ParseJob::recoverWml() {
+    // The rebuild reads UTF-8 only; raw bytes in a code page nobody knows keep the XML
+    // parser's reading, which detected their encoding itself.
+    if (!setup_.settings.lenientMarkup || !setup_.textIsUtf8) {
+        return;
+    }
+    // Text with no wml element in it (an HTML page under a WML DOCTYPE) keeps the XML
+    // parser's reading.
+    if (XmlDocument rebuilt = buildWmlSoup(setup_.text, stopRequested_)) {
+        document_ = std::move(rebuilt);
+        rebuiltDeck_ = true;
+        // The XML parse may have stopped at the most problems the list takes; the rebuild
+        // read the deck to its end.
+        errors_.setLastMessage(ErrorCollector::kUnlistedProblems);
+    }
 }
 
 void ParseJob::refuseEntity(const QByteArray& url, const char* reason) {

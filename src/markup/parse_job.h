@@ -12,8 +12,9 @@
 
 enum class MarkupKind { Xml, Html };
 
-// One run of libxml2's XML or HTML parser over prepared UTF-8 text. The job owns everything the
-// parse touches (context, text, tree, problems), so it can run on a worker thread while the
+// One run of libxml2's XML or HTML parser over prepared UTF-8 text, with the lenient reading of
+// a page or deck that is not well-formed after it where the settings ask. The job owns everything
+// the parse touches (context, text, tree, problems), so it can run on a worker thread while the
 // user-interface thread only keeps a reference; the one thing both threads touch is the stop
 // request.
 class ParseJob {
@@ -32,6 +33,9 @@ public:
         std::vector<ParseError> problems;
         // Line breaks cut from the start of the text: the parser's lines are this many short.
         int cutLineBreaks = 0;
+        // A WML deck for the XML parser: when it is not well-formed it is rebuilt with WML's
+        // content rules (lenient) or keeps the XML parser's recovery.
+        bool wmlDeck = false;
     };
 
     explicit ParseJob(Setup setup);
@@ -53,6 +57,8 @@ public:
     bool readAsHtml() const { return kind_ == MarkupKind::Html && setup_.kind == MarkupKind::Xml; }
     // The preparation's problems and the parser's, by line.
     std::vector<ParseError> takeErrors();
+    // The XML parse found the deck not well-formed and the tree was rebuilt with WML's rules.
+    bool rebuiltDeck() const { return rebuiltDeck_; }
 
     int options() const;
 
@@ -72,6 +78,9 @@ private:
     void parse();
     // The page is not well-formed: read the same text as HTML, or drop the tree (strict).
     void recoverXhtml();
+    // The deck is not well-formed: rebuild it from the same text with WML's rules (lenient),
+    // or keep the XML parser's recovery (strict).
+    void recoverWml();
     xmlParserInputPtr loadLocalFile(const QByteArray& address, const QString& path,
                                     xmlParserCtxtPtr context);
     void refuseEntity(const QByteArray& url, const char* reason);
@@ -82,6 +91,7 @@ private:
     XmlDocument document_;
     ErrorCollector errors_;
     std::atomic<bool> stopRequested_{false};
+    bool rebuiltDeck_ = false;
 };
 
 // Installs the process-wide external-entity loader that confines our parses to the DTD folder

@@ -42,7 +42,7 @@ bool ParserPipeline::startParse(MarkupKind kind, const LoadedDocument& document,
     // forgets.
     interruptParse();
     document_.reset();
-    readAsHtml_ = false;
+    leniency_ = Leniency::None;
 
     ParseJob::Setup setup;
     setup.kind = kind;
@@ -51,6 +51,7 @@ bool ParserPipeline::startParse(MarkupKind kind, const LoadedDocument& document,
     setup.baseAddress = document.address.text.toUtf8();
     prepareText(setup, document);
     setup.xhtmlPage = kind == MarkupKind::Xml && isXhtmlPage(setup.text, document.contentType);
+    setup.wmlDeck = kind == MarkupKind::Xml && isWmlDeck(setup.text, document.contentType);
     auto job = std::make_shared<ParseJob>(std::move(setup));
     if (!job->makeContext()) {
         showNotice(QStringLiteral("Error"), NoticeIcon::Error,
@@ -93,7 +94,10 @@ void ParserPipeline::workerEnded(QThread* thread, quint64 generation) {
 
 void ParserPipeline::adoptResult(ParseJob& job) {
     document_ = job.takeDocument();
-    readAsHtml_ = document_ && job.readAsHtml();
+    leniency_ = !document_          ? Leniency::None
+                : job.readAsHtml()  ? Leniency::XhtmlAsHtml
+                : job.rebuiltDeck() ? Leniency::WmlRebuilt
+                                    : Leniency::None;
     // Problems noted before the parse (the encoding guessed) join the parse's by line.
     errors_ = mergedByLine(std::move(errors_), job.takeErrors());
 }
@@ -109,9 +113,15 @@ bool ParserPipeline::finishParse() {
 }
 
 QString ParserPipeline::doneStatus() const {
-    return readAsHtml_
-               ? QStringLiteral("Done: the page is not well-formed XML and was read as HTML")
-               : QStringLiteral("Done");
+    switch (leniency_) {
+        case Leniency::XhtmlAsHtml:
+            return QStringLiteral("Done: the page is not well-formed XML and was read as HTML");
+        case Leniency::WmlRebuilt:
+            return QStringLiteral("Done: the deck is not well-formed XML and was read leniently");
+        case Leniency::None:
+            break;
+    }
+    return QStringLiteral("Done");
 }
 
 void ParserPipeline::interruptParse() {
@@ -130,7 +140,7 @@ void ParserPipeline::interruptParse() {
 
 void ParserPipeline::freeParse() {
     document_.reset();
-    readAsHtml_ = false;
+    leniency_ = Leniency::None;
 }
 
 void ParserPipeline::flushErrors() {

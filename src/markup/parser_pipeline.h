@@ -50,8 +50,8 @@ public:
 
     // Lists the problems and reports doneStatus() or the failure; true if a tree exists.
     bool finishParse();
-    // The status of a parse that gave a tree: "Done", or that an XHTML page was read as HTML
-    // because it is not well-formed XML.
+    // The status of a parse that gave a tree: "Done", or that the document is not well-formed
+    // XML and was read as a lenient handset reads it.
     QString doneStatus() const;
     // Stops a running worker; its result is thrown away and never becomes the current tree.
     void interruptParse();
@@ -85,7 +85,9 @@ private:
 
     DtdCatalogue catalogue_;
     XmlDocument document_;
-    bool readAsHtml_ = false;  // the current tree is the HTML parser's reading of an XHTML page
+    // How the current tree was read when the document is not well-formed.
+    enum class Leniency { None, XhtmlAsHtml, WmlRebuilt };
+    Leniency leniency_ = Leniency::None;
     std::vector<ParseError> errors_;
     std::shared_ptr<ParseJob> job_;  // the worker's job
     // A worker thread is waited for before it goes, also when the pipeline itself goes.

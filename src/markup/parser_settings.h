@@ -15,10 +15,11 @@ struct ParserSettings {
     bool tolerant = false;  // recover from errors
     DtdUse dtdUse = DtdUse::None;
     bool dontRepairAmps = false;
-    // The device's choice (xhtml.lenient): an XHTML page that is not well-formed XML is read
-    // with the HTML parser, as lenient handsets do; otherwise it is not shown. Only with
-    // tolerant, since without it no error is recovered from.
-    bool lenientXhtml = false;
+    // The device's choice (markup.lenient): a document that is not well-formed XML is read as
+    // lenient handsets read it (an XHTML page with the HTML parser, a WML deck with WML's own
+    // content rules); otherwise an XHTML page is not shown and a deck keeps the XML parser's
+    // recovery. Only with tolerant, since without it no error is recovered from.
+    bool lenientMarkup = false;
 
     static ParserSettings fromConfig(const ConfigStore& config);
 };

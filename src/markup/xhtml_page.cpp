@@ -100,3 +100,19 @@ bool isXhtmlPage(QByteArrayView text, QByteArrayView contentType) {
     const auto parts = splitContentType(contentType);
     return parts && isXhtmlSubtype(parts->subtype);
 }
+
+bool isWmlDeck(QByteArrayView text, QByteArrayView contentType) {
+    const QByteArrayView root = rootName(text);
+    if (root.compare("wml", Qt::CaseInsensitive) == 0)
+        return true;
+    if (root.compare("html", Qt::CaseInsensitive) == 0)
+        return false;
+    const auto parts = splitContentType(contentType);
+    if (!parts)
+        return false;
+    QByteArrayView subtype = parts->subtype;
+    const qsizetype parameters = subtype.indexOf(';');
+    if (parameters >= 0)
+        subtype = subtype.first(parameters);
+    return subtype.trimmed().compare("vnd.wap.wml", Qt::CaseInsensitive) == 0;
+}

@@ -9,3 +9,6 @@
 // decide. The text is the prepared UTF-8 (or ASCII-compatible) text; the content type comes without
 // parameters.
 bool isXhtmlPage(QByteArrayView text, QByteArrayView contentType);
+// Whether a document bound for the XML parser is a WML deck, decided the same way: the root's
+// name (wml is a deck, html never is), else the WML content type.
+bool isWmlDeck(QByteArrayView text, QByteArrayView contentType);

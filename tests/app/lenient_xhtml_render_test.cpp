@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "render_run.h"
+#include "screen_words.h"
 #include "test_files.h"
 
 namespace {
@@ -14,9 +15,7 @@ namespace {
 class LenientXhtmlRender : public testing::Test {
 protected:
     QString write(const QByteArray& bytes) {
-        const QString path = writeTestFile(dir, QStringLiteral("page%1.xhtml").arg(++pages), bytes);
-        EXPECT_FALSE(path.isEmpty());
-        return path;
+        return writeTestFile(dir, QStringLiteral("page%1.xhtml").arg(++pages), bytes);
     }
 
     // A page as sloppy sites write them: a declaration, the DOCTYPE, the head and the body.
@@ -92,12 +91,7 @@ TEST_F(LenientXhtmlRender, EveryWordAfterTheFaultIsShown) {
         for (const auto& c : cases) {
             const RenderRun run = runRenderer({"--device", device, "--text", write(c.text)});
             ASSERT_EQ(run.exitCode, 0) << c.fault << ": " << qPrintable(run.err);
-            // Words, not lines: the text may wrap as the screen does.
-            const QString words = run.out.simplified();
-            for (const QString& shown : c.shown)
-                EXPECT_TRUE(words.contains(shown)) << c.fault << ":\n" << qPrintable(run.out);
-            for (const QString& hidden : c.hidden)
-                EXPECT_FALSE(words.contains(hidden)) << c.fault << ":\n" << qPrintable(run.out);
+            expectScreenWords(run, c.shown, c.hidden, c.fault);
         }
     }
 }

@@ -281,17 +281,18 @@ TEST_F(SessionTest, CompiledDeckIsDecodedParsedAndShownAsWml) {
     EXPECT_TRUE(source.join('\n').contains("<card id=\"two\"><p>Two</p></card>"));
 }
 
-// The device chooses what becomes of an XHTML page that is not well-formed: a lenient one reads
-// it as HTML and says so, a strict one shows nothing, and neither does any device when the main
-// settings forbid recovery. The XML error stays listed either way; a WML deck is never read as
-// HTML.
-TEST_F(SessionTest, BrokenXhtmlPageIsReadAsHtmlOnlyOnALenientDevice) {
+// The device chooses what becomes of a page or deck that is not well-formed: a lenient one reads
+// a page as HTML and rebuilds a deck with WML's rules, and says so; a strict one shows no page
+// and the XML parser's recovery of a deck; no device shows either when the main settings forbid
+// recovery. The XML error stays listed either way.
+TEST_F(SessionTest, BrokenMarkupIsReadLenientlyOnlyOnALenientDevice) {
     const QString page = write("page.xhtml",
                                "<?xml version=\"1.0\"?>\n<html><body>\n"
                                "<div>one<br>two</div><p>three</p></body></html>\n");
     const QString deck =
         write("deck.wml", "<?xml version=\"1.0\"?>\n<wml><card>\n<p>one<br>two</p></card></wml>\n");
     const QString readAsHtml = "Done: the page is not well-formed XML and was read as HTML";
+    const QString readLeniently = "Done: the deck is not well-formed XML and was read leniently";
     const QString notParsed = "Document is not parsed due to XML errors";
     const struct {
         QString path;
@@ -300,10 +301,9 @@ TEST_F(SessionTest, BrokenXhtmlPageIsReadAsHtmlOnlyOnALenientDevice) {
         bool shown;
         QString status;
     } cases[] = {
-        {page, 1, 1, true, readAsHtml},
-        {page, 0, 1, false, notParsed},
-        {page, 1, 0, false, notParsed},
-        {deck, 1, 1, true, "Done"},
+        {page, 1, 1, true, readAsHtml}, {page, 0, 1, false, notParsed},
+        {page, 1, 0, false, notParsed}, {deck, 1, 0, false, notParsed},
+        {deck, 0, 1, true, "Done"},     {deck, 1, 1, true, readLeniently},
     };
     for (const auto& c : cases) {
         const std::string what = QString("%1 lenient=%2 tolerant=%3")
@@ -311,7 +311,7 @@ TEST_F(SessionTest, BrokenXhtmlPageIsReadAsHtmlOnlyOnALenientDevice) {
                                      .arg(c.lenient)
                                      .arg(c.tolerant)
                                      .toStdString();
-        session.phone().store().setInt("xhtml.lenient", c.lenient);
+        session.phone().store().setInt("markup.lenient", c.lenient);
         config.setInt("xmlparser.tolerant", c.tolerant);
         display.pages.clear();
         display.decks.clear();
@@ -320,9 +320,10 @@ TEST_F(SessionTest, BrokenXhtmlPageIsReadAsHtmlOnlyOnALenientDevice) {
         EXPECT_EQ(finished, std::vector<bool>{c.shown}) << what;
         EXPECT_EQ(session.statusText(), c.status) << what;
         EXPECT_EQ(session.statusIsError(), !c.shown) << what;
-        // A page not shown leaves the phone the error screen's card.
-        EXPECT_EQ(display.pages.size(), c.shown && c.path == page ? 1u : 0u) << what;
-        EXPECT_EQ(display.decks.size(), c.shown && c.path == page ? 0u : 1u) << what;
+        // What is not shown gets the error screen, itself a deck.
+        const bool pageShown = c.shown && c.path == page;
+        EXPECT_EQ(display.pages.size(), pageShown ? 1u : 0u) << what;
+        EXPECT_EQ(display.decks.size(), pageShown ? 0u : 1u) << what;
         ASSERT_GE(session.messages().lineCount(), 1) << what;
         EXPECT_TRUE(session.messages().line(0).contains("Line 3: ")) << what;
     }

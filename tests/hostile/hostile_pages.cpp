@@ -111,3 +111,9 @@ Site unterminatedComment() {
     return page(kDeckHead + "<wml><card id=\"c\"><p>Before the comment</p></card>\n<!--" +
                 QByteArray("x -- ").repeated(100000));
 }
+
+Site deepTagSoupDeck() {
+    return page(kDeckHead + "<wml><card id=\"c\"><p>" + QByteArray("<x>").repeated(100000) +
+                "deep" + QByteArray("</y>").repeated(100000) +
+                "</p><p>Words after the soup</p></card></wml>\n");
+}

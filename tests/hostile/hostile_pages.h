@@ -32,3 +32,5 @@ Site hugeXhtmlSelect();
 Site manyImages();
 // A comment left open, 500 KB long, with a double hyphen every few bytes.
 Site unterminatedComment();
+// A deck nested 100 000 elements deep, then as many end tags that close nothing.
+Site deepTagSoupDeck();

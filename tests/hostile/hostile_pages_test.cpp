@@ -166,8 +166,15 @@ const HostileCase kCases[] = {
     {"UnterminatedCommentAndStop",
      unterminatedComment,
      Served::LocalFiles,
-     {"--stop-after", "1000"},
+     {"--device", "0", "--stop-after", "1000"},
      "Too many problems: the rest of the document is not read"},
+    // The lenient phones rebuild what the XML parser gave up on, within the same bounds.
+    {"UnterminatedCommentReadLeniently",
+     unterminatedComment,
+     Served::LocalFiles,
+     {"--device", "1"},
+     "Before the comment"},
+    {"DeepTagSoup", deepTagSoupDeck, Served::LocalFiles, {"--device", "1"}, "Words after the soup"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostilePagesTest, testing::ValuesIn(kCases),

@@ -105,7 +105,7 @@ TEST_F(HostileInputTest, DeepNesting) {
     // An XHTML page the XML parser gives up on meets the same limit in the HTML parser that
     // reads it then: the tree stops at the limit.
     ParserSettings lenient = settingsFor(DtdUse::None);
-    lenient.lenientXhtml = true;
+    lenient.lenientMarkup = true;
     ASSERT_TRUE(parseToEnd(pipeline, MarkupKind::Xml, makeDocument(html, "utf-8"), lenient));
     EXPECT_EQ(pipeline.doneStatus(), "Done: the page is not well-formed XML and was read as HTML");
     EXPECT_EQ(textContent(reinterpret_cast<const xmlNode*>(pipeline.document()), kTextOfElements),

@@ -282,7 +282,7 @@ TEST_F(ParserPipelineTest, InterruptedWorkerLeavesNoTree) {
     }
     page += "</body></html>";
     ParserSettings lenient = settingsFor(DtdUse::Local);
-    lenient.lenientXhtml = true;
+    lenient.lenientMarkup = true;
     for (MarkupKind kind : {MarkupKind::Html, MarkupKind::Xml}) {
         log.clearMessages();
         QSignalSpy finished(&pipeline, &ParserPipeline::parseFinished);
@@ -333,7 +333,7 @@ TEST_F(ParserPipelineTest, BrokenXhtmlIsReadAsHtmlOnlyWhenLenient) {
             log.clearMessages();
             pipeline.clearErrors();
             ParserSettings settings = settingsFor(DtdUse::None);
-            settings.lenientXhtml = lenient;
+            settings.lenientMarkup = lenient;
             QSignalSpy status(&pipeline, &ParserPipeline::statusChanged);
             EXPECT_EQ(parseToEnd(pipeline, MarkupKind::Xml, document, settings), lenient);
             ASSERT_FALSE(status.isEmpty());
@@ -365,7 +365,7 @@ TEST_F(ParserPipelineTest, APageWithTooManyXmlErrorsIsReadToItsEnd) {
     }
     page += "<p>the end</p></body></html>";
     ParserSettings settings = settingsFor(DtdUse::None);
-    settings.lenientXhtml = true;
+    settings.lenientMarkup = true;
     ASSERT_TRUE(parseToEnd(pipeline, MarkupKind::Xml, makeDocument(page, "utf-8"), settings));
     EXPECT_TRUE(textContent(root(), kTextOfElements).endsWith("the end"));
     ASSERT_FALSE(log.messages.empty());
@@ -374,33 +374,62 @@ TEST_F(ParserPipelineTest, APageWithTooManyXmlErrorsIsReadToItsEnd) {
 }
 
 // Only a well-formedness error sends a page to the HTML parser: a validity error keeps the XML
-// tree, and so does any error in a WML deck.
-TEST_F(ParserPipelineTest, ValidityErrorsAndWmlDecksKeepTheXmlTree) {
+// tree.
+TEST_F(ParserPipelineTest, ValidityErrorsKeepTheXmlTree) {
     const QByteArray invalid =
         "<?xml version=\"1.0\"?>\n"
         "<!DOCTYPE html PUBLIC \"-//WAPFORUM//DTD XHTML Mobile 1.0//EN\" "
         "\"http://www.wapforum.org/DTD/xhtml-mobile10.dtd\">\n"
         "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head>"
         "<body><blink>x</blink></body></html>";
+    ParserSettings settings = settingsFor(DtdUse::Local);
+    settings.lenientMarkup = true;
+    QSignalSpy status(&pipeline, &ParserPipeline::statusChanged);
+    ASSERT_TRUE(parseToEnd(pipeline, MarkupKind::Xml, makeDocument(invalid, "utf-8"), settings));
+    EXPECT_GT(errorCount(), 0);
+    EXPECT_EQ(status.back().at(0).toString(), "Done");
+    EXPECT_TRUE(isElement(root(), "html"));
+}
+
+// A deck that is not well-formed: rebuilt with WML's rules on a lenient device, with the XML
+// parser's problems listed all the same; the XML parser's recovery on a strict one; nothing
+// without tolerance.
+TEST_F(ParserPipelineTest, BrokenWmlIsRebuiltOnlyWhenLenient) {
     const QByteArray deck = "<?xml version=\"1.0\"?>\n<wml><card><p>one<br>two</p></card></wml>";
     const struct {
-        QByteArray text;
-        DtdUse use;
-        const char* root;
-    } cases[] = {{invalid, DtdUse::Local, "html"}, {deck, DtdUse::None, "wml"}};
-    for (const auto& c : cases) {
-        ParserSettings settings = settingsFor(c.use);
-        settings.lenientXhtml = true;
-        QSignalSpy status(&pipeline, &ParserPipeline::statusChanged);
-        ASSERT_TRUE(parseToEnd(pipeline, MarkupKind::Xml, makeDocument(c.text, "utf-8"), settings))
-            << c.root;
-        EXPECT_GT(errorCount(), 0) << c.root;
-        EXPECT_EQ(status.back().at(0).toString(), "Done") << c.root;
-        EXPECT_TRUE(isElement(root(), c.root));
+        bool tolerant;
+        bool lenient;
+        const char* status;
+        bool brTakesTheText;
+    } cases[] = {
+        {true, true, "Done: the deck is not well-formed XML and was read leniently", false},
+        {true, false, "Done", true},
+        {false, true, "Document is not parsed due to XML errors", false},
+    };
+    std::vector<QString> listed[std::size(cases)];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
         log.clearMessages();
         pipeline.clearErrors();
+        ParserSettings settings = settingsFor(DtdUse::None);
+        settings.tolerant = c.tolerant;
+        settings.lenientMarkup = c.lenient;
+        QSignalSpy status(&pipeline, &ParserPipeline::statusChanged);
+        const bool tree =
+            parseToEnd(pipeline, MarkupKind::Xml, makeDocument(deck, "utf-8"), settings);
+        ASSERT_FALSE(status.isEmpty());
+        EXPECT_EQ(status.back().at(0).toString(), c.status);
+        for (const auto& message : log.messages)
+            listed[i].push_back(message.text);
+        EXPECT_FALSE(listed[i].empty()) << c.status;
+        if (!tree)
+            continue;
+        const xmlNode* br = findElement(root(), "br", Search::Deep);
+        ASSERT_TRUE(br) << c.status;
+        EXPECT_EQ(br->children != nullptr, c.brTakesTheText) << c.status;
+        EXPECT_EQ(textContent(root(), kTextOfElements), "onetwo") << c.status;
     }
-    EXPECT_TRUE(findElement(root(), "br", Search::Deep)->children) << "the XML recovery's tree";
+    EXPECT_EQ(listed[0], listed[1]);
 }
 
 TEST(ParserSettings, ReadFromTheConfiguration) {

@@ -39,4 +39,25 @@ TEST(XhtmlPage, TheRootNameDecidesAndTheContentTypeOnlyWhenThereIsNone) {
     }
 }
 
+TEST(WmlDeck, TheRootNameDecidesAndTheContentTypeOnlyWhenThereIsNone) {
+    const struct {
+        const char* text;
+        const char* contentType;
+        bool deck;
+    } cases[] = {
+        {"<?xml version=\"1.0\"?><wml><card/></wml>", "text/xml", true},
+        {"<!-- a <html> comment --><WML>", "", true},
+        {"<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"w.xml\"><card>", "", true},
+        {"<html><body/></html>", "text/vnd.wap.wml", false},
+        {"ml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\"><wml>", "text/vnd.wap.wml; charset=utf-8",
+         true},
+        {"ml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\"><wml>", "text/plain", false},
+        {"<card><p>no wml element", "TEXT/VND.WAP.WML", true},
+        {"<feed/>", "application/xml", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isWmlDeck(c.text, c.contentType), c.deck) << c.text << " / " << c.contentType;
+    }
+}
+
 }  // namespace
