@@ -222,8 +222,8 @@ TEST_F(Cascade, PresentationalAttributesInOrder) {
     EXPECT_EQ(dumpCssBlock(cascade.attributeStyle(TestElement(page.div))),
               "background-color: Colour 0xc0c0c0 'silver'\n"
               "vertical-align: Keyword 6 'middle'\n"
-              "border-left-width: Number 2 '2'\nborder-top-width: Number 2 '2'\n"
-              "border-right-width: Number 2 '2'\nborder-bottom-width: Number 2 '2'\n"
+              "border-top-width: Number 2 '2'\nborder-right-width: Number 2 '2'\n"
+              "border-bottom-width: Number 2 '2'\nborder-left-width: Number 2 '2'\n"
               "height: Number 10 '10'\ntext-align: Keyword 2 'center'\n"
               "width: Number 4 '4px'\n");
 }

@@ -126,10 +126,10 @@ TEST(CssValues, ReadersOfAComputedStyle) {
     EXPECT_EQ(cssWidth(style, 200), 100);
     EXPECT_EQ(cssHeight(style, 200), 20);
     const CssBoxSides margins = cssMargins(style, QSize(200, 50));
-    EXPECT_EQ(margins.left, 20);
-    EXPECT_TRUE(margins.autoTop);
-    EXPECT_EQ(margins.right, 4);
-    EXPECT_EQ(margins.bottom, 2);
+    EXPECT_EQ(margins.top, 5);
+    EXPECT_TRUE(margins.autoRight);
+    EXPECT_EQ(margins.bottom, 4);
+    EXPECT_EQ(margins.left, 2);
     EXPECT_FALSE(margins.autoLeft);
     EXPECT_EQ(cssPaddings(style, QSize(200, 50)).bottom, 1);
     const auto borders = cssBorders(style, phone);
