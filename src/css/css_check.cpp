@@ -48,6 +48,8 @@ public:
         : block_(block), raw_(raw), filter_(filter) {
         value_.kind = raw.kind;
         value_.number = raw.number;
+        value_.exact = raw.exact;
+        value_.inEms = raw.inEms;
         value_.text = raw.text;
         value_.where = raw.where;
     }

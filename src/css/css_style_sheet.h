@@ -27,6 +27,10 @@ struct CssDeclaration {
     QString text;
     // Where the property name was written; kept for the messages about dropped declarations.
     CssLocation where;
+    // Numbers as written, with their fraction: pixels, or ems when inEms (an ex is half an em).
+    // An em length's number stays 0 until the layout, knowing the font, resolves it.
+    double exact = 0;
+    bool inEms = false;
 };
 
 // At most one declaration per property, in the order they were stored. Serves as a rule's
@@ -39,6 +43,13 @@ public:
     const CssDeclaration* find(CssProperty property) const;
 
     const std::vector<CssDeclaration>& declarations() const { return declarations_; }
+    // Lets change alter each declaration in place; it must keep the property.
+    template <typename Change>
+    void updateEach(Change change) {
+        for (CssDeclaration& declaration : declarations_) {
+            change(declaration);
+        }
+    }
     bool isEmpty() const { return declarations_.empty(); }
     void clear() { declarations_.clear(); }
 

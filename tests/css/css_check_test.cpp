@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -155,24 +156,35 @@ TEST(CssCheck, Css21_8_3_FourSideShorthands) {
     }
 }
 
-TEST(CssCheck, DimensionsBecomeWholePixels) {
-    const std::pair<const char*, int> cases[] = {{"2in", 144},
-                                                 {"1.5cm", 42},
-                                                 {"10px", 10},
-                                                 {"10pt", 10},
-                                                 {"2em", 2},
-                                                 {"1pc", 12},
-                                                 {"10MM", 28},
-                                                 {"-1.9px", -1},
-                                                 {"50%", 0x100000 | 50},
-                                                 {"7", 7},
-                                                 {"99999999in", 1000000000}};
-    for (const auto& [value, pixels] : cases) {
-        CssParser parser(QStringLiteral("width: ") + QString::fromUtf8(value));
+// Lengths keep their fraction; em and ex wait for the font, the others are rounded pixels.
+TEST(CssCheck, Css21_4_3_2_LengthsKeepTheirUnitAndFraction) {
+    const struct {
+        const char* value;
+        int pixels;
+        double exact;
+        bool inEms;
+    } cases[] = {{"2in", 144, 144, false},
+                 {"1.5cm", 42, 42, false},
+                 {"10px", 10, 10, false},
+                 {"10pt", 10, 10, false},
+                 {"2.5em", 0, 2.5, true},
+                 {"3EX", 0, 1.5, true},
+                 {"1pc", 12, 12, false},
+                 {"10MM", 28, 28, false},
+                 {"-1.9px", -2, -1.9, false},
+                 {"2.5px", 3, 2.5, false},
+                 {"50%", 0x100000 | 50, 50, false},
+                 {"7", 7, 7, false},
+                 {"99999999in", 1000000000, 7.2e9, false}};
+    for (const auto& c : cases) {
+        CssParser parser(QStringLiteral("width: ") + QString::fromUtf8(c.value));
         CssDeclarationBlock block;
         parser.parseDeclarations(block);
-        ASSERT_NE(block.find(CssProperty::Width), nullptr) << value;
-        EXPECT_EQ(block.find(CssProperty::Width)->number, pixels) << value;
+        const CssDeclaration* width = block.find(CssProperty::Width);
+        ASSERT_NE(width, nullptr) << c.value;
+        EXPECT_EQ(width->number, c.pixels) << c.value;
+        EXPECT_NEAR(width->exact, c.exact, std::abs(c.exact) * 1e-6) << c.value;
+        EXPECT_EQ(width->inEms, c.inEms) << c.value;
     }
 }
 
