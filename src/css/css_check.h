@@ -15,7 +15,7 @@ struct CssRawDeclaration {
     // How many values of the same declaration came before this one.
     int valueCount = 0;
     CssLocation where;  // of the property name
-    double exact = 0;
+    float exact = 0;
     bool inEms = false;
 };
 

@@ -88,7 +88,7 @@ private:
     QString text_;
     CssValueKind kind_ = CssValueKind::None;
     int number_ = 0;
-    double exact_ = 0;
+    float exact_ = 0;
     bool inEms_ = false;
     int valueCount_ = 0;
     QString functionName_;
@@ -210,9 +210,9 @@ void DeclarationParser::takeValue(const CssToken& token) {
         case Kind::Dimension: {
             kind_ = CssValueKind::Number;
             const CssLength length = cssDimension(token.number, token.text);
-            exact_ = length.amount;
+            exact_ = static_cast<float>(length.amount);
             inEms_ = length.inEms;
-            number_ = inEms_ ? 0 : rounded(exact_);
+            number_ = inEms_ ? 0 : rounded(length.amount);
             break;
         }
         case Kind::Uri:

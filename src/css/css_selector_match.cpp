@@ -10,7 +10,7 @@ CssMatchSubject CssMatchSubject::of(const CssElement& element) {
 bool CssMatchSubject::hasClass(QStringView name) const {
     bool found = false;
     forEachCssClass(classes, [&](QStringView one) {
-        found = found || one.compare(name, Qt::CaseInsensitive) == 0;
+        found = found || (one.size() == name.size() && one.compare(name, Qt::CaseInsensitive) == 0);
     });
     return found;
 }

@@ -23,13 +23,15 @@ struct CssDeclaration {
     CssProperty property = CssProperty::None;
     CssValueKind kind = CssValueKind::None;
     int number = 0;
+    // Numbers as written, with their fraction: pixels, or ems when inEms (an ex is half an em).
+    // An em length's number stays 0 until the layout, knowing the font, resolves it. Placed
+    // where the members leave room, so that declarations, copied all through the cascade, stay
+    // small.
+    float exact = 0;
     // As written: identifier, number with its unit, string contents, url address, colour text.
     QString text;
     // Where the property name was written; kept for the messages about dropped declarations.
     CssLocation where;
-    // Numbers as written, with their fraction: pixels, or ems when inEms (an ex is half an em).
-    // An em length's number stays 0 until the layout, knowing the font, resolves it.
-    double exact = 0;
     bool inEms = false;
 };
 

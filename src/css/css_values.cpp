@@ -94,10 +94,11 @@ void cssResolveEmLengths(CssDeclarationBlock& style, int fontSize) {
             return;
         }
         declaration.inEms = false;
-        declaration.exact =
-            declaration.property == P::FontSize ? fontSize : declaration.exact * fontSize;
-        declaration.number =
-            static_cast<int>(std::lround(std::clamp(declaration.exact, -1e9, 1e9)));
+        const double pixels = declaration.property == P::FontSize
+                                  ? fontSize
+                                  : static_cast<double>(declaration.exact) * fontSize;
+        declaration.exact = static_cast<float>(pixels);
+        declaration.number = static_cast<int>(std::lround(std::clamp(pixels, -1e9, 1e9)));
     });
 }
 

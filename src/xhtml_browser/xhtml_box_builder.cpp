@@ -243,11 +243,11 @@ std::unique_ptr<XBlock> XhtmlBoxBuilder::makeBlock(const xmlNode* element, XBloc
     CssDeclarationBlock unwrapped;
     if (marquee) {
         unwrapped = style;
-        unwrapped.store(CssDeclaration{CssProperty::WhiteSpace,
-                                       CssValueKind::Keyword,
-                                       css_keyword::kWhiteSpaceNowrap,
-                                       QStringLiteral("nowrap"),
-                                       {}});
+        unwrapped.store(CssDeclaration{.property = CssProperty::WhiteSpace,
+                                       .kind = CssValueKind::Keyword,
+                                       .number = css_keyword::kWhiteSpaceNowrap,
+                                       .text = QStringLiteral("nowrap"),
+                                       .where = {}});
     }
     const CssDeclarationBlock& flowStyle = marquee ? unwrapped : style;
     Inline context = inlineContext(element, flowStyle, outer);

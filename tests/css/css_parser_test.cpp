@@ -134,7 +134,11 @@ TEST(CssParser, DeclarationsOfAStyleAttributeUseTheDocumentsLines) {
     // As if the attribute value began on line 12, column 20 of its document.
     CssParser parser(QStringLiteral("color: blue; width: 10px;\n colour: red"), {300, 12, 20});
     CssDeclarationBlock block;
-    block.store({CssProperty::Height, CssValueKind::Number, 5, "5px", {}});
+    block.store({.property = CssProperty::Height,
+                 .kind = CssValueKind::Number,
+                 .number = 5,
+                 .text = "5px",
+                 .where = {}});
     parser.parseDeclarations(block);
     EXPECT_EQ(dumpCssBlock(block), "color: Colour 0xff 'blue'\nwidth: Number 10 '10px'\n");
     EXPECT_EQ(dumpDiagnostics(parser.diagnostics()), "W13@13:2");
