@@ -43,6 +43,10 @@ bool pseudoClassHolds(const QString& pseudoClass, const CssMatchSubject& node, Q
     if (pseudoClass.compare(u"first-child", Qt::CaseInsensitive) == 0) {
         return node.firstChild;
     }
+    // The focused item is the one the browser shows "selected".
+    if (pseudoClass.compare(u"focus", Qt::CaseInsensitive) == 0) {
+        return state.compare(u"selected", Qt::CaseInsensitive) == 0;
+    }
     return pseudoClass.compare(state, Qt::CaseInsensitive) == 0;
 }
 

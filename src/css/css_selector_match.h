@@ -56,8 +56,8 @@ enum class CssMultiPart { Allowed, NotAllowed };
 
 // Whether selector matches the element of ancestry shown in state ("" or "selected"): its
 // rightmost compound selector matches the element and each one to the left an ancestor, the
-// parent for '>' and any ancestor for white space. A pseudo-class other than :first-child
-// names the element's state; ancestors are in none.
+// parent for '>' and any ancestor for white space. :focus holds in the state "selected"; any
+// other pseudo-class but :first-child names the element's state; ancestors are in none.
 bool cssMatches(const CssSelector& selector, CssAncestry& ancestry, QStringView state,
                 CssMultiPart multiPart);
 

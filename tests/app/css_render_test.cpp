@@ -10,8 +10,9 @@
 
 namespace {
 
-// The layout of a page made of the style sheet and the body, on the device.
-QString layoutOf(const char* device, const QString& sheet, const QString& body) {
+// The layout of a page made of the style sheet and the body, on the device, after the keys.
+QString layoutOf(const char* device, const QString& sheet, const QString& body,
+                 const QString& keys = {}) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.html"));
     QFile file(path);
@@ -25,7 +26,7 @@ QString layoutOf(const char* device, const QString& sheet, const QString& body) 
                 sheet + "</style></head><body>" + body + "</body></html>")
                    .toUtf8());
     file.close();
-    const RenderRun run = runRenderer({"--device", device, "--layout", path});
+    const RenderRun run = runRenderer({"--device", device, "--keys", keys, "--layout", path});
     EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
     return run.out;
 }
@@ -62,6 +63,17 @@ TEST(CssRender, Css21_5_SelectorsReachTheElementsTheyName) {
         EXPECT_EQ(colourOfText(layout, "starred"), "#ff00ff") << qPrintable(layout);
         EXPECT_NE(colourOfText(layout, "plain"), "#ff00ff") << qPrintable(layout);
         EXPECT_EQ(colourOfText(layout, "first"), "#00ffff") << qPrintable(layout);
+    }
+}
+
+TEST(CssRender, Css21_5_11_3_TheFocusedLinkTakesTheFocusRules) {
+    const QString sheet = QStringLiteral("a:focus {color:#ff0000}");
+    const QString body =
+        QStringLiteral("<p><a href='x.html'>one</a></p><p><a href='y.html'>two</a></p>");
+    for (const char* device : {"1", "2"}) {
+        const QString layout = layoutOf(device, sheet, body, QStringLiteral("DOWN DOWN"));
+        EXPECT_NE(colourOfText(layout, "one"), "#ff0000") << qPrintable(layout);
+        EXPECT_EQ(colourOfText(layout, "two"), "#ff0000") << qPrintable(layout);
     }
 }
 

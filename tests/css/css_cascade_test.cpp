@@ -156,6 +156,11 @@ TEST_F(Cascade, StatePseudoClassesApplyToTheStyledElementOnly) {
     sheets("", ":selected {color:lime} div:selected p {color:red}", "");
     EXPECT_EQ(colourOf(page.deepP, "selected"), "lime");
     EXPECT_EQ(colourOf(page.p), "none");
+    // CSS 2.1 5.11.3: the element that has the focus.
+    sheets("", "p:focus {color:lime} div :focus {color:red}", "");
+    EXPECT_EQ(colourOf(page.deepP, "selected"), "red");
+    EXPECT_EQ(colourOf(page.note, "selected"), "lime");
+    EXPECT_EQ(colourOf(page.p), "none");
 }
 
 TEST(CssSelectorTest, Css21_6_4_3_Specificity) {
