@@ -37,12 +37,13 @@ void CssRuleIndex::file(const CssSelector& selector, int index) {
     }
 }
 
-void CssRuleIndex::append(const QHash<QString, std::vector<int>>& bucket, QStringView key,
+void CssRuleIndex::append(const QHash<QString, std::vector<int>>& bucket, const QString& key,
                           std::vector<int>& candidates) {
     if (key.isEmpty()) {
         return;
     }
-    const auto found = bucket.constFind(key.toString().toCaseFolded());
+    // Folding a text that is already folded shares it rather than copying.
+    const auto found = bucket.constFind(key.toCaseFolded());
     if (found != bucket.constEnd()) {
         candidates.insert(candidates.end(), found->begin(), found->end());
     }
@@ -54,12 +55,20 @@ std::vector<CssMatchedRule> CssRuleIndex::matchingRules(const CssStyleSheet& she
     const CssMatchSubject& subject = ancestry.subject();
     std::vector<int> candidates = others_;
     append(byId_, subject.id, candidates);
-    forEachCssClass(subject.classes, [&](QStringView name) { append(byClass_, name, candidates); });
+    int classes = 0;
+    forEachCssClass(subject.classes, [&](QStringView name) {
+        ++classes;
+        // Most class attributes hold one class: look that up without copying it.
+        append(byClass_, name.size() == subject.classes.size() ? subject.classes : name.toString(),
+               candidates);
+    });
     append(byElement_, subject.name, candidates);
     // Sorting restores sheet order; a class written twice in the attribute brings its bucket
     // twice.
     std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    if (classes > 1) {
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    }
 
     std::vector<CssMatchedRule> rules;
     const auto& selectors = sheet.selectors();

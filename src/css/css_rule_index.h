@@ -24,7 +24,7 @@ public:
 
 private:
     void file(const CssSelector& selector, int index);
-    static void append(const QHash<QString, std::vector<int>>& bucket, QStringView key,
+    static void append(const QHash<QString, std::vector<int>>& bucket, const QString& key,
                        std::vector<int>& candidates);
 
     QHash<QString, std::vector<int>> byId_;

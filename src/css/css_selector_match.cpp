@@ -40,14 +40,15 @@ bool sameText(const QString& wanted, const QString& actual) {
 }
 
 bool pseudoClassHolds(const QString& pseudoClass, const CssMatchSubject& node, QStringView state) {
+    if (pseudoClass.compare(state, Qt::CaseInsensitive) == 0) {
+        return true;
+    }
     if (pseudoClass.compare(u"first-child", Qt::CaseInsensitive) == 0) {
         return node.firstChild;
     }
     // The focused item is the one the browser shows "selected".
-    if (pseudoClass.compare(u"focus", Qt::CaseInsensitive) == 0) {
-        return state.compare(u"selected", Qt::CaseInsensitive) == 0;
-    }
-    return pseudoClass.compare(state, Qt::CaseInsensitive) == 0;
+    return pseudoClass.compare(u"focus", Qt::CaseInsensitive) == 0 &&
+           state.compare(u"selected", Qt::CaseInsensitive) == 0;
 }
 
 bool partMatches(const CssSimpleSelector& part, const CssMatchSubject& node, QStringView state) {
