@@ -174,7 +174,9 @@ struct Document {
         QString id;
         QString style;
         const Node* up = nullptr;
+        bool first = false;
         QString name() const override { return tag; }
+        bool isFirstChild() const override { return first; }
         QString attribute(QLatin1StringView key) const override {
             if (key == QLatin1StringView("class"))
                 return cls;
@@ -208,6 +210,7 @@ struct Document {
             if (i % 13 == 0)
                 node.style = QStringLiteral("color: red; margin-left: 2px");
             node.up = i == 0 ? nullptr : &nodes[(i - 1) / 4];
+            node.first = i > 0 && (i - 1) % 4 == 0;
         }
     }
 };

@@ -10,17 +10,26 @@ using P = CssProperty;
 using T = CssKeywordTable;
 using Code = CssDiagnosticCode;
 
-// Sides of the four-sided shorthands in the order their values fill them: the first value sets
-// all four, each later one the sides from its position on.
+// Sides of the four-sided shorthands: top, right, bottom, left.
 using Sides = std::array<CssProperty, 4>;
-constexpr Sides kMarginSides = {P::MarginLeft, P::MarginTop, P::MarginRight, P::MarginBottom};
-constexpr Sides kPaddingSides = {P::PaddingLeft, P::PaddingTop, P::PaddingRight, P::PaddingBottom};
-constexpr Sides kColourSides = {P::BorderLeftColor, P::BorderTopColor, P::BorderRightColor,
-                                P::BorderBottomColor};
-constexpr Sides kStyleSides = {P::BorderLeftStyle, P::BorderTopStyle, P::BorderRightStyle,
-                               P::BorderBottomStyle};
-constexpr Sides kWidthSides = {P::BorderLeftWidth, P::BorderTopWidth, P::BorderRightWidth,
-                               P::BorderBottomWidth};
+constexpr Sides kMarginSides = {P::MarginTop, P::MarginRight, P::MarginBottom, P::MarginLeft};
+constexpr Sides kPaddingSides = {P::PaddingTop, P::PaddingRight, P::PaddingBottom, P::PaddingLeft};
+constexpr Sides kColourSides = {P::BorderTopColor, P::BorderRightColor, P::BorderBottomColor,
+                                P::BorderLeftColor};
+constexpr Sides kStyleSides = {P::BorderTopStyle, P::BorderRightStyle, P::BorderBottomStyle,
+                               P::BorderLeftStyle};
+constexpr Sides kWidthSides = {P::BorderTopWidth, P::BorderRightWidth, P::BorderBottomWidth,
+                               P::BorderLeftWidth};
+
+// The sides (indices into Sides) each value of a shorthand sets, values being read one at a
+// time: the first sets all four, the second right and left, the third bottom, the fourth left.
+// One to four values thus give the sides CSS gives them.
+constexpr std::array<std::array<bool, 4>, 4> kSidesOfValue = {{
+    {true, true, true, true},
+    {false, true, false, true},
+    {false, false, true, false},
+    {false, false, false, true},
+}};
 
 // One border side: its shorthand and its colour, width and style properties.
 struct BorderSide {
@@ -39,6 +48,8 @@ public:
         : block_(block), raw_(raw), filter_(filter) {
         value_.kind = raw.kind;
         value_.number = raw.number;
+        value_.exact = raw.exact;
+        value_.inEms = raw.inEms;
         value_.text = raw.text;
         value_.where = raw.where;
     }
@@ -91,8 +102,11 @@ private:
         if (raw_.valueCount >= static_cast<int>(sides.size())) {
             return Code::TooManyValues;
         }
-        for (std::size_t i = static_cast<std::size_t>(raw_.valueCount); i < sides.size(); ++i) {
-            store(sides[i]);
+        const auto& sets = kSidesOfValue[static_cast<std::size_t>(raw_.valueCount)];
+        for (std::size_t i = 0; i < sides.size(); ++i) {
+            if (sets[i]) {
+                store(sides[i]);
+            }
         }
         return Code::Success;
     }

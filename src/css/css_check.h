@@ -15,6 +15,8 @@ struct CssRawDeclaration {
     // How many values of the same declaration came before this one.
     int valueCount = 0;
     CssLocation where;  // of the property name
+    float exact = 0;
+    bool inEms = false;
 };
 
 // Validates a declaration against the property table and its keywords, resolves shorthands

@@ -4,6 +4,7 @@
 #include "css/css_tokenizer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -15,6 +16,10 @@ enum class Phase { Name, Colon, Value, HaveValue, Function, Arguments };
 // Keeps huge numbers inside int before truncation; no sheet means a billion pixels.
 int truncated(double value) {
     return static_cast<int>(std::clamp(value, -1e9, 1e9));
+}
+
+int rounded(double value) {
+    return static_cast<int>(std::lround(std::clamp(value, -1e9, 1e9)));
 }
 
 int hexDigit(QChar c) {
@@ -65,6 +70,8 @@ private:
         text_.clear();
         kind_ = CssValueKind::None;
         number_ = 0;
+        exact_ = 0;
+        inEms_ = false;
     }
     void report(const CssToken& token, Code code, CssSeverity severity = CssSeverity::Error) {
         diagnostics_.push_back({token.where, severity, code});
@@ -81,6 +88,8 @@ private:
     QString text_;
     CssValueKind kind_ = CssValueKind::None;
     int number_ = 0;
+    float exact_ = 0;
+    bool inEms_ = false;
     int valueCount_ = 0;
     QString functionName_;
     QString calledFunction_;  // the name right before the open '(' (empty for a bare '(')
@@ -176,6 +185,8 @@ void DeclarationParser::takeValue(const CssToken& token) {
     phase_ = Phase::HaveValue;
     text_ = token.text;
     number_ = 0;
+    exact_ = token.number;
+    inEms_ = false;
     switch (token.kind) {
         case Kind::Ident:
             kind_ = CssValueKind::Keyword;
@@ -196,10 +207,14 @@ void DeclarationParser::takeValue(const CssToken& token) {
             kind_ = CssValueKind::Number;
             number_ = std::clamp(truncated(token.number), 0, 0xFFFF) | kCssPercentBit;
             break;
-        case Kind::Dimension:
+        case Kind::Dimension: {
             kind_ = CssValueKind::Number;
-            number_ = cssDimensionPixels(token.number, token.text);
+            const CssLength length = cssDimension(token.number, token.text);
+            exact_ = static_cast<float>(length.amount);
+            inEms_ = length.inEms;
+            number_ = inEms_ ? 0 : rounded(length.amount);
             break;
+        }
         case Kind::Uri:
             kind_ = CssValueKind::Url;
             text_ = cssUrlAddress(token.text);
@@ -278,7 +293,8 @@ void DeclarationParser::commit() {
     if (name_.isEmpty()) {
         return;  // only a stray parenthesis leads here, and it was reported
     }
-    const CssRawDeclaration raw{name_, text_, kind_, number_, valueCount_, nameWhere_};
+    const CssRawDeclaration raw{name_,       text_,      kind_,  number_,
+                                valueCount_, nameWhere_, exact_, inEms_};
     const Code code = checkDeclaration(block_, raw, filter_);
     if (code != Code::Success) {
         diagnostics_.push_back({nameWhere_, CssSeverity::Warning, code});
@@ -287,8 +303,14 @@ void DeclarationParser::commit() {
 
 }  // namespace
 
-int cssDimensionPixels(float value, QStringView text) {
+CssLength cssDimension(float value, QStringView text) {
     const QStringView unit = text.right(2);
+    if (unit.compare(u"em", Qt::CaseInsensitive) == 0) {
+        return {value, true};
+    }
+    if (unit.compare(u"ex", Qt::CaseInsensitive) == 0) {
+        return {value / 2.0, true};  // the device fonts give no x-height of their own
+    }
     double factor = 1;
     if (unit.compare(u"pc", Qt::CaseInsensitive) == 0) {
         factor = 12;
@@ -299,7 +321,7 @@ int cssDimensionPixels(float value, QStringView text) {
     } else if (unit.compare(u"mm", Qt::CaseInsensitive) == 0) {
         factor = 2.8;
     }
-    return truncated(value * factor);
+    return {value * factor, false};
 }
 
 void parseCssDeclarations(std::span<const CssToken> tokens, CssDeclarationBlock& block,

@@ -13,6 +13,11 @@
 void parseCssDeclarations(std::span<const CssToken> tokens, CssDeclarationBlock& block,
                           const CssFilter& filter, std::vector<CssDiagnostic>& diagnostics);
 
-// A dimension's number in whole pixels: pc, in, cm and mm are converted, other units are taken
-// as pixels.
-int cssDimensionPixels(float value, QStringView text);
+// A length in pixels or ems, with its fraction.
+struct CssLength {
+    double amount = 0;
+    bool inEms = false;
+};
+// A dimension's number as a length: em and ex (half an em) in ems; pc, in, cm and mm
+// converted to pixels; other units taken as pixels.
+CssLength cssDimension(float value, QStringView text);

@@ -15,6 +15,8 @@ public:
     virtual QString name() const = 0;
     // The attribute's value; empty when the element has no such attribute.
     virtual QString attribute(QLatin1StringView name) const = 0;
+    // Whether no element comes before this one among its parent's children.
+    virtual bool isFirstChild() const = 0;
     // The parent node, or null above the top.
     virtual std::unique_ptr<CssElement> parent() const = 0;
 };

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -70,7 +71,9 @@ CellSize cellSize(const CssDeclaration* size, const FontRecord* parent, int rati
     if (size && size->kind == CssValueKind::Number) {
         const int parentHeight =
             parent ? parent->cellHeight() : phone.getInt("css.medium.font.height");
-        return fromHeight(cssLength(size, parentHeight), ratio);
+        const int height = size->inEms ? static_cast<int>(std::lround(size->exact * parentHeight))
+                                       : cssLength(size, parentHeight);
+        return fromHeight(height, ratio);
     }
     if (parent) {
         return {parent->charWidth(), parent->cellHeight()};

@@ -61,6 +61,14 @@ void CssParser::parseDeclarations(CssDeclarationBlock& block, const CssFilter& f
     parseCssDeclarations(tokens_, block, filter, diagnostics_);
 }
 
+void CssParser::reportStray(const CssToken& token) {
+    if (token.kind == Kind::Error) {
+        report(token, token.errorCode);
+    } else if (token.kind == Kind::Greater) {
+        report(token, Code::UnexpectedCharacter);
+    }
+}
+
 // The rules of tokens [begin, end); tokens_[end] is the End token or the '}' closing an @media.
 void CssParser::parseRules(std::size_t begin, std::size_t end, CssStyleSheet& sheet,
                            const CssFilter& filter) {
@@ -89,7 +97,7 @@ std::size_t CssParser::parseRule(std::size_t begin, std::size_t end, CssStyleShe
         CssSelector selector =
             buildCssSelector(std::span(tokens_).subspan(from, to - from), diagnostics_);
         damaged = damaged || diagnostics_.size() != reported;
-        if (selector.universal || !selector.parts.empty()) {
+        if (!selector.parts.empty()) {
             group.push_back(std::move(selector));
         }
     };
@@ -120,8 +128,8 @@ std::size_t CssParser::parseRule(std::size_t begin, std::size_t end, CssStyleShe
         const CssToken& token = tokens_[close];
         if (token.kind == Kind::LeftBrace) {
             report(token, Code::UnexpectedLeftBrace);
-        } else if (token.kind == Kind::Error) {
-            report(token, token.errorCode);
+        } else {
+            reportStray(token);
         }
     }
     if (close >= end) {
@@ -156,9 +164,7 @@ std::size_t CssParser::skipAtRule(std::size_t begin, std::size_t end, CssStyleSh
         if (token.kind == Kind::LeftBrace || token.kind == Kind::RightBrace) {
             break;
         }
-        if (token.kind == Kind::Error) {
-            report(token, token.errorCode);
-        }
+        reportStray(token);
     }
     if (open >= end || tokens_[open].kind == Kind::RightBrace) {
         return open;

@@ -47,6 +47,8 @@ private:
                            const CssFilter& filter);
     std::size_t matchingBrace(std::size_t open, std::size_t end) const;
     bool mediaApplies(std::size_t begin, std::size_t end) const;
+    // An Error token, or a '>' where only selectors may have one.
+    void reportStray(const CssToken& token);
     void report(const CssToken& token, CssDiagnosticCode code,
                 CssSeverity severity = CssSeverity::Error) {
         diagnostics_.push_back({token.where, severity, code});

@@ -21,15 +21,15 @@ void CssRuleIndex::update(const CssStyleSheet& sheet) {
 
 // Keys are case-folded because selectors match names without regard to case.
 void CssRuleIndex::file(const CssSelector& selector, int index) {
-    if (selector.universal || selector.parts.empty()) {
+    if (selector.parts.empty()) {
         others_.push_back(index);
         return;
     }
     const CssSimpleSelector& last = selector.parts.back();
     if (!last.id.isEmpty()) {
         byId_[last.id.toCaseFolded()].push_back(index);
-    } else if (!last.className.isEmpty()) {
-        byClass_[last.className.toCaseFolded()].push_back(index);
+    } else if (!last.classes.isEmpty()) {
+        byClass_[last.classes.front().toCaseFolded()].push_back(index);
     } else if (!last.element.isEmpty()) {
         byElement_[last.element.toCaseFolded()].push_back(index);
     } else {
@@ -42,6 +42,7 @@ void CssRuleIndex::append(const QHash<QString, std::vector<int>>& bucket, const 
     if (key.isEmpty()) {
         return;
     }
+    // Folding a text that is already folded shares it rather than copying.
     const auto found = bucket.constFind(key.toCaseFolded());
     if (found != bucket.constEnd()) {
         candidates.insert(candidates.end(), found->begin(), found->end());
@@ -54,17 +55,27 @@ std::vector<CssMatchedRule> CssRuleIndex::matchingRules(const CssStyleSheet& she
     const CssMatchSubject& subject = ancestry.subject();
     std::vector<int> candidates = others_;
     append(byId_, subject.id, candidates);
-    append(byClass_, subject.className, candidates);
+    int classes = 0;
+    forEachCssClass(subject.classes, [&](QStringView name) {
+        ++classes;
+        // Most class attributes hold one class: look that up without copying it.
+        append(byClass_, name.size() == subject.classes.size() ? subject.classes : name.toString(),
+               candidates);
+    });
     append(byElement_, subject.name, candidates);
-    // Each selector sits in one bucket only, so sorting restores sheet order without repeats.
+    // Sorting restores sheet order; a class written twice in the attribute brings its bucket
+    // twice.
     std::sort(candidates.begin(), candidates.end());
+    if (classes > 1) {
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    }
 
     std::vector<CssMatchedRule> rules;
     const auto& selectors = sheet.selectors();
     for (const int index : candidates) {
         const CssSelector& selector = selectors[static_cast<std::size_t>(index)];
-        if (const int weight = cssMatches(selector, ancestry, state, multiPart)) {
-            rules.push_back({index, weight});
+        if (cssMatches(selector, ancestry, state, multiPart)) {
+            rules.push_back({index, selector.specificity});
         }
     }
     cssOrderBySpecificity(rules);

@@ -10,8 +10,8 @@
 #include <vector>
 
 // The selectors of one sheet filed by their rightmost simple selector (its id, else its class,
-// else its element name), so that an element is tested only against the selectors that can
-// match it. Gives exactly the rules cssMatchingRules gives, in the same order.
+// else its first class, else its element name), so that an element is tested only against the
+// selectors that can match it. Gives exactly the rules cssMatchingRules gives, in the same order.
 class CssRuleIndex {
 public:
     // Files the selectors added since the last update; starts again when the sheet was emptied
@@ -30,7 +30,7 @@ private:
     QHash<QString, std::vector<int>> byId_;
     QHash<QString, std::vector<int>> byClass_;
     QHash<QString, std::vector<int>> byElement_;
-    std::vector<int> others_;  // universal selectors and those naming only a pseudo-class
+    std::vector<int> others_;  // selectors whose rightmost part names no id, class or element
     const CssStyleSheet* sheet_ = nullptr;
     std::uint64_t generation_ = 0;
     std::size_t filed_ = 0;

@@ -1,9 +1,11 @@
 #include "css/css_selector_builder.h"
 
+#include <algorithm>
+
 namespace {
 
-// Which string of the simple selector the next name fills; Have when one was just filled.
-enum class Slot { Element, Have, Class, PseudoClass };
+// Which list the next name goes to: the element name, a class or a pseudo-class.
+enum class Slot { Element, Class, PseudoClass };
 
 class SelectorBuilder {
 public:
@@ -12,72 +14,94 @@ public:
     CssSelector build(std::span<const CssToken> tokens) {
         for (const CssToken& token : tokens) {
             if (!take(token)) {
-                return std::move(selector_);
+                return {};
             }
         }
-        if (!selector_.universal && slot_ != Slot::Element) {
-            selector_.parts.push_back(std::move(current_));
+        if (slot_ != Slot::Element && !tokens.empty()) {
+            unexpected(tokens.back());
+            return {};
         }
+        if (started_) {
+            finishPart();
+        } else if (pendingChild_) {
+            unexpected(*pendingChild_);
+            return {};
+        }
+        selector_.specificity = cssSpecificity(selector_);
         return std::move(selector_);
     }
 
 private:
-    // False when building stops at this token.
+    // False when the selector cannot be read.
     bool take(const CssToken& token);
-    bool whitespace();
-    void fill(const QString& text);
-    void unexpected(const CssToken& token) {
+    bool name(const CssToken& token);
+    bool child(const CssToken& token);
+    void finishPart() {
+        selector_.parts.push_back(std::move(current_));
+        current_ = {};
+        current_.combinator = CssCombinator::Descendant;
+        started_ = false;
+        pendingChild_ = nullptr;
+    }
+    bool unexpected(const CssToken& token) {
         diagnostics_.push_back(
             {token.where, CssSeverity::Error, CssDiagnosticCode::UnexpectedToken});
+        return false;
     }
 
     std::vector<CssDiagnostic>& diagnostics_;
     CssSelector selector_;
     CssSimpleSelector current_;
+    bool started_ = false;                    // current_ has a name, '*', class, pseudo-class or id
+    const CssToken* pendingChild_ = nullptr;  // a '>' still waiting for its right side
     Slot slot_ = Slot::Element;
 };
 
-void SelectorBuilder::fill(const QString& text) {
+bool SelectorBuilder::name(const CssToken& token) {
     switch (slot_) {
         case Slot::Element:
-            current_.element = text;
+            if (started_) {
+                return unexpected(token);
+            }
+            current_.element = token.text;
             break;
         case Slot::Class:
-            current_.className = text;
+            current_.classes.append(token.text);
             break;
         case Slot::PseudoClass:
-            current_.pseudoClass = text;
-            break;
-        case Slot::Have:
+            current_.pseudoClasses.append(token.text);
             break;
     }
-    slot_ = Slot::Have;
+    started_ = true;
+    slot_ = Slot::Element;
+    return true;
 }
 
-bool SelectorBuilder::whitespace() {
-    if (selector_.universal) {
-        return false;
+// A '>' ends the part before it, if white space did not already, and ties the next one to it.
+bool SelectorBuilder::child(const CssToken& token) {
+    if (started_) {
+        finishPart();
     }
-    if (slot_ == Slot::Have) {
-        selector_.parts.push_back(std::move(current_));
-        current_ = {};
-        slot_ = Slot::Element;
-    } else if (slot_ == Slot::Class && current_.element.isEmpty()) {
-        selector_.universal = true;
-        return false;
+    if (selector_.parts.empty() || pendingChild_) {
+        return unexpected(token);
     }
+    current_.combinator = CssCombinator::Child;
+    pendingChild_ = &token;
     return true;
 }
 
 bool SelectorBuilder::take(const CssToken& token) {
+    if (slot_ != Slot::Element && token.kind != CssTokenKind::Ident &&
+        token.kind != CssTokenKind::Number) {
+        return unexpected(token);  // '.' or ':' must be followed by its name
+    }
     switch (token.kind) {
         case CssTokenKind::Ident:
         case CssTokenKind::Number:
-            fill(token.text);
-            return true;
+            return name(token);
         case CssTokenKind::Hash:
             current_.id = token.text.mid(1);
-            slot_ = Slot::Have;
+            started_ = true;
             return true;
         case CssTokenKind::Colon:
             slot_ = Slot::PseudoClass;
@@ -85,27 +109,38 @@ bool SelectorBuilder::take(const CssToken& token) {
         case CssTokenKind::Dot:
             slot_ = Slot::Class;
             return true;
+        case CssTokenKind::Star:
+            if (started_) {
+                return unexpected(token);
+            }
+            started_ = true;
+            return true;
+        case CssTokenKind::Greater:
+            return child(token);
         case CssTokenKind::Comment:
             return true;
         case CssTokenKind::Whitespace:
-            return whitespace();
-        case CssTokenKind::Star:
-            if (current_.element.isEmpty()) {
-                selector_.universal = true;
-                slot_ = Slot::Have;
-            } else {
-                unexpected(token);
+            if (started_) {
+                finishPart();
             }
             return true;
         default:
-            unexpected(token);
-            selector_.universal = false;
-            slot_ = Slot::Have;
-            return true;
+            return unexpected(token);
     }
 }
 
 }  // namespace
+
+int cssSpecificity(const CssSelector& selector) {
+    int ids = 0, classes = 0, names = 0;
+    for (const CssSimpleSelector& part : selector.parts) {
+        ids += part.id.isEmpty() ? 0 : 1;
+        classes += static_cast<int>(part.classes.size() + part.pseudoClasses.size());
+        names += part.element.isEmpty() ? 0 : 1;
+    }
+    // Each count stays below its neighbour's unit, so no number of classes outweighs an id.
+    return std::min(ids, 99) * 10000 + std::min(classes, 99) * 100 + std::min(names, 99);
+}
 
 CssSelector buildCssSelector(std::span<const CssToken> tokens,
                              std::vector<CssDiagnostic>& diagnostics) {

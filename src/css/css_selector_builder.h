@@ -6,8 +6,13 @@
 #include <span>
 #include <vector>
 
-// Builds one member of a selector group from its tokens (up to its ',' or '{'). Only element
-// names, one class, one pseudo-class, an id, '*' and white space between parts are understood;
-// anything else is reported as an unexpected token.
+// Builds one member of a selector group from its tokens (up to its ',' or '{'): compound
+// selectors of an element name or '*', classes, pseudo-classes and an id, joined by white space
+// (descendant) or '>' (child). Anything else is reported as an unexpected token and gives a
+// selector without parts.
 CssSelector buildCssSelector(std::span<const CssToken> tokens,
                              std::vector<CssDiagnostic>& diagnostics);
+
+// The selector's weight in the cascade: ids count 10000, classes and pseudo-classes 100,
+// element names 1; '*' counts nothing.
+int cssSpecificity(const CssSelector& selector);

@@ -4,7 +4,15 @@
 
 CssMatchSubject CssMatchSubject::of(const CssElement& element) {
     return {element.name(), element.attribute(QLatin1StringView("class")),
-            element.attribute(QLatin1StringView("id"))};
+            element.attribute(QLatin1StringView("id")), element.isFirstChild()};
+}
+
+bool CssMatchSubject::hasClass(QStringView name) const {
+    bool found = false;
+    forEachCssClass(classes, [&](QStringView one) {
+        found = found || (one.size() == name.size() && one.compare(name, Qt::CaseInsensitive) == 0);
+    });
+    return found;
 }
 
 CssAncestry::CssAncestry(const CssElement& element) : element_(element) {
@@ -31,38 +39,64 @@ bool sameText(const QString& wanted, const QString& actual) {
     return wanted.isEmpty() || wanted.compare(actual, Qt::CaseInsensitive) == 0;
 }
 
-bool partMatches(const CssSimpleSelector& part, const CssMatchSubject& node, QStringView state) {
-    return sameText(part.element, node.name) && sameText(part.className, node.className) &&
-           sameText(part.id, node.id) &&
-           (part.pseudoClass.isEmpty() ||
-            part.pseudoClass.compare(state, Qt::CaseInsensitive) == 0);
+bool pseudoClassHolds(const QString& pseudoClass, const CssMatchSubject& node, QStringView state) {
+    if (pseudoClass.compare(state, Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    if (pseudoClass.compare(u"first-child", Qt::CaseInsensitive) == 0) {
+        return node.firstChild;
+    }
+    // The focused item is the one the browser shows "selected".
+    return pseudoClass.compare(u"focus", Qt::CaseInsensitive) == 0 &&
+           state.compare(u"selected", Qt::CaseInsensitive) == 0;
 }
 
-// Each string the leftmost part names adds its weight; it has matched, so the node has them.
-int specificity(const CssSimpleSelector& part) {
-    return (part.element.isEmpty() ? 0 : 1) + (part.pseudoClass.isEmpty() ? 0 : 2) +
-           (part.className.isEmpty() ? 0 : 4) + (part.id.isEmpty() ? 0 : 8);
+bool partMatches(const CssSimpleSelector& part, const CssMatchSubject& node, QStringView state) {
+    return sameText(part.element, node.name) && sameText(part.id, node.id) &&
+           std::all_of(part.classes.begin(), part.classes.end(),
+                       [&](const QString& name) { return node.hasClass(name); }) &&
+           std::all_of(part.pseudoClasses.begin(), part.pseudoClasses.end(),
+                       [&](const QString& name) { return pseudoClassHolds(name, node, state); });
+}
+
+// Locally: try the part to the right one ancestor further up. Completely: no ancestor further
+// up can do better, because the parts to the left found no place even with more room.
+enum class Outcome { Matches, FailsLocally, FailsCompletely };
+
+// Whether parts [0, count) match with parts[count - 1] on the node at depth.
+Outcome matchFrom(const std::vector<CssSimpleSelector>& parts, std::size_t count,
+                  CssAncestry& ancestry, std::size_t depth, QStringView state) {
+    const CssMatchSubject* node = ancestry.at(depth);
+    if (!node || node->name.isEmpty()) {
+        return Outcome::FailsCompletely;
+    }
+    const CssSimpleSelector& part = parts[count - 1];
+    if (!partMatches(part, *node, depth == 0 ? state : QStringView())) {
+        return Outcome::FailsLocally;
+    }
+    if (count == 1) {
+        return Outcome::Matches;
+    }
+    if (part.combinator == CssCombinator::Child) {
+        return matchFrom(parts, count - 1, ancestry, depth + 1, state);
+    }
+    for (std::size_t above = depth + 1;; ++above) {
+        const Outcome outcome = matchFrom(parts, count - 1, ancestry, above, state);
+        if (outcome != Outcome::FailsLocally) {
+            return outcome;
+        }
+    }
 }
 
 }  // namespace
 
-int cssMatches(const CssSelector& selector, CssAncestry& ancestry, QStringView state,
-               CssMultiPart multiPart) {
-    if (selector.universal) {
-        return 1;
-    }
+bool cssMatches(const CssSelector& selector, CssAncestry& ancestry, QStringView state,
+                CssMultiPart multiPart) {
     if (selector.parts.empty() ||
         (multiPart == CssMultiPart::NotAllowed && selector.parts.size() > 1)) {
-        return 0;
+        return false;
     }
-    std::size_t depth = 0;
-    for (auto part = selector.parts.rbegin(); part != selector.parts.rend(); ++part, ++depth) {
-        const CssMatchSubject* node = ancestry.at(depth);
-        if (!node || node->name.isEmpty() || !partMatches(*part, *node, state)) {
-            return 0;
-        }
-    }
-    return specificity(selector.parts.front());
+    return matchFrom(selector.parts, selector.parts.size(), ancestry, 0, state) == Outcome::Matches;
 }
 
 void cssOrderBySpecificity(std::vector<CssMatchedRule>& rules) {
@@ -77,8 +111,8 @@ std::vector<CssMatchedRule> cssMatchingRules(const CssStyleSheet& sheet, CssAnce
     std::vector<CssMatchedRule> rules;
     const auto& selectors = sheet.selectors();
     for (std::size_t i = 0; i < selectors.size(); ++i) {
-        if (const int weight = cssMatches(selectors[i], ancestry, state, multiPart)) {
-            rules.push_back({static_cast<int>(i), weight});
+        if (cssMatches(selectors[i], ancestry, state, multiPart)) {
+            rules.push_back({static_cast<int>(i), selectors[i].specificity});
         }
     }
     cssOrderBySpecificity(rules);

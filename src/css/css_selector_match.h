@@ -9,14 +9,32 @@
 #include <memory>
 #include <vector>
 
-// The three things a simple selector compares, read once per element.
+// What compound selectors compare, read once per element.
 struct CssMatchSubject {
     QString name;
-    QString className;  // the whole class attribute: "a b" is one class "a b"
+    QString classes;  // the class attribute as written: a list separated by white space
     QString id;
+    bool firstChild = false;
 
     static CssMatchSubject of(const CssElement& element);
+    // Whether name is one of the classes, compared without regard to case.
+    bool hasClass(QStringView name) const;
 };
+
+// Calls take with each class of a class attribute, in order.
+template <typename Take>
+void forEachCssClass(QStringView classes, Take take) {
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= classes.size(); ++i) {
+        const bool space = i == classes.size() || classes[i].isSpace();
+        if (space && start >= 0) {
+            take(classes.sliced(start, i - start));
+            start = -1;
+        } else if (!space && start < 0) {
+            start = i;
+        }
+    }
+}
 
 // An element and its ancestors, read from the tree only as far as a selector needs them.
 class CssAncestry {
@@ -36,12 +54,12 @@ private:
 
 enum class CssMultiPart { Allowed, NotAllowed };
 
-// 0 when selector does not match the element of ancestry in state ("" or "selected"), else its
-// specificity: 1 for an element name, 2 for a pseudo-class, 4 for a class and 8 for an id in
-// the leftmost part; a universal selector has 1. Parts match the element and then its parent,
-// grandparent and so on: white space between parts means "child of".
-int cssMatches(const CssSelector& selector, CssAncestry& ancestry, QStringView state,
-               CssMultiPart multiPart);
+// Whether selector matches the element of ancestry shown in state ("" or "selected"): its
+// rightmost compound selector matches the element and each one to the left an ancestor, the
+// parent for '>' and any ancestor for white space. :focus holds in the state "selected"; any
+// other pseudo-class but :first-child names the element's state; ancestors are in none.
+bool cssMatches(const CssSelector& selector, CssAncestry& ancestry, QStringView state,
+                CssMultiPart multiPart);
 
 // A matching selector's block with its specificity.
 struct CssMatchedRule {

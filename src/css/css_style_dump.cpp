@@ -44,19 +44,24 @@ QString dumpCssBlock(const CssDeclarationBlock& block, const QString& indent) {
 }
 
 QString dumpCssSelector(const CssSelector& selector) {
-    QStringList parts;
+    QString text;
     for (const CssSimpleSelector& part : selector.parts) {
-        QString text = part.element;
-        if (!part.className.isEmpty())
-            text += u'.' + part.className;
-        if (!part.pseudoClass.isEmpty())
-            text += u':' + part.pseudoClass;
+        if (!text.isEmpty()) {
+            text += part.combinator == CssCombinator::Child ? QStringLiteral(" > ")
+                                                            : QStringLiteral(" ");
+        }
+        const qsizetype start = text.size();
+        text += part.element;
+        for (const QString& name : part.classes)
+            text += u'.' + name;
+        for (const QString& name : part.pseudoClasses)
+            text += u':' + name;
         if (!part.id.isEmpty())
             text += u'#' + part.id;
-        parts.append(text);
+        if (text.size() == start)
+            text += u'*';
     }
-    const QString joined = parts.join(u' ');
-    return selector.universal ? QStringLiteral("* ") + joined : joined;
+    return text;
 }
 
 QString dumpCssSheet(const CssStyleSheet& sheet) {

@@ -24,9 +24,10 @@ const CssDeclaration* CssDeclarationBlock::find(CssProperty property) const {
 
 QString CssStyleSheet::selectorKey(const CssSelector& selector) {
     // The separators cannot occur in selector texts, which are made of identifier characters.
-    QString key = selector.universal ? QStringLiteral("*") : QStringLiteral("-");
+    QString key;
     for (const CssSimpleSelector& part : selector.parts) {
-        key += QChar(1) + part.element + QChar(2) + part.className + QChar(2) + part.pseudoClass +
+        key += QChar(part.combinator == CssCombinator::Child ? 3 : 1) + part.element + QChar(2) +
+               part.classes.join(QChar(4)) + QChar(2) + part.pseudoClasses.join(QChar(4)) +
                QChar(2) + part.id;
     }
     return key;

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -22,10 +23,16 @@ struct CssDeclaration {
     CssProperty property = CssProperty::None;
     CssValueKind kind = CssValueKind::None;
     int number = 0;
+    // Numbers as written, with their fraction: pixels, or ems when inEms (an ex is half an em).
+    // An em length's number stays 0 until the layout, knowing the font, resolves it. Placed
+    // where the members leave room, so that declarations, copied all through the cascade, stay
+    // small.
+    float exact = 0;
     // As written: identifier, number with its unit, string contents, url address, colour text.
     QString text;
     // Where the property name was written; kept for the messages about dropped declarations.
     CssLocation where;
+    bool inEms = false;
 };
 
 // At most one declaration per property, in the order they were stored. Serves as a rule's
@@ -38,6 +45,13 @@ public:
     const CssDeclaration* find(CssProperty property) const;
 
     const std::vector<CssDeclaration>& declarations() const { return declarations_; }
+    // Lets change alter each declaration in place; it must keep the property.
+    template <typename Change>
+    void updateEach(Change change) {
+        for (CssDeclaration& declaration : declarations_) {
+            change(declaration);
+        }
+    }
     bool isEmpty() const { return declarations_.empty(); }
     void clear() { declarations_.clear(); }
 
@@ -45,20 +59,25 @@ private:
     std::vector<CssDeclaration> declarations_;
 };
 
-// Strings are empty when not given.
+// How a compound selector relates to the one on its left: an ancestor or the parent.
+enum class CssCombinator { Descendant, Child };
+
+// One compound selector: everything it names holds for one element. The element name is empty
+// for '*' or when not given, and so is the id.
 struct CssSimpleSelector {
     QString element;
-    QString className;
-    QString pseudoClass;
+    QStringList classes;
+    QStringList pseudoClasses;
     QString id;
+    CssCombinator combinator = CssCombinator::Descendant;  // unused on the leftmost part
 
     bool operator==(const CssSimpleSelector&) const = default;
 };
 
-// Parts run from left to right; consecutive parts were separated by white space.
+// Parts run from left to right; the rightmost one is the element styled.
 struct CssSelector {
-    bool universal = false;
     std::vector<CssSimpleSelector> parts;
+    int specificity = 0;
     int block = -1;  // index into the sheet's blocks
 };
 
@@ -74,8 +93,8 @@ public:
         return blocks_[static_cast<std::size_t>(selector.block)];
     }
 
-    // Adds one rule. A selector equal to one already in the sheet (same universal flag and
-    // parts, compared exactly) keeps its place and gets a copy of its block with the new
+    // Adds one rule. A selector equal to one already in the sheet (same parts, compared
+    // exactly) keeps its place and gets a copy of its block with the new
     // declarations stored over it through filter; the others are appended with one new block.
     void addRule(const std::vector<CssSelector>& group, const CssDeclarationBlock& block,
                  const CssFilter& filter);

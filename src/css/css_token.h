@@ -43,6 +43,7 @@ enum class CssTokenKind {
     Includes,   // "~="
     DashMatch,  // "|="
     Star,
+    Greater,
     End,
     Error,
 };

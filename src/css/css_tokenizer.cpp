@@ -147,6 +147,8 @@ CssToken Tokenizer::next() {
             return single(CssTokenKind::Dot);
         case u'*':
             return single(CssTokenKind::Star);
+        case u'>':
+            return single(CssTokenKind::Greater);
         case u',':
             return single(CssTokenKind::Comma);
         case u'{':

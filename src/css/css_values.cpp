@@ -3,6 +3,9 @@
 #include "config/config_store.h"
 #include "css/css_keywords.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using P = CssProperty;
@@ -83,6 +86,20 @@ int cssLength(const CssDeclaration* declaration, int reference) {
                                 100);
     }
     return declaration->number;
+}
+
+void cssResolveEmLengths(CssDeclarationBlock& style, int fontSize) {
+    style.updateEach([fontSize](CssDeclaration& declaration) {
+        if (!declaration.inEms) {
+            return;
+        }
+        declaration.inEms = false;
+        const double pixels = declaration.property == P::FontSize
+                                  ? fontSize
+                                  : static_cast<double>(declaration.exact) * fontSize;
+        declaration.exact = static_cast<float>(pixels);
+        declaration.number = static_cast<int>(std::lround(std::clamp(pixels, -1e9, 1e9)));
+    });
 }
 
 int cssColour(const CssDeclarationBlock& style) {

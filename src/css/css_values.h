@@ -19,6 +19,11 @@ int cssPlatformColour(int rgb);
 // A number, or a percentage of reference; 0 for an absent or non-numeric declaration.
 int cssLength(const CssDeclaration* declaration, int reference);
 
+// Turns the em lengths of an element's computed style into whole pixels of fontSize, the
+// height of the element's font; its font-size becomes fontSize itself, which was reached from
+// the parent's font. Children inherit the pixels, as CSS computes them.
+void cssResolveEmLengths(CssDeclarationBlock& style, int fontSize);
+
 int cssColour(const CssDeclarationBlock& style);            // black when absent
 int cssBackgroundColour(const CssDeclarationBlock& style);  // -1 when absent
 QString cssBackgroundImage(const CssDeclarationBlock& style);

@@ -25,6 +25,19 @@ QString CssXmlElement::attribute(QLatin1StringView name) const {
     return text;
 }
 
+bool CssXmlElement::isFirstChild() const {
+    if (node_->type != XML_ELEMENT_NODE || !node_->parent ||
+        node_->parent->type != XML_ELEMENT_NODE) {
+        return false;  // the root element is no child of an element
+    }
+    for (const xmlNode* before = node_->prev; before; before = before->prev) {
+        if (before->type == XML_ELEMENT_NODE) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::unique_ptr<CssElement> CssXmlElement::parent() const {
     return node_->parent ? std::make_unique<CssXmlElement>(node_->parent) : nullptr;
 }

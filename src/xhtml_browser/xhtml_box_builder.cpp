@@ -139,9 +139,12 @@ XhtmlLayoutSettings::XhtmlLayoutSettings(const PhoneConfig& phone) {
 }
 
 CssDeclarationBlock XhtmlBoxBuilder::styleOf(const xmlNode* element,
-                                             const CssDeclarationBlock* parent) const {
+                                             const CssDeclarationBlock* parent,
+                                             const XhtmlFont* parentFont) {
     const QStringView state = element == registry_.focused ? u"selected" : u"";
-    return env_.computedStyle(element, state, parent);
+    CssDeclarationBlock style = env_.computedStyle(element, state, parent);
+    cssResolveEmLengths(style, fontFor(style, parentFont).record().cellHeight());
+    return style;
 }
 
 const XhtmlFont& XhtmlBoxBuilder::fontFor(const CssDeclarationBlock& style,
@@ -169,10 +172,10 @@ std::unique_ptr<XBlock> XhtmlBoxBuilder::layOutBody(const xmlNode* body, int wid
     CssDeclarationBlock htmlStyle;
     Inline outer;
     if (html != nullptr && html->type == XML_ELEMENT_NODE) {
-        htmlStyle = styleOf(html, nullptr);
+        htmlStyle = styleOf(html, nullptr, nullptr);
         outer = inlineContext(html, htmlStyle, Inline{});
     }
-    const CssDeclarationBlock style = styleOf(body, outer.style);
+    const CssDeclarationBlock style = styleOf(body, outer.style, outer.font);
     return makeBlock(body, nullptr, outer, style, std::max(0, width), 0);
 }
 
@@ -188,7 +191,7 @@ void XhtmlBoxBuilder::layOutAgain(XBlock& block, std::unique_ptr<XBlock>& root) 
     styles.reserve(ancestors.size());
     Inline outer;
     for (const xmlNode* ancestor : ancestors) {
-        styles.push_back(styleOf(ancestor, outer.style));
+        styles.push_back(styleOf(ancestor, outer.style, outer.font));
         outer = inlineContext(ancestor, styles.back(), outer);
         if (isElement(ancestor, "a") && !getAttribute(ancestor, "href").isEmpty()) {
             outer.link = linkIndex(ancestor, styles.back());
@@ -206,7 +209,7 @@ void XhtmlBoxBuilder::layOutAgain(XBlock& block, std::unique_ptr<XBlock>& root) 
             }
         }
     }
-    const CssDeclarationBlock style = styleOf(block.element, outer.style);
+    const CssDeclarationBlock style = styleOf(block.element, outer.style, outer.font);
     std::unique_ptr<XBlock> fresh = block.kind == XBox::Kind::Table
                                         ? makeTable(block.element, block.parent, outer, style,
                                                     block.availableWidth, block.depth)
@@ -240,11 +243,11 @@ std::unique_ptr<XBlock> XhtmlBoxBuilder::makeBlock(const xmlNode* element, XBloc
     CssDeclarationBlock unwrapped;
     if (marquee) {
         unwrapped = style;
-        unwrapped.store(CssDeclaration{CssProperty::WhiteSpace,
-                                       CssValueKind::Keyword,
-                                       css_keyword::kWhiteSpaceNowrap,
-                                       QStringLiteral("nowrap"),
-                                       {}});
+        unwrapped.store(CssDeclaration{.property = CssProperty::WhiteSpace,
+                                       .kind = CssValueKind::Keyword,
+                                       .number = css_keyword::kWhiteSpaceNowrap,
+                                       .text = QStringLiteral("nowrap"),
+                                       .where = {}});
     }
     const CssDeclarationBlock& flowStyle = marquee ? unwrapped : style;
     Inline context = inlineContext(element, flowStyle, outer);
@@ -370,7 +373,7 @@ void XhtmlBoxBuilder::layoutElement(Flow& flow, const xmlNode* element, const In
         layoutFlatText(flow, element, context);
         return;
     }
-    const CssDeclarationBlock style = styleOf(element, context.style);
+    const CssDeclarationBlock style = styleOf(element, context.style, context.font);
     const QString display = displayOf(style);
     if (display == u"none") {
         return;
@@ -744,7 +747,7 @@ bool XhtmlBoxBuilder::showArrivedPicture(XBlock& block, const xmlNode* image) {
 
 void XhtmlBoxBuilder::listItem(Flow& flow, const xmlNode* element, const Inline& context, int depth,
                                int number) {
-    const CssDeclarationBlock style = styleOf(element, context.style);
+    const CssDeclarationBlock style = styleOf(element, context.style, context.font);
     const Inline inner = inlineContext(element, style, context);
     if (flow.line == nullptr || flow.newLine || flow.line->holdsContent()) {
         newLine(flow, inner);

@@ -171,7 +171,9 @@ private:
     XLine& newLine(Flow& flow, const Inline& context);
     void closeLine(Flow& flow);
 
-    CssDeclarationBlock styleOf(const xmlNode* element, const CssDeclarationBlock* parent) const;
+    // The element's computed style with its em lengths in pixels of its font.
+    CssDeclarationBlock styleOf(const xmlNode* element, const CssDeclarationBlock* parent,
+                                const XhtmlFont* parentFont);
     Inline inlineContext(const xmlNode* element, const CssDeclarationBlock& style,
                          const Inline& outer);
     const XhtmlFont& fontFor(const CssDeclarationBlock& style, const XhtmlFont* parent);

@@ -54,7 +54,8 @@ bool XhtmlBoxBuilder::restyleLink(XBlock& block, const xmlNode* link) {
         const LinkLook* parent = node != nullptr && looks.contains(node) ? &looks[node] : nullptr;
         for (auto step = path.rbegin(); step != path.rend(); ++step) {
             LinkLook& look = looks[*step];
-            look.style = styleOf(*step, parent ? &parent->style : nullptr);
+            look.style =
+                styleOf(*step, parent ? &parent->style : nullptr, parent ? parent->font : nullptr);
             look.font = &fontFor(look.style, parent ? parent->font : nullptr);
             parent = &look;
         }

@@ -99,7 +99,7 @@ void XhtmlBoxBuilder::measureElement(Measure& measure, const xmlNode* element,
         });
         return;
     }
-    const CssDeclarationBlock style = styleOf(element, context.style);
+    const CssDeclarationBlock style = styleOf(element, context.style, context.font);
     const QString display = [&] {
         const CssDeclaration* declared = style.find(CssProperty::Display);
         return declared ? declared->text.toLower() : QString();

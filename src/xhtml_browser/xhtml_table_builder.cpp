@@ -42,21 +42,21 @@ XhtmlBoxBuilder::TableScopes XhtmlBoxBuilder::tableScopes(const XTableGrid& grid
             if (row.section != section || scopes.sections.empty()) {
                 section = row.section;
                 TableScopes::Scope& scope = scopes.sections.emplace_back();
-                scope.style = styleOf(section, table.style);
+                scope.style = styleOf(section, table.style, table.font);
                 scope.context = inlineContext(section, scope.style, table);
             }
             outer = &scopes.sections.back().context;
             ++rowDepth;
         }
         TableScopes::Scope& scope = scopes.rows.emplace_back();
-        scope.style = styleOf(row.element, outer->style);
+        scope.style = styleOf(row.element, outer->style, outer->font);
         scope.context = inlineContext(row.element, scope.style, *outer);
         scope.depth = rowDepth;
     }
     scopes.cells.reserve(grid.cells.size());
     for (const XTableGridCell& cell : grid.cells) {
-        scopes.cells.push_back(
-            styleOf(cell.element, scopes.rows[std::size_t(cell.row)].context.style));
+        const Inline& row = scopes.rows[std::size_t(cell.row)].context;
+        scopes.cells.push_back(styleOf(cell.element, row.style, row.font));
     }
     return scopes;
 }
@@ -116,7 +116,7 @@ std::unique_ptr<XBlock> XhtmlBoxBuilder::makeTable(const xmlNode* element, XBloc
 
     const int gridWidth = widths.empty() ? target : table->gridWidth();
     if (grid.caption != nullptr) {
-        const CssDeclarationBlock captionStyle = styleOf(grid.caption, context.style);
+        const CssDeclarationBlock captionStyle = styleOf(grid.caption, context.style, context.font);
         table->caption = int(table->children.size());
         table->children.push_back(
             makeBlock(grid.caption, table.get(), context, captionStyle, gridWidth, depth + 1));
@@ -177,8 +177,8 @@ XWidths XhtmlBoxBuilder::measureTable(const xmlNode* element, const CssDeclarati
     const int spacing = std::clamp(cssBorders(style, env_.phone.store())[0].width, 0, kMaxSpacing);
     XWidths widths = xColumnNeeds(measured, grid.columnCount, spacing, 1 << 20).total(spacing);
     if (grid.caption != nullptr) {
-        const XWidths caption =
-            measureBlock(grid.caption, styleOf(grid.caption, context.style), context, depth + 1);
+        const XWidths caption = measureBlock(
+            grid.caption, styleOf(grid.caption, context.style, context.font), context, depth + 1);
         widths.minimum = std::max(widths.minimum, caption.minimum);
         widths.preferred = std::max(widths.preferred, caption.minimum);
     }

@@ -11,16 +11,17 @@
 
 namespace {
 
-// document > html > body > div#main.box > p.x#a, and body > p.note big, body > table > td
+// document > html > body > div#main.box > (p.x#a, span > p), and body > (P.note.big, td); the
+// first p and the inner p come first among their parent's children.
 struct Page {
     TestNode document{"", {}, nullptr};
     TestNode html{"html", {}, &document};
-    TestNode body{"body", {}, &html};
-    TestNode div{"div", {{"class", "box"}, {"id", "main"}}, &body};
-    TestNode p{"p", {{"class", "x"}, {"id", "a"}}, &div};
+    TestNode body{"body", {}, &html, true};
+    TestNode div{"div", {{"class", "box"}, {"id", "main"}}, &body, true};
+    TestNode p{"p", {{"class", "x"}, {"id", "a"}}, &div, true};
     TestNode span{"span", {}, &div};
-    TestNode deepP{"p", {}, &span};
-    TestNode note{"P", {{"class", "note big"}}, &body};
+    TestNode deepP{"p", {}, &span, true};
+    TestNode note{"P", {{"class", "note\tbig "}}, &body};
     TestNode td{"td", {{"bgcolor", "#ff0000"}, {"style", "background-color:blue"}}, &body};
 };
 
@@ -55,12 +56,14 @@ TEST_F(Cascade, SpecificityDecidesThenSheetOrder) {
         {".x {color:blue} p {color:red}", "blue"},
         {"p {color:red} .x {color:blue} #a {color:green}", "green"},
         {"#a {color:green} p.x {color:blue}", "green"},
-        {"p {color:red} div p {color:blue}", "blue"},  // both weigh 1: the later wins
-        {"div p {color:blue} p {color:red}", "red"},
+        {"p {color:red} div p {color:blue}", "blue"},
+        {"div p {color:blue} p {color:red}", "blue"},  // two element names outweigh one
+        {"p {color:red} p {color:blue}", "blue"},      // equal weights: the later wins
         {"* {color:red}", "red"},
-        {"div p {color:blue} * {color:red}", "red"},
-        {"body p {color:blue}", "none"},  // white space means "child of"
+        {"div p {color:blue} * {color:red}", "blue"},  // '*' weighs nothing
         {"P.X#A {color:teal}", "teal"},
+        {"#a {color:green} div p.x:first-child {color:blue}", "green"},
+        {"html body div p {color:red} .x {color:blue}", "blue"},
     };
     for (const Case& c : cases) {
         sheets("", c.document, "");
@@ -68,12 +71,124 @@ TEST_F(Cascade, SpecificityDecidesThenSheetOrder) {
     }
 }
 
-TEST_F(Cascade, SelectorsCompareWholeAttributes) {
-    sheets("", "p.note {color:red} .big {color:blue} span p {color:green} :selected {color:lime}",
-           "");
-    EXPECT_EQ(colourOf(page.note), "none");  // the class "note big" is one class
-    EXPECT_EQ(colourOf(page.deepP), "green");
+// Each case lists the nodes, by the letters below, that the selector reaches.
+struct SelectorCase {
+    const char* selector;
+    const char* reached;
+};
+
+class SelectorCases : public Cascade {
+protected:
+    void check(std::initializer_list<SelectorCase> cases) {
+        const std::pair<char, const TestNode*> nodes[] = {
+            {'h', &page.html}, {'b', &page.body},  {'d', &page.div},  {'p', &page.p},
+            {'s', &page.span}, {'q', &page.deepP}, {'n', &page.note}, {'t', &page.td}};
+        for (const SelectorCase& c : cases) {
+            sheets("", (std::string(c.selector) + " {color:red}").c_str(), "");
+            QString reached;
+            for (const auto& [letter, node] : nodes) {
+                if (colourOf(*node) == "red") {
+                    reached += QChar::fromLatin1(letter);
+                }
+            }
+            EXPECT_EQ(reached, QString::fromUtf8(c.reached)) << c.selector;
+        }
+    }
+};
+
+TEST_F(SelectorCases, Css21_5_3_UniversalSelector) {
+    check({{"*", "hbdpsqnt"}, {"*.x", "p"}, {"* p", "pqn"}, {"div *", "psq"}, {"body * p", "pq"}});
+}
+
+TEST_F(SelectorCases, Css21_5_5_DescendantSelectors) {
+    check({{"div p", "pq"},
+           {"body p", "pqn"},
+           {"html p", "pqn"},
+           {"div span p", "q"},
+           {"span div", ""},
+           {"body div p", "pq"},
+           {"#main P", "pq"},
+           {".box *", "psq"}});
+}
+
+TEST_F(SelectorCases, Css21_5_6_ChildSelectors) {
+    check({{"div > p", "p"},
+           {"div>p", "p"},
+           {"body > p", "n"},
+           {"div > span > p", "q"},
+           {"body > div p", "pq"},
+           {"body div > p", "p"},
+           {"html > div", ""},
+           {"div p > p", ""}});
+}
+
+TEST_F(SelectorCases, Css21_5_8_3_ClassSelectors) {
+    check({{".note", "n"},
+           {".big", "n"},
+           {"p.note.big", "n"},
+           {".big.note", "n"},
+           {".note.x", ""},
+           {".not", ""},
+           {"p.x", "p"},
+           {"*.box", "d"},
+           {".x.x", "p"}});
+}
+
+TEST_F(SelectorCases, Css21_5_9_IdSelectors) {
+    check({{"#a", "p"},
+           {"#a.x", "p"},
+           {"#a.y", ""},
+           {"p#a", "p"},
+           {"span#a", ""},
+           {"#main > #a", "p"}});
+}
+
+TEST_F(SelectorCases, Css21_5_11_1_FirstChild) {
+    check({{"p:first-child", "pq"},
+           {":first-child", "bdpq"},
+           {"div > :first-child", "p"},
+           {"div :first-child", "pq"},
+           {"span:first-child", ""},
+           {"html:first-child", ""}});
+}
+
+TEST_F(Cascade, StatePseudoClassesApplyToTheStyledElementOnly) {
+    sheets("", ":selected {color:lime} div:selected p {color:red}", "");
     EXPECT_EQ(colourOf(page.deepP, "selected"), "lime");
+    EXPECT_EQ(colourOf(page.p), "none");
+    // CSS 2.1 5.11.3: the element that has the focus.
+    sheets("", "p:focus {color:lime} div :focus {color:red}", "");
+    EXPECT_EQ(colourOf(page.deepP, "selected"), "red");
+    EXPECT_EQ(colourOf(page.note, "selected"), "lime");
+    EXPECT_EQ(colourOf(page.p), "none");
+}
+
+TEST(CssSelectorTest, Css21_6_4_3_Specificity) {
+    const std::pair<const char*, int> cases[] = {
+        {"*", 0},
+        {"li", 1},
+        {"ul li", 2},
+        {"ul ol > li", 3},
+        {"ul ol li.red", 103},
+        {"li.red.level", 201},
+        {"#x34y", 10000},
+        {"* :first-child", 100},
+        {"a.c:d#b e", 10202},
+    };
+    for (const auto& [text, weight] : cases) {
+        const ParsedSheet parsed = parseSheet(QString::fromUtf8(text) + " {color:red}");
+        ASSERT_EQ(parsed.sheet.selectors().size(), 1u) << text;
+        EXPECT_EQ(parsed.sheet.selectors()[0].specificity, weight) << text;
+        EXPECT_EQ(parsed.dump.section(u'\n', 0, 0), QString::fromUtf8(text)) << text;
+    }
+}
+
+TEST(CssSelectorTest, UnreadableSelectorsDropTheirGroup) {
+    for (const char* text : {"> p", "p >", "p > > a", "p . x", "p:", "p, a > ", "a ~ b"}) {
+        const ParsedSheet parsed = parseSheet(QString::fromUtf8(text) + " {color:red}");
+        EXPECT_TRUE(parsed.sheet.selectors().empty()) << text;
+        EXPECT_FALSE(parsed.diagnostics.isEmpty()) << text;
+    }
 }
 
 TEST_F(Cascade, EachSourceWinsOverTheOnesBefore) {
@@ -112,8 +227,8 @@ TEST_F(Cascade, PresentationalAttributesInOrder) {
     EXPECT_EQ(dumpCssBlock(cascade.attributeStyle(TestElement(page.div))),
               "background-color: Colour 0xc0c0c0 'silver'\n"
               "vertical-align: Keyword 6 'middle'\n"
-              "border-left-width: Number 2 '2'\nborder-top-width: Number 2 '2'\n"
-              "border-right-width: Number 2 '2'\nborder-bottom-width: Number 2 '2'\n"
+              "border-top-width: Number 2 '2'\nborder-right-width: Number 2 '2'\n"
+              "border-bottom-width: Number 2 '2'\nborder-left-width: Number 2 '2'\n"
               "height: Number 10 '10'\ntext-align: Keyword 2 'center'\n"
               "width: Number 4 '4px'\n");
 }
@@ -158,7 +273,7 @@ TEST(CssRuleIndexTest, AgreesWithTestingEverySelector) {
     const char* const names[] = {"", "p", "div", "A", "span"};
     const char* const classes[] = {"", "x", "y", "X", "x y"};
     const char* const ids[] = {"", "a", "b"};
-    const char* const pseudo[] = {"", "selected"};
+    const char* const pseudo[] = {"", "selected", "first-child"};
     const auto pick = [&](const auto& list) {
         return QString::fromUtf8(list[random() % std::size(list)]);
     };
@@ -168,10 +283,10 @@ TEST(CssRuleIndexTest, AgreesWithTestingEverySelector) {
         for (int k = 0; k < parts; ++k) {
             const QString name = pick(names), cls = pick(classes), id = pick(ids),
                           ps = pick(pseudo);
-            css += (k ? " " : "") +
+            css += (k ? (random() % 2 ? " " : " > ") : "") +
                    (name.isEmpty() && cls.isEmpty() && id.isEmpty() && ps.isEmpty()
                         ? QStringLiteral("*")
-                        : name + (cls.isEmpty() || cls.contains(u' ') ? "" : "." + cls) +
+                        : name + (cls.isEmpty() ? "" : "." + QString(cls).replace(u' ', u'.')) +
                               (ps.isEmpty() ? "" : ":" + ps) + (id.isEmpty() ? "" : "#" + id));
         }
         css += QStringLiteral(" { z-index: %1 }\n").arg(i);
@@ -187,6 +302,7 @@ TEST(CssRuleIndexTest, AgreesWithTestingEverySelector) {
         nodes[i].name = pick(names);
         nodes[i].attributes = {{"class", pick(classes)}, {"id", pick(ids)}};
         nodes[i].parent = i ? &nodes[random() % i] : nullptr;
+        nodes[i].firstChild = random() % 2;
     }
     int matched = 0;
     for (const TestNode& node : nodes) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 namespace {
 
 constexpr int kAll = CssFeatureMask::kAll;
@@ -29,37 +32,29 @@ TEST_P(CheckCases, StoresWhatThePropertyAccepts) {
 INSTANTIATE_TEST_SUITE_P(
     Declarations, CheckCases,
     testing::Values(
-        DeclarationCase{"FourSides", "margin: 1px 2px 3px 4px", kAll,
-                        "margin-left: Number 1 '1px'\nmargin-top: Number 2 '2px'\n"
-                        "margin-right: Number 3 '3px'\nmargin-bottom: Number 4 '4px'\n",
-                        ""},
-        DeclarationCase{"OneValueForAllSides", "padding: 5px", kAll,
-                        "padding-left: Number 5 '5px'\npadding-top: Number 5 '5px'\n"
-                        "padding-right: Number 5 '5px'\npadding-bottom: Number 5 '5px'\n",
-                        ""},
         DeclarationCase{"FifthSide", "margin: 1px 2px 3px 4px 5px", kAll,
-                        "margin-left: Number 1 '1px'\nmargin-top: Number 2 '2px'\n"
-                        "margin-right: Number 3 '3px'\nmargin-bottom: Number 4 '4px'\n",
+                        "margin-top: Number 1 '1px'\nmargin-right: Number 2 '2px'\n"
+                        "margin-bottom: Number 3 '3px'\nmargin-left: Number 4 '4px'\n",
                         "W17@1:1"},
         DeclarationCase{"AutoMargin", "margin-left: auto; padding-left: auto", kAll,
                         "margin-left: Keyword 0 'auto'\n", "W14@1:20"},
         DeclarationCase{
             "Border", "border: 1px solid red", kAll,
-            "border-left-width: Number 1 '1px'\nborder-top-width: Number 1 '1px'\n"
-            "border-right-width: Number 1 '1px'\nborder-bottom-width: Number 1 '1px'\n"
-            "border-left-style: Keyword 5 'solid'\nborder-top-style: Keyword 5 'solid'\n"
-            "border-right-style: Keyword 5 'solid'\nborder-bottom-style: Keyword 5 'solid'\n"
-            "border-left-color: Colour 0xff0000 'red'\nborder-top-color: Colour 0xff0000 'red'\n"
-            "border-right-color: Colour 0xff0000 'red'\n"
-            "border-bottom-color: Colour 0xff0000 'red'\n",
+            "border-top-width: Number 1 '1px'\nborder-right-width: Number 1 '1px'\n"
+            "border-bottom-width: Number 1 '1px'\nborder-left-width: Number 1 '1px'\n"
+            "border-top-style: Keyword 5 'solid'\nborder-right-style: Keyword 5 'solid'\n"
+            "border-bottom-style: Keyword 5 'solid'\nborder-left-style: Keyword 5 'solid'\n"
+            "border-top-color: Colour 0xff0000 'red'\nborder-right-color: Colour 0xff0000 'red'\n"
+            "border-bottom-color: Colour 0xff0000 'red'\n"
+            "border-left-color: Colour 0xff0000 'red'\n",
             ""},
         DeclarationCase{
             "BorderWithoutFullBorders", "border: 1px dotted red; border-top: 0 groove", kAll & ~0x8,
-            "border-left-style: Keyword 5 'solid'\nborder-right-style: Keyword 5 'solid'\n"
-            "border-bottom-style: Keyword 5 'solid'\n"
-            "border-left-color: Colour 0xff0000 'red'\nborder-top-color: Colour 0xff0000 'red'\n"
-            "border-right-color: Colour 0xff0000 'red'\n"
-            "border-bottom-color: Colour 0xff0000 'red'\nborder-top-style: Keyword 5 'solid'\n",
+            "border-right-style: Keyword 5 'solid'\nborder-bottom-style: Keyword 5 'solid'\n"
+            "border-left-style: Keyword 5 'solid'\n"
+            "border-top-color: Colour 0xff0000 'red'\nborder-right-color: Colour 0xff0000 'red'\n"
+            "border-bottom-color: Colour 0xff0000 'red'\n"
+            "border-left-color: Colour 0xff0000 'red'\nborder-top-style: Keyword 5 'solid'\n",
             ""},
         DeclarationCase{
             "BorderSide", "border-top: thick dotted", kAll,
@@ -88,10 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "", "W14@1:1"},
         DeclarationCase{
             "Colours", "color: #abc; border-color: #AaBbCc; background-color: Navy", kAll,
-            "color: Colour 0xaabbcc '#abc'\nborder-left-color: Colour 0xaabbcc '#AaBbCc'\n"
-            "border-top-color: Colour 0xaabbcc '#AaBbCc'\n"
+            "color: Colour 0xaabbcc '#abc'\nborder-top-color: Colour 0xaabbcc '#AaBbCc'\n"
             "border-right-color: Colour 0xaabbcc '#AaBbCc'\n"
             "border-bottom-color: Colour 0xaabbcc '#AaBbCc'\n"
+            "border-left-color: Colour 0xaabbcc '#AaBbCc'\n"
             "background-color: Colour 0x80 'Navy'\n",
             ""},
         DeclarationCase{"OutlineInvert", "outline: invert 2px", kAll,
@@ -112,24 +107,84 @@ INSTANTIATE_TEST_SUITE_P(
                         "font-size: Number 9 '9px'\nwidth: Number 4 '4px'\n", ""}),
     [](const testing::TestParamInfo<DeclarationCase>& info) { return info.param.name; });
 
-TEST(CssCheck, DimensionsBecomeWholePixels) {
-    const std::pair<const char*, int> cases[] = {{"2in", 144},
-                                                 {"1.5cm", 42},
-                                                 {"10px", 10},
-                                                 {"10pt", 10},
-                                                 {"2em", 2},
-                                                 {"1pc", 12},
-                                                 {"10MM", 28},
-                                                 {"-1.9px", -1},
-                                                 {"50%", 0x100000 | 50},
-                                                 {"7", 7},
-                                                 {"99999999in", 1000000000}};
-    for (const auto& [value, pixels] : cases) {
-        CssParser parser(QStringLiteral("width: ") + QString::fromUtf8(value));
+// One to four values of each four-side shorthand, as the sides top, right, bottom, left get them.
+TEST(CssCheck, Css21_8_3_FourSideShorthands) {
+    struct Shorthand {
+        const char* name;
+        std::array<const char*, 4> values;
+        std::array<CssProperty, 4> sides;
+    };
+    using P = CssProperty;
+    const Shorthand shorthands[] = {
+        {"margin",
+         {"1px", "2px", "auto", "40px"},
+         {P::MarginTop, P::MarginRight, P::MarginBottom, P::MarginLeft}},
+        {"padding",
+         {"0", "2px", "3px", "4px"},
+         {P::PaddingTop, P::PaddingRight, P::PaddingBottom, P::PaddingLeft}},
+        {"border-width",
+         {"thin", "2px", "thick", "4px"},
+         {P::BorderTopWidth, P::BorderRightWidth, P::BorderBottomWidth, P::BorderLeftWidth}},
+        {"border-color",
+         {"red", "#0f0", "blue", "lime"},
+         {P::BorderTopColor, P::BorderRightColor, P::BorderBottomColor, P::BorderLeftColor}},
+        {"border-style",
+         {"solid", "dotted", "dashed", "double"},
+         {P::BorderTopStyle, P::BorderRightStyle, P::BorderBottomStyle, P::BorderLeftStyle}},
+    };
+    // How many values are written, and which of them each side takes.
+    const std::pair<int, std::array<int, 4>> counts[] = {
+        {1, {0, 0, 0, 0}}, {2, {0, 1, 0, 1}}, {3, {0, 1, 2, 1}}, {4, {0, 1, 2, 3}}};
+    for (const Shorthand& shorthand : shorthands) {
+        for (const auto& [count, taken] : counts) {
+            QString text = QString::fromUtf8(shorthand.name) + u':';
+            for (int i = 0; i < count; ++i) {
+                text += u' ' + QString::fromUtf8(shorthand.values[static_cast<std::size_t>(i)]);
+            }
+            CssParser parser(text);
+            CssDeclarationBlock block;
+            parser.parseDeclarations(block);
+            EXPECT_EQ(dumpDiagnostics(parser.diagnostics()), "") << qPrintable(text);
+            for (std::size_t side = 0; side < 4; ++side) {
+                const CssDeclaration* found = block.find(shorthand.sides[side]);
+                ASSERT_NE(found, nullptr) << qPrintable(text);
+                EXPECT_EQ(found->text, QString::fromUtf8(
+                                           shorthand.values[static_cast<std::size_t>(taken[side])]))
+                    << qPrintable(text) << " side " << side;
+            }
+        }
+    }
+}
+
+// Lengths keep their fraction; em and ex wait for the font, the others are rounded pixels.
+TEST(CssCheck, Css21_4_3_2_LengthsKeepTheirUnitAndFraction) {
+    const struct {
+        const char* value;
+        int pixels;
+        double exact;
+        bool inEms;
+    } cases[] = {{"2in", 144, 144, false},
+                 {"1.5cm", 42, 42, false},
+                 {"10px", 10, 10, false},
+                 {"10pt", 10, 10, false},
+                 {"2.5em", 0, 2.5, true},
+                 {"3EX", 0, 1.5, true},
+                 {"1pc", 12, 12, false},
+                 {"10MM", 28, 28, false},
+                 {"-1.9px", -2, -1.9, false},
+                 {"2.5px", 3, 2.5, false},
+                 {"50%", 0x100000 | 50, 50, false},
+                 {"7", 7, 7, false},
+                 {"99999999in", 1000000000, 7.2e9, false}};
+    for (const auto& c : cases) {
+        CssParser parser(QStringLiteral("width: ") + QString::fromUtf8(c.value));
         CssDeclarationBlock block;
         parser.parseDeclarations(block);
-        ASSERT_NE(block.find(CssProperty::Width), nullptr) << value;
-        EXPECT_EQ(block.find(CssProperty::Width)->number, pixels) << value;
+        const CssDeclaration* width = block.find(CssProperty::Width);
+        ASSERT_NE(width, nullptr) << c.value;
+        EXPECT_EQ(width->number, c.pixels) << c.value;
+        EXPECT_NEAR(width->exact, c.exact, std::abs(c.exact) * 1e-6) << c.value;
+        EXPECT_EQ(width->inEms, c.inEms) << c.value;
     }
 }
 

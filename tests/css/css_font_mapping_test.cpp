@@ -75,6 +75,9 @@ TEST_F(FontMapping, RelativeSizesStepFromTheParent) {
     EXPECT_EQ(cssFontFields(declared("font-size: smaller"), &parent, phone).cellHeight, 18);
     EXPECT_EQ(cssFontFields(declared("font-size: larger"), &parent, phone).cellHeight, 22);
     EXPECT_EQ(cssFontFields(declared("font-size: 50%"), &parent, phone).cellHeight, 10);
+    // An em in font-size is the parent's font size.
+    EXPECT_EQ(cssFontFields(declared("font-size: 1.25em"), &parent, phone).cellHeight, 25);
+    EXPECT_EQ(cssFontFields(declared("font-size: 1ex"), &parent, phone).cellHeight, 10);
     const FontFields inherited = cssFontFields(declared("color: red"), &parent, phone);
     EXPECT_EQ(inherited.cellHeight, 20);
     EXPECT_EQ(inherited.charWidth, 9);
@@ -112,6 +115,20 @@ TEST_F(FontMapping, StyleBitsColoursAndMargins) {
     EXPECT_EQ(cssFontFields(CssDeclarationBlock(), nullptr, phone).bgcolor, -1);
 }
 
+// Em lengths become pixels of the element's font size; font-size itself becomes that size.
+TEST(CssValues, Css21_4_3_2_EmLengthsResolveAgainstTheFontSize) {
+    CssDeclarationBlock style = declared(
+        "margin-left: 2.5em; text-indent: 1.5ex; font-size: 2em; width: 10px; padding-top: -0.3em; "
+        "border-top-width: 0.05em");
+    cssResolveEmLengths(style, 20);
+    EXPECT_EQ(dumpCssBlock(style),
+              "margin-left: Number 50 '2.5em'\ntext-indent: Number 15 '1.5ex'\n"
+              "font-size: Number 20 '2em'\nwidth: Number 10 '10px'\n"
+              "padding-top: Number -6 '-0.3em'\nborder-top-width: Number 1 '0.05em'\n");
+    EXPECT_EQ(cssMargins(style, QSize(0, 0)).left, 50);
+    EXPECT_FALSE(style.find(CssProperty::MarginLeft)->inEms);
+}
+
 TEST(CssValues, ReadersOfAComputedStyle) {
     ConfigStore phone;
     phone.setInt("css.border.thin", 1);
@@ -126,10 +143,10 @@ TEST(CssValues, ReadersOfAComputedStyle) {
     EXPECT_EQ(cssWidth(style, 200), 100);
     EXPECT_EQ(cssHeight(style, 200), 20);
     const CssBoxSides margins = cssMargins(style, QSize(200, 50));
-    EXPECT_EQ(margins.left, 20);
-    EXPECT_TRUE(margins.autoTop);
-    EXPECT_EQ(margins.right, 4);
-    EXPECT_EQ(margins.bottom, 2);
+    EXPECT_EQ(margins.top, 5);
+    EXPECT_TRUE(margins.autoRight);
+    EXPECT_EQ(margins.bottom, 4);
+    EXPECT_EQ(margins.left, 2);
     EXPECT_FALSE(margins.autoLeft);
     EXPECT_EQ(cssPaddings(style, QSize(200, 50)).bottom, 1);
     const auto borders = cssBorders(style, phone);

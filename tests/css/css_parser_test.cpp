@@ -31,8 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "  color: Colour 0xff0000 'red'\n#top\n  color: Colour 0xff0000 'red'\n"
                   ".note\n  color: Colour 0xff0000 'red'\n",
                   ""},
-        SheetCase{"LaterClassReplaces", "p.a.b {color:red}",
-                  "p.b\n  color: Colour 0xff0000 'red'\n", ""},
+        SheetCase{"EveryClassKept", "p.a.b {color:red}", "p.a.b\n  color: Colour 0xff0000 'red'\n",
+                  ""},
         SheetCase{"Universal", "* {color:red}", "*\n  color: Colour 0xff0000 'red'\n", ""},
         SheetCase{"SlashStarSlashIsAComment", "/*/ p {color:red}",
                   "p\n  color: Colour 0xff0000 'red'\n", ""},
@@ -56,8 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "E7@2:4 W14@1:5 E5@2:11 W14@1:5"},
         SheetCase{"StrayClosingBrace", "} p {color:red}", "p\n  color: Colour 0xff0000 'red'\n",
                   "E8@1:1"},
-        SheetCase{"BadSelectorDropsTheGroup", "div > p, h1 {color:red} h2 {color:blue}",
+        SheetCase{"BadSelectorDropsTheGroup", "div ~ p, h1 {color:red} h2 {color:blue}",
                   "h2\n  color: Colour 0xff 'blue'\n", "E1@1:5 E4@1:5"},
+        SheetCase{"StrayGreaterInABlock", "p {color:red; > } h2 > a {color:blue}",
+                  "p\n  color: Colour 0xff0000 'red'\nh2 > a\n  color: Colour 0xff 'blue'\n",
+                  "E1@1:15"},
         SheetCase{"ImportantIsNotSupported", "p { color: red !important }",
                   "p\n  color: Colour 0xff0000 'red'\n", "E1@1:16 W14@1:5"},
         SheetCase{"RgbFunction", "p { color: rgb(255, 0, 0) } a { color: RGB(300,-4,16) }",
@@ -131,7 +134,11 @@ TEST(CssParser, DeclarationsOfAStyleAttributeUseTheDocumentsLines) {
     // As if the attribute value began on line 12, column 20 of its document.
     CssParser parser(QStringLiteral("color: blue; width: 10px;\n colour: red"), {300, 12, 20});
     CssDeclarationBlock block;
-    block.store({CssProperty::Height, CssValueKind::Number, 5, "5px", {}});
+    block.store({.property = CssProperty::Height,
+                 .kind = CssValueKind::Number,
+                 .number = 5,
+                 .text = "5px",
+                 .where = {}});
     parser.parseDeclarations(block);
     EXPECT_EQ(dumpCssBlock(block), "color: Colour 0xff 'blue'\nwidth: Number 10 '10px'\n");
     EXPECT_EQ(dumpDiagnostics(parser.diagnostics()), "W13@13:2");

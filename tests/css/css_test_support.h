@@ -43,6 +43,7 @@ struct TestNode {
     QString name;
     std::map<QString, QString> attributes;
     const TestNode* parent = nullptr;
+    bool firstChild = false;
 };
 
 class TestElement : public CssElement {
@@ -53,6 +54,7 @@ public:
         const auto found = node_.attributes.find(QString(name));
         return found != node_.attributes.end() ? found->second : QString();
     }
+    bool isFirstChild() const override { return node_.firstChild; }
     std::unique_ptr<CssElement> parent() const override {
         return node_.parent ? std::make_unique<TestElement>(*node_.parent) : nullptr;
     }

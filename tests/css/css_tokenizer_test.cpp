@@ -12,7 +12,7 @@ const char* kindName(CssTokenKind kind) {
         "Dimension",   "Uri",          "Cdo",        "Cdc",        "Semicolon", "Colon",
         "Dot",         "Comma",        "LeftBrace",  "RightBrace", "LeftParen", "RightParen",
         "LeftBracket", "RightBracket", "Whitespace", "Comment",    "Function",  "Includes",
-        "DashMatch",   "Star",         "End",        "Error"};
+        "DashMatch",   "Star",         "Greater",    "End",        "Error"};
     return kNames[static_cast<int>(kind)];
 }
 
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "DashMatch 1:14 |=\nEnd 1:16 "},
         TokenCase{"FunctionsAndStrays", "rgb(1) > !",
                   "Function 1:1 rgb\nLeftParen 1:4 (\nNumber 1:5 1\nRightParen 1:6 )\n"
-                  "Error 1:8 > #1\nError 1:10 ! #1\nEnd 1:11 "},
+                  "Greater 1:8 >\nError 1:10 ! #1\nEnd 1:11 "},
         TokenCase{"TabsAndLines", "a\tb\r\n\tc", "Ident 1:1 a\nIdent 1:3 b\nIdent 2:2 c\nEnd 2:3 "},
         TokenCase{"NonAsciiIdentifiers", "\xC3\xA9t\xC3\xA9 x",
                   "Ident 1:1 été\nIdent 1:5 x\n"

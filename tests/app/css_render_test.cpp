@@ -1,0 +1,107 @@
+// Small pages whose look CSS 2.1 settles, through zembra-render --layout on both XHTML phones:
+// the selectors, the four-side shorthands and em lengths as a user's page meets them.
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "render_run.h"
+
+namespace {
+
+// The layout of a page made of the style sheet and the body, on the device, after the keys.
+QString layoutOf(const char* device, const QString& sheet, const QString& body,
+                 const QString& keys = {}) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ADD_FAILURE() << "cannot write " << qPrintable(path);
+        return {};
+    }
+    file.write(("<?xml version=\"1.0\"?>\n"
+                "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title>"
+                "<style type=\"text/css\">" +
+                sheet + "</style></head><body>" + body + "</body></html>")
+                   .toUtf8());
+    file.close();
+    const RenderRun run = runRenderer({"--device", device, "--keys", keys, "--layout", path});
+    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    return run.out;
+}
+
+// The text run holding word: its colour and its left edge.
+QRegularExpressionMatch textRun(const QString& layout, const QString& word) {
+    return QRegularExpression("\n *text \\S+ (\\d+),\\d+ [^\n]* color=(\\S+) [^\n]*\"" + word +
+                              "\"")
+        .match(layout);
+}
+
+QString colourOfText(const QString& layout, const QString& word) {
+    const QRegularExpressionMatch run = textRun(layout, word);
+    return run.hasMatch() ? run.captured(2) : QStringLiteral("none");
+}
+
+int leftOfText(const QString& layout, const QString& word) {
+    const QRegularExpressionMatch run = textRun(layout, word);
+    return run.hasMatch() ? run.captured(1).toInt() : -1;
+}
+
+TEST(CssRender, Css21_5_SelectorsReachTheElementsTheyName) {
+    const QString sheet = QStringLiteral(
+        "div span {color:#ff0000} div > i {color:#00ff00} .b {color:#0000ff} "
+        "*.c {color:#ff00ff} p:first-child {color:#00ffff}");
+    const QString body = QStringLiteral(
+        "<div><p>first</p><p><span>deep</span> <i>grand</i></p><b class='a b'>listed</b>"
+        "<b class='c'>starred</b> plain</div>");
+    for (const char* device : {"1", "2"}) {
+        const QString layout = layoutOf(device, sheet, body);
+        EXPECT_EQ(colourOfText(layout, "deep"), "#ff0000") << qPrintable(layout);
+        EXPECT_NE(colourOfText(layout, "grand"), "#00ff00") << qPrintable(layout);
+        EXPECT_EQ(colourOfText(layout, "listed"), "#0000ff") << qPrintable(layout);
+        EXPECT_EQ(colourOfText(layout, "starred"), "#ff00ff") << qPrintable(layout);
+        EXPECT_NE(colourOfText(layout, "plain"), "#ff00ff") << qPrintable(layout);
+        EXPECT_EQ(colourOfText(layout, "first"), "#00ffff") << qPrintable(layout);
+    }
+}
+
+TEST(CssRender, Css21_5_11_3_TheFocusedLinkTakesTheFocusRules) {
+    const QString sheet = QStringLiteral("a:focus {color:#ff0000}");
+    const QString body =
+        QStringLiteral("<p><a href='x.html'>one</a></p><p><a href='y.html'>two</a></p>");
+    for (const char* device : {"1", "2"}) {
+        const QString layout = layoutOf(device, sheet, body, QStringLiteral("DOWN DOWN"));
+        EXPECT_NE(colourOfText(layout, "one"), "#ff0000") << qPrintable(layout);
+        EXPECT_EQ(colourOfText(layout, "two"), "#ff0000") << qPrintable(layout);
+    }
+}
+
+TEST(CssRender, Css21_8_3_MarginShorthandGivesTheLeftSideLast) {
+    for (const char* device : {"1", "2"}) {
+        const QString layout = layoutOf(device, QStringLiteral("#m {margin: 0 0 0 40px}"),
+                                        QStringLiteral("<p>plain</p><p id='m'>moved</p>"));
+        ASSERT_GE(leftOfText(layout, "plain"), 0) << qPrintable(layout);
+        EXPECT_EQ(leftOfText(layout, "moved"), leftOfText(layout, "plain") + 40)
+            << qPrintable(layout);
+    }
+}
+
+TEST(CssRender, Css21_4_3_2_EmLengthsFollowTheFontSize) {
+    // 2.5em at 20px is 50px; 4em at half of 20px is 40px; 3ex at 20px is 30px.
+    const QString sheet = QStringLiteral(
+        "p {margin: 0} #a {font-size: 20px; margin-left: 2.5em} div {font-size: 20px} "
+        "#b {font-size: 0.5em; margin-left: 4em} #c {font-size: 20px; margin-left: 3ex}");
+    const QString body = QStringLiteral(
+        "<p>plain</p><p id='a'>wide</p><div><p id='b'>half</p></div><p id='c'>ex</p>");
+    for (const char* device : {"1", "2"}) {
+        const QString layout = layoutOf(device, sheet, body);
+        const int plain = leftOfText(layout, "plain");
+        ASSERT_GE(plain, 0) << qPrintable(layout);
+        EXPECT_EQ(leftOfText(layout, "wide"), plain + 50) << qPrintable(layout);
+        EXPECT_EQ(leftOfText(layout, "half"), plain + 40) << qPrintable(layout);
+        EXPECT_EQ(leftOfText(layout, "ex"), plain + 30) << qPrintable(layout);
+    }
+}
+
+}  // namespace
