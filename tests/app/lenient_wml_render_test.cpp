@@ -96,11 +96,12 @@ TEST_F(LenientWmlRender, TheXmlErrorsStayListed) {
 
 // A deck cut off in the middle of its DOCTYPE, as some servers sent them: the lenient phones
 // skip to the deck, the strict Mono 96 has nothing it can read and shows its error screen.
-TEST_F(LenientWmlRender, ADeckCutInItsDoctypeFailsOnlyOnTheStrictPhone) {
+// A stray end tag before the first card: the XML parser's recovery keeps no card, so the strict
+// phone shows its error screen, while the lenient ones rebuild the deck.
+TEST_F(LenientWmlRender, AStrayEndTagFailsOnlyOnTheStrictPhone) {
     const QString path = write(
-        "ml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
-        "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n"
-        "<wml><card id=\"a\"><p>Welcome text</p></card></wml>\n");
+        "<?xml version=\"1.0\"?>\n<wml></card>\n"
+        "<card id=\"a\"><p>Welcome text</p></card></wml>\n");
     for (const char* device : {"1", "2"}) {
         const RenderRun run = runRenderer({"--device", device, "--text", path});
         EXPECT_EQ(run.exitCode, 0) << device << ": " << qPrintable(run.err);
@@ -108,8 +109,9 @@ TEST_F(LenientWmlRender, ADeckCutInItsDoctypeFailsOnlyOnTheStrictPhone) {
     }
     const RenderRun strict = runRenderer({"--device", "0", "--text", path});
     EXPECT_EQ(strict.exitCode, 1);
+    EXPECT_TRUE(strict.err.contains("The deck has no card")) << qPrintable(strict.err);
     EXPECT_TRUE(strict.out.startsWith("Content error")) << qPrintable(strict.out);
-    EXPECT_TRUE(strict.out.simplified().contains("Line 1: Start tag expected"))
+    EXPECT_TRUE(strict.out.simplified().contains("Line 2: Opening and ending tag mismatch"))
         << qPrintable(strict.out);
     EXPECT_FALSE(strict.out.contains("Welcome")) << qPrintable(strict.out);
 }
