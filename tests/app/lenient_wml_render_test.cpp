@@ -94,8 +94,6 @@ TEST_F(LenientWmlRender, TheXmlErrorsStayListed) {
     EXPECT_TRUE(run.out.simplified().contains("one two")) << qPrintable(run.out);
 }
 
-// A deck cut off in the middle of its DOCTYPE, as some servers sent them: the lenient phones
-// skip to the deck, the strict Mono 96 has nothing it can read and shows its error screen.
 // A stray end tag before the first card: the XML parser's recovery keeps no card, so the strict
 // phone shows its error screen, while the lenient ones rebuild the deck.
 TEST_F(LenientWmlRender, AStrayEndTagFailsOnlyOnTheStrictPhone) {
