@@ -79,45 +79,59 @@ bool XhtmlStyleSheets::collect(const xmlDoc* document, const Url& pageAddress,
     documentSheet_.clear();
     pending_.clear();
     notes_.clear();
-    const auto addPending = [&](const QString& address) {
-        if (!address.isEmpty())
-            pending_.insert(resolve(pageAddress, address).text);
+    // The page's sheets in document order, the order they cascade in: a linked sheet by its
+    // address, a style element by its parser.
+    struct Source {
+        QString address;
+        std::optional<CssParser> styleElement;
+    };
+    std::vector<Source> sources;
+    const auto addLinked = [&](const QString& address) {
+        if (!address.isEmpty()) {
+            sources.push_back({resolve(pageAddress, address).text, std::nullopt});
+            pending_.insert(sources.back().address);
+        }
     };
     for (const xmlNode* node = document->children; node != nullptr; node = node->next) {
         if (node->type == XML_PI_NODE && node->name != nullptr &&
             qstrcmp(reinterpret_cast<const char*>(node->name), "xml-stylesheet") == 0) {
-            addPending(styleSheetInstructionAddress(node));
+            addLinked(styleSheetInstructionAddress(node));
         }
     }
     const xmlNode* head = findElement(xmlDocGetRootElement(document), "head");
-    std::vector<CssParser> styleElements;
     for (const xmlNode* child = head ? head->children : nullptr; child; child = child->next) {
         if (isElement(child, "link") &&
             getAttribute(child, "type").compare(QLatin1String("text/css"), Qt::CaseInsensitive) ==
                 0) {
-            addPending(getAttribute(child, "href"));
+            addLinked(getAttribute(child, "href"));
         } else if (isElement(child, "style")) {
             // Lines count from the element so that messages point into the page.
-            CssParser& parser = styleElements.emplace_back(
-                textContent(child), CssLocation{0, int(xmlGetLineNo(child)), 1});
-            for (const QString& import : parser.imports())
-                addPending(import);
+            sources.push_back({QString(), CssParser(textContent(child),
+                                                    CssLocation{0, int(xmlGetLineNo(child)), 1})});
         }
     }
 
-    // Every sheet known so far is asked for before waiting for any of them, so that they
-    // arrive together rather than one after another.
+    // Every sheet is asked for before waiting for any of them, so that they arrive together
+    // rather than one after another; a sheet's imports come at its place, before its own rules.
     std::set<QString> applied;
     bool complete = true;
-    for (const QString& address : pending_)
-        applySheet(address, resources, applied, 0, complete);
+    for (Source& source : sources) {
+        if (!source.styleElement) {
+            applySheet(source.address, resources, applied, 0, complete);
+            continue;
+        }
+        for (const QString& import : source.styleElement->imports()) {
+            if (!import.isEmpty())
+                applySheet(resolve(pageAddress, import).text, resources, applied, 0, complete);
+        }
+        if (complete)
+            parseIntoDocument(*source.styleElement, pageAddress.text);
+    }
     if (!complete) {
         documentSheet_.clear();
         notes_.clear();
         return false;
     }
-    for (CssParser& parser : styleElements)
-        parseIntoDocument(parser, pageAddress.text);
     pending_.clear();
     reportNotes();
     return true;

@@ -36,11 +36,11 @@ public:
 
     // Forgets the page's sheets and what was reported about them.
     void clearDocumentSheet();
-    // Fills the document sheet for the page: the linked sheets and those the style elements
-    // import in the order of their addresses' texts, each after the sheets it imports, then the
-    // style elements in document order. False while a sheet is
-    // still being fetched; the collection is then repeated when resources arrive.
-    // Addresses are resolved against the page's, @imports against their sheet's.
+    // Fills the document sheet for the page: its xml-stylesheet instructions, linked sheets and
+    // style elements in document order, each sheet's imports at its place before its own rules.
+    // False while a sheet is still being fetched; the collection is then repeated when
+    // resources arrive. Addresses are resolved against the page's, @imports against their
+    // sheet's.
     bool collect(const xmlDoc* document, const Url& pageAddress, ResourceProvider& resources);
     // Whether a collection is waiting for a sheet.
     bool hasPendingSheets() const { return !pending_.empty(); }
@@ -72,7 +72,7 @@ private:
     CssStyleSheet mandatorySheet_;
     CssStyleSheet documentSheet_;
     CssCascade cascade_;
-    // The page's own sheets, ordered by text, which is the order they apply in.
+    // The page's linked sheets while a collection waits for them.
     std::set<QString> pending_;
     // What a collection found wrong, shown once it has finished: (text, log tag) for the
     // messages view, or tag -1 for the traffic view.

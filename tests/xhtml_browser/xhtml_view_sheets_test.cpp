@@ -51,16 +51,19 @@ protected:
     XmlDocument document;
 };
 
-TEST_F(XhtmlViewSheetsTest, LinkedSheetsApplyInTheOrderOfTheirAddressesThenStyleElements) {
-    server.add("http://h/site/a.css", "p { color: red } em { color: olive }");
-    server.add("http://h/site/b.css", "p { color: blue }");
+// Linked sheets and style elements cascade in the order they stand in the document.
+TEST_F(XhtmlViewSheetsTest, Css21_6_4_1_SheetsApplyInDocumentOrder) {
+    server.add("http://h/site/a.css", "p { color: red } em { color: olive } b { color: gray }");
+    server.add("http://h/site/z.css", "p { color: blue } b { color: navy }");
     load(
-        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"b.css\"/>"
-        "<link type=\"TEXT/CSS\" href=\"a.css\"/>"
-        "<style>em { color: green }</style></head><body><p>x<em>y</em></p></body></html>");
+        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"z.css\"/>"
+        "<style>em { color: green } b { color: teal }</style>"
+        "<link type=\"TEXT/CSS\" href=\"a.css\"/></head>"
+        "<body><p>x<em>y</em><b>z</b></p></body></html>");
     ASSERT_TRUE(collect());
-    EXPECT_EQ(colourOf("p"), "blue");    // b.css after a.css
-    EXPECT_EQ(colourOf("em"), "green");  // the style element after both
+    EXPECT_EQ(colourOf("p"), "red");     // a.css last, although z.css sorts after it
+    EXPECT_EQ(colourOf("em"), "olive");  // a.css after the style element
+    EXPECT_EQ(colourOf("b"), "gray");
 }
 
 TEST_F(XhtmlViewSheetsTest, ImportedSheetsComeBeforeTheirImporterAndResolveAgainstIt) {
