@@ -33,7 +33,16 @@ int hexDigit(QChar c) {
     return 0;
 }
 
-// #rgb doubles each digit; longer texts are read digit by digit.
+bool isHexColour(const QString& text) {
+    return (text.size() == 4 || text.size() == 7) &&
+           std::all_of(text.begin() + 1, text.end(), [](QChar c) {
+               const char16_t u = c.unicode();
+               return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') ||
+                      (u >= u'A' && u <= u'F');
+           });
+}
+
+// #rgb doubles each digit; #rrggbb is read digit by digit.
 int hashColour(const QString& text) {
     std::uint32_t value = 0;
     const bool shortForm = text.size() == 4;
@@ -196,8 +205,9 @@ void DeclarationParser::takeValue(const CssToken& token) {
             text_ = token.text.mid(1, token.text.size() - 2);
             break;
         case Kind::Hash:
-            kind_ = CssValueKind::Colour;
-            number_ = hashColour(token.text);
+            // Only #rgb and #rrggbb are colours; anything else is a word no property takes.
+            kind_ = isHexColour(token.text) ? CssValueKind::Colour : CssValueKind::Keyword;
+            number_ = kind_ == CssValueKind::Colour ? hashColour(token.text) : 0;
             break;
         case Kind::Number:
             kind_ = CssValueKind::Number;

@@ -89,6 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
             "border-left-color: Colour 0xaabbcc '#AaBbCc'\n"
             "background-color: Colour 0x80 'Navy'\n",
             ""},
+        DeclarationCase{"Css21_4_3_6_OnlyThreeOrSixHexDigits",
+                        "color: #12; background-color: #abcd; border-top-color: #ggg", kAll, "",
+                        "W14@1:1 W14@1:13 W14@1:38"},
         DeclarationCase{"OutlineInvert", "outline: invert 2px", kAll,
                         "outline-color: Keyword 0 'invert'\noutline-width: Number 2 '2px'\n", ""},
         DeclarationCase{
