@@ -9,7 +9,6 @@
 #include "markup/parse_job.h"
 #include "markup/text_repair.h"
 #include "markup/tree_access.h"
-#include "markup/xhtml_page.h"
 #include "net/loaded_document.h"
 
 #include <libxml/parser.h>
@@ -107,8 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setup.catalogue = catalogue();
     setup.baseAddress = document.address.text.toUtf8();
     prepareText(setup, document);
-    setup.xhtmlPage = setup.kind == MarkupKind::Xml && isXhtmlPage(setup.text, "");
-    setup.wmlDeck = setup.kind == MarkupKind::Xml && isWmlDeck(setup.text, "");
 
     ParseJob job(std::move(setup));
     if (!job.makeContext()) {

@@ -26,15 +26,12 @@ namespace {
 constexpr qsizetype kMaxShownError = 160;
 constexpr int kUtf8CodePage = 65001;
 
-bool isCard(const xmlNode* node) {
-    return node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, BAD_CAST "card") == 0;
-}
-
 // Names are compared ignoring case: the browser lowers a sloppy deck's names only as it shows it.
 bool deckHasCard(xmlDocPtr deck, const QString& id) {
     const xmlNode* wml = xmlDocGetRootElement(deck);
     for (const xmlNode* child = wml ? wml->children : nullptr; child; child = child->next) {
-        if (isCard(child) && (getAttribute(child, "id") == id || getAttribute(child, "ID") == id))
+        if (isElementIgnoringCase(child, "card") &&
+            (getAttribute(child, "id") == id || getAttribute(child, "ID") == id))
             return true;
     }
     return false;
@@ -44,7 +41,7 @@ bool deckHasCard(xmlDocPtr deck, const QString& id) {
 bool deckHasAnyCard(xmlDocPtr deck) {
     const xmlNode* wml = xmlDocGetRootElement(deck);
     for (const xmlNode* node = wml ? wml->children : nullptr; node;) {
-        if (isCard(node))
+        if (isElementIgnoringCase(node, "card"))
             return true;
         if (node->type == XML_ELEMENT_NODE && node->children) {
             node = node->children;

@@ -1,6 +1,7 @@
 #include "browser/deck_leniency.h"
 
 #include "core/log_sink.h"
+#include "markup/tree_access.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -70,7 +71,7 @@ public:
     // Only the wml root and what it holds: a tree with another root is not a deck.
     void read(xmlDoc* deck) {
         for (xmlNode* root = deck->children; root != nullptr; root = root->next) {
-            if (root->type == XML_ELEMENT_NODE && xmlStrcasecmp(root->name, BAD_CAST "wml") == 0) {
+            if (isElementIgnoringCase(root, "wml")) {
                 for (xmlNode* node = root; node != nullptr;) {
                     node = visit(node);
                 }

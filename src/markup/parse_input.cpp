@@ -1,5 +1,6 @@
 #include "markup/parse_input.h"
 
+#include "markup/markup_family.h"
 #include "markup/text_repair.h"
 #include "net/encodings.h"
 #include "net/loaded_document.h"
@@ -100,4 +101,7 @@ void prepareText(ParseJob::Setup& setup, const LoadedDocument& document) {
         setup.textIsUtf8 = true;
     }
     setup.text = std::move(text);
+    if (setup.kind == MarkupKind::Xml) {
+        setup.family = markupFamily(setup.text, document.contentType);
+    }
 }

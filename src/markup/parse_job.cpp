@@ -193,9 +193,9 @@ void ParseJob::run() {
     parse();
     // Only a well-formedness error counts: validity and namespace errors leave wellFormed set.
     if (setup_.settings.tolerant && !context_->wellFormed && !stopRequested()) {
-        if (setup_.xhtmlPage) {
+        if (setup_.family == MarkupFamily::XhtmlPage) {
             recoverXhtml();
-        } else if (setup_.wmlDeck) {
+        } else if (setup_.family == MarkupFamily::WmlDeck) {
             recoverWml();
         }
     }

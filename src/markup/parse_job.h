@@ -3,6 +3,7 @@
 #include "markup/dtd_catalogue.h"
 #include "markup/error_collector.h"
 #include "markup/libxml_types.h"
+#include "markup/markup_family.h"
 #include "markup/parser_settings.h"
 
 #include <QByteArray>
@@ -26,16 +27,14 @@ public:
         QByteArray baseAddress;
         ParserSettings settings;
         DtdCatalogue catalogue;
-        // An XHTML page for the XML parser: when it is not well-formed it is read as HTML
-        // (lenient) or not at all.
-        bool xhtmlPage = false;
+        // For the XML parser: an XHTML page that is not well-formed is read as HTML (lenient)
+        // or not at all; such a WML deck is rebuilt with WML's content rules (lenient) or keeps
+        // the XML parser's recovery.
+        MarkupFamily family = MarkupFamily::Other;
         // Problems found while the text was prepared, by line of the document as it came.
         std::vector<ParseError> problems;
         // Line breaks cut from the start of the text: the parser's lines are this many short.
         int cutLineBreaks = 0;
-        // A WML deck for the XML parser: when it is not well-formed it is rebuilt with WML's
-        // content rules (lenient) or keeps the XML parser's recovery.
-        bool wmlDeck = false;
     };
 
     explicit ParseJob(Setup setup);

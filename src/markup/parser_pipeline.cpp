@@ -4,7 +4,6 @@
 #include "core/notice.h"
 #include "markup/dtd_download.h"
 #include "markup/parse_input.h"
-#include "markup/xhtml_page.h"
 #include "net/loaded_document.h"
 
 #include <QThread>
@@ -50,8 +49,6 @@ bool ParserPipeline::startParse(MarkupKind kind, const LoadedDocument& document,
     setup.catalogue = catalogue_;
     setup.baseAddress = document.address.text.toUtf8();
     prepareText(setup, document);
-    setup.xhtmlPage = kind == MarkupKind::Xml && isXhtmlPage(setup.text, document.contentType);
-    setup.wmlDeck = kind == MarkupKind::Xml && isWmlDeck(setup.text, document.contentType);
     auto job = std::make_shared<ParseJob>(std::move(setup));
     if (!job->makeContext()) {
         showNotice(QStringLiteral("Error"), NoticeIcon::Error,

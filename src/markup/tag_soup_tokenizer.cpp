@@ -1,22 +1,11 @@
 #include "markup/tag_soup_tokenizer.h"
 
 #include "markup/entities.h"
+#include "markup/markup_chars.h"
 
 #include <QString>
 
 namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isNameChar(char c) {
-    return isLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == ':';
-}
 
 // The longest reference decodeEntity knows ("&thetasym;", "&#x10FFFF;").
 constexpr qsizetype kLongestReference = 10;
@@ -81,8 +70,8 @@ bool TagSoupTokenizer::startsTag() const {
         return false;
     const char after = text_[at_ + 1];
     if (after == '/')
-        return at_ + 2 < text_.size() && isLetter(text_[at_ + 2]);
-    return isLetter(after) || after == '!' || after == '?';
+        return at_ + 2 < text_.size() && isAsciiLetter(text_[at_ + 2]);
+    return isAsciiLetter(after) || after == '!' || after == '?';
 }
 
 SoupToken TagSoupTokenizer::readText() {
@@ -132,13 +121,13 @@ void TagSoupTokenizer::skipMarkup() {
 }
 
 void TagSoupTokenizer::skipBlanks() {
-    while (at_ < text_.size() && isBlank(text_[at_]))
+    while (at_ < text_.size() && isMarkupBlank(text_[at_]))
         ++at_;
 }
 
 QByteArray TagSoupTokenizer::readName() {
     const qsizetype start = at_;
-    while (at_ < text_.size() && isNameChar(text_[at_]))
+    while (at_ < text_.size() && isMarkupNameChar(text_[at_]))
         ++at_;
     return text_.sliced(start, at_ - start).toByteArray().toLower();
 }
@@ -164,7 +153,7 @@ QByteArray TagSoupTokenizer::readAttributeValue() {
         return decodeReferences(text_.sliced(start, at_ - start));
     }
     const qsizetype start = at_;
-    while (at_ < text_.size() && !isBlank(text_[at_]) && text_[at_] != '>')
+    while (at_ < text_.size() && !isMarkupBlank(text_[at_]) && text_[at_] != '>')
         ++at_;
     return decodeReferences(text_.sliced(start, at_ - start));
 }
@@ -189,7 +178,7 @@ SoupToken TagSoupTokenizer::readTag(bool endTag) {
             token.selfClosing = at_ < text_.size() && text_[at_] == '>';
             continue;
         }
-        if (!isNameChar(c)) {
+        if (!isMarkupNameChar(c)) {
             // Stray punctuation inside a tag is passed over.
             ++at_;
             continue;

@@ -1,6 +1,7 @@
 #include "markup/text_repair.h"
 
 #include "markup/entities.h"
+#include "markup/markup_chars.h"
 #include "net/encodings.h"
 
 #include <QString>
@@ -10,10 +11,6 @@ namespace {
 constexpr int kUtf8CodePage = 65001;
 // A reference is "&", at most 8 name characters and ";": the scan looks at 9 characters.
 constexpr qsizetype kReferenceScan = 9;
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 bool isReferenceChar(char c) {
     return c == '#' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -129,7 +126,7 @@ EncodingSpan findEncoding(QByteArrayView bytes) {
         return {};
     }
     qsizetype first = equals + 1;
-    while (first < close && isBlank(bytes[first])) {
+    while (first < close && isMarkupBlank(bytes[first])) {
         ++first;
     }
     if (first >= close || (bytes[first] != '"' && bytes[first] != '\'')) {
@@ -166,10 +163,6 @@ QByteArray declaredEncoding(QByteArray& bytes, EncodingDeclaration what) {
 
 namespace {
 
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // Where the first "<?", "<!" or "<" and a letter is at or after from, or -1.
 qsizetype firstMarkup(QByteArrayView text, qsizetype from) {
     for (qsizetype at = text.indexOf('<', from); at >= 0 && at + 1 < text.size();
@@ -194,7 +187,7 @@ LeadingText cutTextBeforeMarkup(QByteArray& text) {
     LeadingText leading;
     leading.lineBreaks = int(cut.count('\n'));
     for (qsizetype i = 0; i < cut.size(); ++i) {
-        if (!isBlank(cut[i])) {
+        if (!isMarkupBlank(cut[i])) {
             leading.textLine = 1 + int(cut.first(i).count('\n'));
             break;
         }

@@ -9,16 +9,14 @@ const char* nameOf(const xmlNode* node) {
     return reinterpret_cast<const char*>(node->name);
 }
 
-enum class NameCase { Exact, Any };
+using NameTest = bool (*)(const xmlNode*, const char*);
 
-bool hasTopLevelElement(const xmlDoc* document, const char* name, NameCase nameCase) {
+bool hasTopLevelElement(const xmlDoc* document, const char* name, NameTest named) {
     if (!document) {
         return false;
     }
     for (const xmlNode* node = document->children; node; node = node->next) {
-        if (nameCase == NameCase::Exact
-                ? isElement(node, name)
-                : node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, BAD_CAST name) == 0) {
+        if (named(node, name)) {
             return true;
         }
     }
@@ -52,6 +50,11 @@ bool isElement(const xmlNode* node, const char* name) {
            std::strcmp(nameOf(node), name) == 0;
 }
 
+bool isElementIgnoringCase(const xmlNode* node, const char* name) {
+    return node && node->type == XML_ELEMENT_NODE && node->name && name &&
+           xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+}
+
 bool isNonBlankText(const xmlNode* node) {
     if (!node || node->type != XML_TEXT_NODE || !node->content) {
         return false;
@@ -75,11 +78,11 @@ bool isInlineFormatting(const xmlNode* node) {
 
 bool hasWmlRoot(const xmlDoc* document) {
     // A deck written in upper case is still a deck: the WML browser lowers its names.
-    return hasTopLevelElement(document, "wml", NameCase::Any);
+    return hasTopLevelElement(document, "wml", isElementIgnoringCase);
 }
 
 bool hasHtmlRoot(const xmlDoc* document) {
-    return hasTopLevelElement(document, "html", NameCase::Exact);
+    return hasTopLevelElement(document, "html", isElement);
 }
 
 xmlNode* findElement(const xmlNode* node, const char* name, Search search) {

@@ -18,6 +18,8 @@ enum TextContentFlag : int {
 enum class Search { Children, Deep };
 
 bool isElement(const xmlNode* node, const char* name);
+// For pages written in upper case, before anything has lowered their names.
+bool isElementIgnoringCase(const xmlNode* node, const char* name);
 // A text node with at least one character other than tab, line feed, carriage return, blank.
 bool isNonBlankText(const xmlNode* node);
 // b, i, u, big, small, em, strong.

@@ -6,11 +6,11 @@
 #include <QString>
 #include <QStringList>
 
-// A fetched resource: the main page, or one image or style sheet of it.
 // Who named a document's character set. Only a set nobody chose is open to the guess from the
 // bytes (text that is not UTF-8 read as windows-1252); Guessed is the result of that guess.
 enum class CharsetSource { Document, Default, User, Guessed };
 
+// A fetched resource: the main page, or one image or style sheet of it.
 struct LoadedDocument {
     enum State : int { New = 0, Loading = 1, Loaded = 2, Failed = 4 };
 

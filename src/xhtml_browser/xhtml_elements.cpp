@@ -17,19 +17,17 @@ const char* const kBlocks[] = {"body", "p",     "h1",      "h2",         "h3",  
                                "ul",   "ol",    "center",  "pre",        "table",  "tr", "td",
                                "th",   "tbody", "thead",   "tfoot",      "caption"};
 
-enum class NameCase { Exact, Any };
+using NameCompare = int (*)(const char*, const char*);
 
 template <std::size_t N>
 bool nameIn(const xmlNode* element, const char* const (&names)[N],
-            NameCase nameCase = NameCase::Exact) {
+            NameCompare compare = std::strcmp) {
     if (element == nullptr || element->type != XML_ELEMENT_NODE) {
         return false;
     }
     const char* name = reinterpret_cast<const char*>(element->name);
-    return std::any_of(std::begin(names), std::end(names), [name, nameCase](const char* candidate) {
-        return nameCase == NameCase::Any ? qstricmp(name, candidate) == 0
-                                         : std::strcmp(name, candidate) == 0;
-    });
+    return std::any_of(std::begin(names), std::end(names),
+                       [&](const char* candidate) { return compare(name, candidate) == 0; });
 }
 
 }  // namespace
@@ -37,7 +35,7 @@ bool nameIn(const xmlNode* element, const char* const (&names)[N],
 bool isHiddenXhtmlElement(const xmlNode* element) {
     // In any case: pages written for HTML browsers spell <SCRIPT> in capitals, and a handset
     // never shows a script's code as text, even where XML makes it another element.
-    return nameIn(element, kHidden, NameCase::Any);
+    return nameIn(element, kHidden, qstricmp);
 }
 
 bool isBlockXhtmlElement(const xmlNode* element) {

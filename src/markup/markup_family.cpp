@@ -1,18 +1,10 @@
-#include "markup/xhtml_page.h"
+#include "markup/markup_family.h"
 
+#include "markup/markup_chars.h"
 #include "net/content_types.h"
 #include "net/document_kind.h"
 
 namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool isNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-' || c == '.' || c == ':';
-}
 
 bool startsWithNoCase(QByteArrayView text, qsizetype at, QByteArrayView prefix) {
     return text.size() - at >= prefix.size() &&
@@ -22,7 +14,7 @@ bool startsWithNoCase(QByteArrayView text, qsizetype at, QByteArrayView prefix) 
 // The name at position at, without a namespace prefix.
 QByteArrayView localNameAt(QByteArrayView text, qsizetype at) {
     qsizetype end = at;
-    while (end < text.size() && isNameChar(text[end]))
+    while (end < text.size() && isMarkupNameChar(text[end]))
         ++end;
     QByteArrayView name = text.sliced(at, end - at);
     const qsizetype colon = name.lastIndexOf(':');
@@ -56,7 +48,7 @@ QByteArrayView rootName(QByteArrayView text) {
     qsizetype at = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     QByteArrayView doctype;
     while (at < text.size()) {
-        if (isBlank(text[at])) {
+        if (isMarkupBlank(text[at])) {
             ++at;
             continue;
         }
@@ -64,7 +56,7 @@ QByteArrayView rootName(QByteArrayView text) {
             return doctype;
         if (startsWithNoCase(text, at, "<!DOCTYPE")) {
             at += 9;
-            while (at < text.size() && isBlank(text[at]))
+            while (at < text.size() && isMarkupBlank(text[at]))
                 ++at;
             doctype = localNameAt(text, at);
             at = doctypeEnd(text, at);
@@ -91,28 +83,23 @@ QByteArrayView rootName(QByteArrayView text) {
 
 }  // namespace
 
-bool isXhtmlPage(QByteArrayView text, QByteArrayView contentType) {
+MarkupFamily markupFamily(QByteArrayView text, QByteArrayView contentType) {
     const QByteArrayView root = rootName(text);
     if (root.compare("html", Qt::CaseInsensitive) == 0)
-        return true;
+        return MarkupFamily::XhtmlPage;
     if (root.compare("wml", Qt::CaseInsensitive) == 0)
-        return false;
-    const auto parts = splitContentType(contentType);
-    return parts && isXhtmlSubtype(parts->subtype);
-}
-
-bool isWmlDeck(QByteArrayView text, QByteArrayView contentType) {
-    const QByteArrayView root = rootName(text);
-    if (root.compare("wml", Qt::CaseInsensitive) == 0)
-        return true;
-    if (root.compare("html", Qt::CaseInsensitive) == 0)
-        return false;
+        return MarkupFamily::WmlDeck;
     const auto parts = splitContentType(contentType);
     if (!parts)
-        return false;
+        return MarkupFamily::Other;
     QByteArrayView subtype = parts->subtype;
     const qsizetype parameters = subtype.indexOf(';');
     if (parameters >= 0)
         subtype = subtype.first(parameters);
-    return subtype.trimmed().compare("vnd.wap.wml", Qt::CaseInsensitive) == 0;
+    subtype = subtype.trimmed();
+    if (isXhtmlSubtype(subtype))
+        return MarkupFamily::XhtmlPage;
+    if (subtype.compare("vnd.wap.wml", Qt::CaseInsensitive) == 0)
+        return MarkupFamily::WmlDeck;
+    return MarkupFamily::Other;
 }

@@ -1,4 +1,4 @@
-#include "markup/xhtml_page.h"
+#include "markup/markup_family.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,8 @@ TEST(XhtmlPage, TheRootNameDecidesAndTheContentTypeOnlyWhenThereIsNone) {
         {"", "application/vnd.wap.xhtml+xml", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(isXhtmlPage(c.text, c.contentType), c.page) << c.text << " / " << c.contentType;
+        EXPECT_EQ(markupFamily(c.text, c.contentType) == MarkupFamily::XhtmlPage, c.page)
+            << c.text << " / " << c.contentType;
     }
 }
 
@@ -56,7 +57,8 @@ TEST(WmlDeck, TheRootNameDecidesAndTheContentTypeOnlyWhenThereIsNone) {
         {"<feed/>", "application/xml", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(isWmlDeck(c.text, c.contentType), c.deck) << c.text << " / " << c.contentType;
+        EXPECT_EQ(markupFamily(c.text, c.contentType) == MarkupFamily::WmlDeck, c.deck)
+            << c.text << " / " << c.contentType;
     }
 }
 
