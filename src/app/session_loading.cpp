@@ -4,12 +4,12 @@
 #include "config/config_store.h"
 #include "config/device_headers.h"
 #include "core/frame_events.h"
+#include "core/local_file.h"
 #include "core/log_sink.h"
 #include "core/notice.h"
 #include "core/page_display.h"
 #include "net/encodings.h"
 #include "net/http_transfer.h"
-#include "net/local_file.h"
 
 namespace {
 

@@ -120,6 +120,8 @@ private:
     HttpRequestPlan buildSpec(const Pending& pending, const QList<QByteArray>& validators) const;
     void logReplyHeaders(Running& running, const QByteArray& headers);
     void readReply(Running& running, const HttpResponse& response, Completion& done);
+    // The reply cannot be shown: the document fails with the error, logged in the traffic view.
+    void failReply(LoadedDocument& document, int error, Completion& done);
     void readChallenge(const Running& running, const HttpResponse& response, Completion& done);
     void readCertificateFailure(const Running& running, const HttpResponse& response,
                                 Completion& done);
