@@ -85,15 +85,17 @@ NavigationRequest redirected(const NavigationRequest& request, int status, const
     return next;
 }
 
-// "javascript:", "data:", "ftp:" and the like: a Location naming a scheme other than the web's
-// is no address to fetch, and read as a relative path it would make one up.
+// "javascript:", "data:", "ftp:" and the like: a Location naming a scheme Zembra does not fetch
+// is no address, and read as a relative path it would make one up.
 bool namesOtherScheme(const QByteArray& location) {
     static const QRegularExpression scheme(QStringLiteral("^\\s*([A-Za-z][A-Za-z0-9+.-]*):"));
     const QRegularExpressionMatch match = scheme.match(QString::fromLatin1(location));
     if (!match.hasMatch())
         return false;
     const QString name = match.captured(1).toLower();
-    return name != QLatin1String("http") && name != QLatin1String("https");
+    // file: addresses are the session's to refuse, with its own message.
+    return name != QLatin1String("http") && name != QLatin1String("https") &&
+           name != QLatin1String("file");
 }
 
 bool isRedirection(int status) {
