@@ -96,6 +96,8 @@ public:
     void reload() override;
     void fragmentShown(const NavigationRequest& request) override;
     bool rereadWithCharset(const QByteArray& charset) override;
+    void storePageCookie(const QString& setCookie) override;
+    void applyPageCacheControl(const QString& control) override;
     // The shown document's address and code page, and the history, for the browsers.
     Url documentAddress() const override { return mainDocument_.address; }
     int documentCodePage() const override;

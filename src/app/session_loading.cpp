@@ -121,6 +121,14 @@ bool Session::rereadWithCharset(const QByteArray& charset) {
     return true;
 }
 
+void Session::storePageCookie(const QString& setCookie) {
+    http_.storePageCookie(mainDocument_.address, setCookie);
+}
+
+void Session::applyPageCacheControl(const QString& control) {
+    http_.applyPageCacheControl(mainDocument_, control);
+}
+
 void Session::clearPageMessages() {
     parser_.clearErrors();
     logSink().clearMessages();

@@ -430,6 +430,20 @@ void HttpClient::trustCertificate(const CertificateQuestion& question) {
                                 .arg(server, readableFingerprint(question.fingerprint)));
 }
 
+void HttpClient::applyPageCacheControl(const LoadedDocument& document, const QString& control) {
+    const Url& address = document.address;
+    if (!settings_.useCache || document.method != kGetMethod || document.status != 200 ||
+        (address.scheme != Url::Http && address.scheme != Url::Https))
+        return;
+    // A reply kept for nothing so far is kept with the headers it needs to be shown again.
+    QByteArray type = document.contentType;
+    if (!document.charset.isEmpty())
+        type += "; charset=" + document.charset;
+    const QByteArray headers = "HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\n";
+    cache_.applyPageControl(address.text, control.simplified().toLatin1(), headers, document.data,
+                            now());
+}
+
 LoadedDocument* HttpClient::stopAll(int error) {
     queue_.clear();
     if (!current_)

@@ -90,6 +90,13 @@ public:
     void trustCertificate(const CertificateQuestion& question);
     bool isBusy() const { return current_ != nullptr || !queue_.empty(); }
 
+    // What a page says of itself in meta elements, for the page that arrived as document:
+    // a cookie it sets, and how long it may be kept (a GET answered 200 only).
+    void storePageCookie(const Url& page, const QString& setCookie) {
+        cookies_.storeFromPage(page, setCookie);
+    }
+    void applyPageCacheControl(const LoadedDocument& document, const QString& control);
+
     // Logs what the worker reported of a transfer still in progress (the request sent, the
     // reply's headers, a closed connection).
     void report(const HttpReport& report);

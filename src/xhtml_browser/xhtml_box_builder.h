@@ -59,6 +59,8 @@ struct XhtmlPageRegistry {
     std::map<QByteArray, InputFieldStyle> fieldStyles;
     // The selects and option groups, shared with the phone's list menus.
     std::shared_ptr<SelectGroups> selects = std::make_shared<SelectGroups>();
+    // The group of each select whose options are shown on the page, which has no item.
+    std::unordered_map<const xmlNode*, int> selectByElement;
     // Images still being fetched, by element, with their addresses.
     std::unordered_map<const xmlNode*, QString> pendingImages;
     // Elements of blocks whose background picture is still being fetched.
@@ -159,6 +161,14 @@ private:
                 const Inline& context);
     // The select's group and those of its option groups; returns the select's id.
     int addSelectGroups(const xmlNode* element);
+    // A select whose options are shown on the page, a line each with its mark, the labels
+    // of its option groups above theirs.
+    void optionList(Flow& flow, const xmlNode* element, const CssDeclarationBlock& style,
+                    const Inline& context, const QByteArray& prefix);
+    void optionLines(Flow& flow, const xmlNode* parent, int select, int group,
+                     const Inline& context, const QByteArray& prefix, std::vector<bool>& initial);
+    void optionLine(Flow& flow, const xmlNode* option, int select, int group, int index,
+                    const Inline& context, const QByteArray& prefix, std::vector<bool>& initial);
     // The item of a control, made with its kind, form and name on first sight (fresh).
     XhtmlLink& controlItem(const xmlNode* element, const CssDeclarationBlock& style,
                            XhtmlItemKind kind, bool* fresh);

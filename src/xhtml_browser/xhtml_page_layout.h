@@ -50,7 +50,8 @@ enum class XhtmlItemKind {
     Button,
     TextInput,
     TextArea,
-    Select
+    Select,
+    Option  // an option of a select whose options are shown on the page
 };
 
 // A focusable item of the page: what focus, access keys and OK work with.
@@ -71,9 +72,13 @@ struct XhtmlLink {
     // window, and the value the page gave it.
     std::shared_ptr<InputField> field;
     QString initialValue;
-    // Selects: the select's group among the page's selects, and the options the page chose.
+    // Selects and their options: the select's group among the page's selects, and the
+    // options the page chose. An option shown on the page: the group holding it (the select
+    // or an option group of it) and its entry there.
     int select = -1;
     std::vector<bool> initialSelection;
+    int optionGroup = -1;
+    int option = -1;
     QString accessKey;  // the accesskey attribute or the -wap-access-key property
     // From its first line's top to its last line's bottom, in page coordinates.
     QRect box;
