@@ -132,6 +132,9 @@ private:
     void layoutChildren(Flow& flow, const xmlNode* element, const Inline& context, int depth);
     void layoutElement(Flow& flow, const xmlNode* element, const Inline& context, int depth,
                        int listNumber);
+    // The element as its display lays it out: a control, a block, a list item or inline.
+    void layoutBox(Flow& flow, const xmlNode* element, const CssDeclarationBlock& style,
+                   const QString& display, const Inline& context, int depth, int listNumber);
     void layoutFlatText(Flow& flow, const xmlNode* element, const Inline& context);
     void layoutText(Flow& flow, const QString& text, const Inline& context);
     void placeText(Flow& flow, QStringView text, const Inline& context);
@@ -166,9 +169,14 @@ private:
     // The width of the lines of the flow's block.
     static int lineWidth(const Flow& flow);
     int linkIndex(const xmlNode* element, const CssDeclarationBlock& style);
+    // outer, with the link of element when it is one.
+    Inline linkedContext(const xmlNode* element, const CssDeclarationBlock& style,
+                         const Inline& outer);
 
     XLine& ensureLine(Flow& flow, const Inline& context);
     XLine& newLine(Flow& flow, const Inline& context);
+    // The line the content of the current one wraps onto, atBlank when a blank is cut there.
+    XLine& wrapLine(Flow& flow, const Inline& context, bool atBlank);
     void closeLine(Flow& flow);
 
     // The element's computed style with its em lengths in pixels of its font.
