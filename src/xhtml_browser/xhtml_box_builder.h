@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -117,6 +118,8 @@ private:
     std::unique_ptr<XBlock> makeTable(const xmlNode* element, XBlock* parent, const Inline& outer,
                                       const CssDeclarationBlock& style, int available, int depth);
     TableScopes tableScopes(const XTableGrid& grid, const Inline& table, int depth);
+    // Whether a table's caption, section, row or cell takes a place: not with display none.
+    std::function<bool(const xmlNode*)> shownInTable() const;
     // Each cell's column, span and the widths its content needs.
     std::vector<XColumnCell> measureCells(const XTableGrid& grid, const TableScopes& scopes);
     XWidths measureBlock(const xmlNode* element, const CssDeclarationBlock& style,

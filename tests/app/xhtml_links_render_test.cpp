@@ -168,7 +168,8 @@ TEST(XhtmlText, PrintsWhatTheLayoutShows) {
                  "<ul style=\"list-style-type: lower-alpha\"><li>Cod</li></ul>"
                  "<ul style=\"list-style-type: none\"><li>Bare</li></ul>"
                  "<table><caption>Prices</caption><caption>Ignored caption</caption>"
-                 "<tr><td>Hake</td><td>3</td></tr></table>",
+                 "<tr><td>Hake</td><td class=\"gone\">Secret cell</td><td>3</td></tr>"
+                 "<tr class=\"gone\"><td>Secret row</td></tr></table>",
                  ".gone { display: none }");
     for (const char* device : kXhtmlPhones) {
         const RenderRun run = render(device, page, "", "--text");

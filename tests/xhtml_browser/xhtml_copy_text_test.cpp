@@ -36,6 +36,11 @@ const TextCase kTextCases[] = {
      "<p>shown<script>no()</script><span style=\"display: none\">secret</span></p>"
      "<div style=\"display: none\">Secret words</div>",
      "shown\r\n"},
+    {"hidden_table_parts",
+     "<table><caption style=\"display: none\">Cap</caption><tr><td>a</td>"
+     "<td style=\"display: none\">secret</td><td>b</td></tr>"
+     "<tr style=\"display: none\"><td>gone</td></tr></table>",
+     "a\tb\r\n"},
     {"empty", "", ""},
 };
 
