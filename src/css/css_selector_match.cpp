@@ -3,8 +3,11 @@
 #include <algorithm>
 
 CssMatchSubject CssMatchSubject::of(const CssElement& element) {
-    return {element.name(), element.attribute(QLatin1StringView("class")),
-            element.attribute(QLatin1StringView("id")), element.isFirstChild()};
+    CssMatchSubject subject{element.name(), element.attribute(QLatin1StringView("class")),
+                            element.attribute(QLatin1StringView("id")), element.isFirstChild()};
+    subject.link = subject.name.compare(u"a", Qt::CaseInsensitive) == 0 &&
+                   !element.attribute(QLatin1StringView("href")).isEmpty();
+    return subject;
 }
 
 bool CssMatchSubject::hasClass(QStringView name) const {
@@ -45,6 +48,9 @@ bool pseudoClassHolds(const QString& pseudoClass, const CssMatchSubject& node, Q
     }
     if (pseudoClass.compare(u"first-child", Qt::CaseInsensitive) == 0) {
         return node.firstChild;
+    }
+    if (pseudoClass.compare(u"link", Qt::CaseInsensitive) == 0) {
+        return node.link;
     }
     // The focused item is the one the browser shows "selected".
     return pseudoClass.compare(u"focus", Qt::CaseInsensitive) == 0 &&

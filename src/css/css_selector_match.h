@@ -15,6 +15,7 @@ struct CssMatchSubject {
     QString classes;  // the class attribute as written: a list separated by white space
     QString id;
     bool firstChild = false;
+    bool link = false;  // an a element with an href: what :link names, in every state
 
     static CssMatchSubject of(const CssElement& element);
     // Whether name is one of the classes, compared without regard to case.
@@ -57,7 +58,8 @@ enum class CssMultiPart { Allowed, NotAllowed };
 // Whether selector matches the element of ancestry shown in state ("" or "selected"): its
 // rightmost compound selector matches the element and each one to the left an ancestor, the
 // parent for '>' and any ancestor for white space. :focus holds in the state "selected"; any
-// other pseudo-class but :first-child names the element's state; ancestors are in none.
+// other pseudo-class but :first-child and :link names the element's state; ancestors are in
+// none.
 bool cssMatches(const CssSelector& selector, CssAncestry& ancestry, QStringView state,
                 CssMultiPart multiPart);
 

@@ -192,10 +192,8 @@ void XhtmlBoxBuilder::layOutAgain(XBlock& block, std::unique_ptr<XBlock>& root) 
     Inline outer;
     for (const xmlNode* ancestor : ancestors) {
         styles.push_back(styleOf(ancestor, outer.style, outer.font));
-        outer = inlineContext(ancestor, styles.back(), outer);
-        if (isElement(ancestor, "a") && !getAttribute(ancestor, "href").isEmpty()) {
-            outer.link = linkIndex(ancestor, styles.back());
-        }
+        outer =
+            linkedContext(ancestor, styles.back(), inlineContext(ancestor, styles.back(), outer));
     }
     // The old boxes go; so do their entries.
     std::vector<const XBlock*> old{&block};
@@ -210,6 +208,7 @@ void XhtmlBoxBuilder::layOutAgain(XBlock& block, std::unique_ptr<XBlock>& root) 
         }
     }
     const CssDeclarationBlock style = styleOf(block.element, outer.style, outer.font);
+    outer = linkedContext(block.element, style, outer);
     std::unique_ptr<XBlock> fresh = block.kind == XBox::Kind::Table
                                         ? makeTable(block.element, block.parent, outer, style,
                                                     block.availableWidth, block.depth)
@@ -378,6 +377,18 @@ void XhtmlBoxBuilder::layoutElement(Flow& flow, const xmlNode* element, const In
     if (display == u"none") {
         return;
     }
+    // A link is one whatever box its display gives it: its content, inline or in blocks of its
+    // own, belongs to it; a named place is registered whatever box follows it.
+    if (isElement(element, "a") && getAttribute(element, "href").isEmpty()) {
+        anchor(flow, element, inlineContext(element, style, context));
+    }
+    layoutBox(flow, element, style, display, linkedContext(element, style, context), depth,
+              listNumber);
+}
+
+void XhtmlBoxBuilder::layoutBox(Flow& flow, const xmlNode* element,
+                                const CssDeclarationBlock& style, const QString& display,
+                                const Inline& context, int depth, int listNumber) {
     if (isElement(element, "input")) {
         input(flow, element, style, context);
     } else if (isElement(element, "textarea")) {
@@ -404,15 +415,7 @@ void XhtmlBoxBuilder::layoutElement(Flow& flow, const xmlNode* element, const In
             makeBlock(element, &flow.block, context, style, flow.block.innerWidth(), depth));
         flow.newLine = true;
     } else {
-        Inline inner = inlineContext(element, style, context);
-        if (isElement(element, "a")) {
-            if (!getAttribute(element, "href").isEmpty()) {
-                inner.link = linkIndex(element, style);
-            } else {
-                anchor(flow, element, inner);
-            }
-        }
-        layoutChildren(flow, element, inner, depth);
+        layoutChildren(flow, element, inlineContext(element, style, context), depth);
     }
 }
 
@@ -425,6 +428,16 @@ void XhtmlBoxBuilder::layoutFlatText(Flow& flow, const xmlNode* element, const I
             lineBreak(flow, context);
         }
     });
+}
+
+XhtmlBoxBuilder::Inline XhtmlBoxBuilder::linkedContext(const xmlNode* element,
+                                                       const CssDeclarationBlock& style,
+                                                       const Inline& outer) {
+    Inline context = outer;
+    if (isElement(element, "a") && !getAttribute(element, "href").isEmpty()) {
+        context.link = linkIndex(element, style);
+    }
+    return context;
 }
 
 int XhtmlBoxBuilder::linkIndex(const xmlNode* element, const CssDeclarationBlock& style) {
@@ -470,6 +483,13 @@ XLine& XhtmlBoxBuilder::newLine(Flow& flow, const Inline& context) {
     flow.block.children.push_back(std::move(line));
     flow.newLine = false;
     return *flow.line;
+}
+
+XLine& XhtmlBoxBuilder::wrapLine(Flow& flow, const Inline& context, bool atBlank) {
+    const bool blank = atBlank || endsWithBlank(*flow.line);
+    XLine& line = newLine(flow, context);
+    line.start = blank ? XLineStart::AfterBlank : XLineStart::InWord;
+    return line;
 }
 
 XLine& XhtmlBoxBuilder::ensureLine(Flow& flow, const Inline& context) {
@@ -583,7 +603,7 @@ void XhtmlBoxBuilder::placeText(Flow& flow, QStringView text, const Inline& cont
             at += placed;
         }
         if (at < text.size()) {
-            line = &newLine(flow, context);
+            line = &wrapLine(flow, context, text[at] == u' ');
         }
     }
 }
@@ -647,7 +667,7 @@ void XhtmlBoxBuilder::lineBreak(Flow& flow, const Inline& context) {
 void XhtmlBoxBuilder::appendPicture(Flow& flow, XRun run, const Inline& context) {
     XLine* line = &ensureLine(flow, context);
     if (line->cursor + run.width > line->width && line->holdsContent()) {
-        line = &newLine(flow, context);
+        line = &wrapLine(flow, context, false);
     }
     const int room = line->width - line->cursor;
     if (run.width > room && !registry_.settings.expandAllowed) {

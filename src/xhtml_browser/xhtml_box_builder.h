@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -119,6 +120,8 @@ private:
     std::unique_ptr<XBlock> makeTable(const xmlNode* element, XBlock* parent, const Inline& outer,
                                       const CssDeclarationBlock& style, int available, int depth);
     TableScopes tableScopes(const XTableGrid& grid, const Inline& table, int depth);
+    // Whether a table's caption, section, row or cell takes a place: not with display none.
+    std::function<bool(const xmlNode*)> shownInTable() const;
     // Each cell's column, span and the widths its content needs.
     std::vector<XColumnCell> measureCells(const XTableGrid& grid, const TableScopes& scopes);
     XWidths measureBlock(const xmlNode* element, const CssDeclarationBlock& style,
@@ -134,6 +137,9 @@ private:
     void layoutChildren(Flow& flow, const xmlNode* element, const Inline& context, int depth);
     void layoutElement(Flow& flow, const xmlNode* element, const Inline& context, int depth,
                        int listNumber);
+    // The element as its display lays it out: a control, a block, a list item or inline.
+    void layoutBox(Flow& flow, const xmlNode* element, const CssDeclarationBlock& style,
+                   const QString& display, const Inline& context, int depth, int listNumber);
     void layoutFlatText(Flow& flow, const xmlNode* element, const Inline& context);
     void layoutText(Flow& flow, const QString& text, const Inline& context);
     void placeText(Flow& flow, QStringView text, const Inline& context);
@@ -176,9 +182,14 @@ private:
     // The width of the lines of the flow's block.
     static int lineWidth(const Flow& flow);
     int linkIndex(const xmlNode* element, const CssDeclarationBlock& style);
+    // outer, with the link of element when it is one.
+    Inline linkedContext(const xmlNode* element, const CssDeclarationBlock& style,
+                         const Inline& outer);
 
     XLine& ensureLine(Flow& flow, const Inline& context);
     XLine& newLine(Flow& flow, const Inline& context);
+    // The line the content of the current one wraps onto, atBlank when a blank is cut there.
+    XLine& wrapLine(Flow& flow, const Inline& context, bool atBlank);
     void closeLine(Flow& flow);
 
     // The element's computed style with its em lengths in pixels of its font.

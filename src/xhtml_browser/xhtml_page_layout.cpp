@@ -202,12 +202,16 @@ void XhtmlPageLayout::setFocusedLink(int index) {
     XhtmlBoxBuilder builder(boxes.env, registry);
     bool moved = false;
     for (const xmlNode* link : {previous, registry.focused}) {
-        if (link != nullptr) {
-            XBlock& block = *boxes.blockHolding(link->parent);
-            if (!builder.restyleLink(block, link)) {
-                boxes.layOutAgain(block);
-                moved = true;
-            }
+        if (link == nullptr) {
+            continue;
+        }
+        // A link that is a block of its own shows its state on its box too: its background,
+        // borders and margins.
+        const auto own = registry.blocks.find(link);
+        XBlock& block = own != registry.blocks.end() ? *own->second : *boxes.blockHolding(link);
+        if (own != registry.blocks.end() || !builder.restyleLink(block, link)) {
+            boxes.layOutAgain(block);
+            moved = true;
         }
     }
     if (moved) {
@@ -351,4 +355,8 @@ QString XhtmlPageLayout::dump() const {
 
 QStringList XhtmlPageLayout::screenRows() const {
     return boxes_->root ? xhtmlScreenRows(*boxes_->root) : QStringList();
+}
+
+QString XhtmlPageLayout::copyText() const {
+    return boxes_->root ? xhtmlCopyText(*boxes_->root) : QString();
 }

@@ -141,12 +141,10 @@ public:
     QString dump() const;
     // What each row of the page shows to read, from the top of the page to its bottom.
     QStringList screenRows() const;
+    // The text the page shows, for the clipboard: paragraphs on lines of their own.
+    QString copyText() const;
 
 private:
     struct Boxes;
     std::unique_ptr<Boxes> boxes_;
 };
-
-// The page's body as plain text: block elements on lines of their own, white space collapsed,
-// pre kept, list items with their markers, table cells separated by a tab, rows by lines.
-QString xhtmlPlainText(const xmlNode* body);

@@ -470,7 +470,7 @@ bool XhtmlView::hasContent() const {
 }
 
 QString XhtmlView::contentText() const {
-    return body_ && layout_ ? xhtmlPlainText(body_) : QString();
+    return layout_ ? layout_->copyText() : QString();
 }
 
 QImage XhtmlView::contentPicture() const {

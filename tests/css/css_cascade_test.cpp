@@ -152,6 +152,21 @@ TEST_F(SelectorCases, Css21_5_11_1_FirstChild) {
            {"html:first-child", ""}});
 }
 
+// CSS 2.1 5.11.2: :link is an a with an href, in every state; an a that only names a place
+// is none, and a later :selected rule of the same specificity wins over it.
+TEST_F(Cascade, LinkPseudoClassNamesAnchorsWithAnHref) {
+    const TestNode link{"a", {{"href", "next.html"}}, &page.body};
+    const TestNode place{"a", {{"id", "top"}}, &page.body};
+    const TestNode empty{"a", {{"href", ""}}, &page.body};
+    const TestNode span{"span", {}, &link};
+    sheets("a:link {color:blue} a:selected {color:white}", "a:link span {color:red}", "");
+    EXPECT_EQ(colourOf(link), "blue");
+    EXPECT_EQ(colourOf(link, "selected"), "white");
+    EXPECT_EQ(colourOf(place), "none");
+    EXPECT_EQ(colourOf(empty), "none");
+    EXPECT_EQ(colourOf(span), "red");
+}
+
 TEST_F(Cascade, StatePseudoClassesApplyToTheStyledElementOnly) {
     sheets("", ":selected {color:lime} div:selected p {color:red}", "");
     EXPECT_EQ(colourOf(page.deepP, "selected"), "lime");
