@@ -75,6 +75,19 @@ int declaredListType(const CssDeclarationBlock* style) {
     return type && type->kind == CssValueKind::Keyword ? type->number : 0;
 }
 
+// The style the text of a block flows in. The block paints its own background colour, so its
+// text is transparent over that and over any picture the background tiles; only an inline
+// element's own background colour is painted behind its text.
+CssDeclarationBlock textFlowStyle(const CssDeclarationBlock& blockStyle) {
+    CssDeclarationBlock style;
+    for (const CssDeclaration& declaration : blockStyle.declarations()) {
+        if (declaration.property != CssProperty::BackgroundColor) {
+            style.store(declaration);
+        }
+    }
+    return style;
+}
+
 }  // namespace
 
 // The block being filled: its current line and whether the next inline content needs a new one.
@@ -239,17 +252,15 @@ std::unique_ptr<XBlock> XhtmlBoxBuilder::makeBlock(const xmlNode* element, XBloc
     startBlock(*block, element, parent, outer, style, available, depth);
 
     const std::optional<XhtmlMarqueeStyle> marquee = readXhtmlMarquee(style);
+    CssDeclarationBlock flowStyle = textFlowStyle(style);
     // A marquee's content stays on one line that moves through the box.
-    CssDeclarationBlock unwrapped;
     if (marquee) {
-        unwrapped = style;
-        unwrapped.store(CssDeclaration{.property = CssProperty::WhiteSpace,
+        flowStyle.store(CssDeclaration{.property = CssProperty::WhiteSpace,
                                        .kind = CssValueKind::Keyword,
                                        .number = css_keyword::kWhiteSpaceNowrap,
                                        .text = QStringLiteral("nowrap"),
                                        .where = {}});
     }
-    const CssDeclarationBlock& flowStyle = marquee ? unwrapped : style;
     Inline context = inlineContext(element, flowStyle, outer);
     Flow flow{*block, flowStyle};
     layoutChildren(flow, element, context, depth);
