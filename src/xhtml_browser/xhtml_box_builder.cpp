@@ -171,7 +171,16 @@ XhtmlBoxBuilder::Inline XhtmlBoxBuilder::inlineContext(const xmlNode* element,
     Inline context;
     context.element = element;
     context.style = &style;
-    context.font = &fontFor(style, outer.font);
+    context.background = style.find(CssProperty::BackgroundColor);
+    if (context.background == nullptr && outer.background != nullptr) {
+        // An inline element's background lies behind the text of the elements inside it too.
+        CssDeclarationBlock onBackground = style;
+        onBackground.store(*outer.background);
+        context.background = outer.background;
+        context.font = &fontFor(onBackground, outer.font);
+    } else {
+        context.font = &fontFor(style, outer.font);
+    }
     context.link = outer.link;
     context.whiteSpace = cssWhiteSpace(style);
     context.verticalAlign = cssVerticalAlign(style);
@@ -261,7 +270,10 @@ std::unique_ptr<XBlock> XhtmlBoxBuilder::makeBlock(const xmlNode* element, XBloc
                                        .text = QStringLiteral("nowrap"),
                                        .where = {}});
     }
-    Inline context = inlineContext(element, flowStyle, outer);
+    // The block starts afresh: no inline background around it reaches its text.
+    Inline blockOuter = outer;
+    blockOuter.background = nullptr;
+    Inline context = inlineContext(element, flowStyle, blockOuter);
     Flow flow{*block, flowStyle};
     layoutChildren(flow, element, context, depth);
     closeLine(flow);
