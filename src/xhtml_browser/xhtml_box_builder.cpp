@@ -75,6 +75,19 @@ int declaredListType(const CssDeclarationBlock* style) {
     return type && type->kind == CssValueKind::Keyword ? type->number : 0;
 }
 
+// The style the text of a block flows in. The block paints its own background colour, so its
+// text is transparent over that and over any picture the background tiles; only an inline
+// element's own background colour is painted behind its text.
+CssDeclarationBlock textFlowStyle(const CssDeclarationBlock& blockStyle) {
+    CssDeclarationBlock style;
+    for (const CssDeclaration& declaration : blockStyle.declarations()) {
+        if (declaration.property != CssProperty::BackgroundColor) {
+            style.store(declaration);
+        }
+    }
+    return style;
+}
+
 }  // namespace
 
 // The block being filled: its current line and whether the next inline content needs a new one.
@@ -158,7 +171,16 @@ XhtmlBoxBuilder::Inline XhtmlBoxBuilder::inlineContext(const xmlNode* element,
     Inline context;
     context.element = element;
     context.style = &style;
-    context.font = &fontFor(style, outer.font);
+    context.background = style.find(CssProperty::BackgroundColor);
+    if (context.background == nullptr && outer.background != nullptr) {
+        // An inline element's background lies behind the text of the elements inside it too.
+        CssDeclarationBlock onBackground = style;
+        onBackground.store(*outer.background);
+        context.background = outer.background;
+        context.font = &fontFor(onBackground, outer.font);
+    } else {
+        context.font = &fontFor(style, outer.font);
+    }
     context.link = outer.link;
     context.whiteSpace = cssWhiteSpace(style);
     context.verticalAlign = cssVerticalAlign(style);
@@ -238,18 +260,19 @@ std::unique_ptr<XBlock> XhtmlBoxBuilder::makeBlock(const xmlNode* element, XBloc
     startBlock(*block, element, parent, outer, style, available, depth);
 
     const std::optional<XhtmlMarqueeStyle> marquee = readXhtmlMarquee(style);
+    CssDeclarationBlock flowStyle = textFlowStyle(style);
     // A marquee's content stays on one line that moves through the box.
-    CssDeclarationBlock unwrapped;
     if (marquee) {
-        unwrapped = style;
-        unwrapped.store(CssDeclaration{.property = CssProperty::WhiteSpace,
+        flowStyle.store(CssDeclaration{.property = CssProperty::WhiteSpace,
                                        .kind = CssValueKind::Keyword,
                                        .number = css_keyword::kWhiteSpaceNowrap,
                                        .text = QStringLiteral("nowrap"),
                                        .where = {}});
     }
-    const CssDeclarationBlock& flowStyle = marquee ? unwrapped : style;
-    Inline context = inlineContext(element, flowStyle, outer);
+    // The block starts afresh: no inline background around it reaches its text.
+    Inline blockOuter = outer;
+    blockOuter.background = nullptr;
+    Inline context = inlineContext(element, flowStyle, blockOuter);
     Flow flow{*block, flowStyle};
     layoutChildren(flow, element, context, depth);
     closeLine(flow);
