@@ -254,6 +254,7 @@ void Session::transferDone(LoadedDocument& document, int redirections) {
     } else {
         // Found again under the address it was redirected to, too.
         indexResource(document.address.text, document);
+        keepWithinBudget(document);
         postFrameEvent(this, FrameEventKind::ResourceLoaded);
     }
 }

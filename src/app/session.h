@@ -34,6 +34,10 @@
 class ConfigStore;
 class PageDisplay;
 
+// The bytes of pictures and sheets a page may keep: past them a hostile page of many large
+// resources shows alt texts instead of filling the memory.
+inline constexpr qsizetype kMaxPageResourceBytes = 64 * 1024 * 1024;
+
 // The program's long-lived objects and the road from a request to a shown page: the devices,
 // the documents, the request and its history, the parser, and the content of the developer
 // views. It has no window: the main frame and the headless renderer both drive it and show
@@ -174,6 +178,9 @@ private:
     // Keeps the resource and finds it by its addresses from then on.
     LoadedDocument& addResource(std::unique_ptr<LoadedDocument> resource);
     void indexResource(const QString& address, LoadedDocument& resource);
+    // Counts a loaded resource's bytes against the page's budget; past it the resource is
+    // dropped, failed and named in the traffic view, and false is returned.
+    bool keepWithinBudget(LoadedDocument& resource);
     void beginLocalLoad(const Url& address);
     LocalReadResult readLocalDocument(LoadedDocument& document);
     // A page from the web never reaches local files, as in browsers: a link, task, timer,
@@ -245,6 +252,8 @@ private:
     // The resources by requested and final address: a page may ask for thousands of them on
     // every layout.
     QHash<QString, LoadedDocument*> resourceByAddress_;
+    // The bytes of the page's resources kept so far.
+    qsizetype resourceBytes_ = 0;
     NavigationRequest request_;
     NavigationHistory history_;
     HttpClient http_;

@@ -140,6 +140,7 @@ void Session::clearPageMessages() {
 void Session::clearResources() {
     resources_.clear();
     resourceByAddress_.clear();
+    resourceBytes_ = 0;
     emit resourcesCleared();
     emit resourcesChanged();
 }
@@ -150,6 +151,29 @@ LoadedDocument& Session::addResource(std::unique_ptr<LoadedDocument> resource) {
     indexResource(added.address.text, added);
     emit resourcesChanged();
     return added;
+}
+
+bool Session::keepWithinBudget(LoadedDocument& resource) {
+    if (resourceBytes_ < kMaxPageResourceBytes &&
+        resource.data.size() <= kMaxPageResourceBytes - resourceBytes_) {
+        resourceBytes_ += resource.data.size();
+        return true;
+    }
+    resource.data.clear();
+    resource.state = LoadedDocument::Failed;
+    logSink().logTraffic(2, QStringLiteral("The page's resources passed %1 MB, not kept: ")
+                                    .arg(kMaxPageResourceBytes >> 20) +
+                                resource.address.text);
+    // Once spent, the budget fetches nothing more for the page.
+    if (resourceBytes_ < kMaxPageResourceBytes) {
+        resourceBytes_ = kMaxPageResourceBytes;
+        if (const qsizetype dropped = qsizetype(http_.dropQueued(&mainDocument_).size());
+            dropped > 0) {
+            logSink().logTraffic(
+                2, QStringLiteral("%1 more resources of the page are not fetched").arg(dropped));
+        }
+    }
+    return false;
 }
 
 void Session::indexResource(const QString& address, LoadedDocument& resource) {
@@ -368,6 +392,8 @@ const LoadedDocument* Session::getResource(const QString& address) {
         resource->state = LoadedDocument::Failed;
         return nullptr;
     }
+    if (!keepWithinBudget(*resource))
+        return nullptr;
     if (url.scheme == Url::Http || url.scheme == Url::Https) {
         http_.setSettings(httpSettings());
         setCommandEnabled(command::Stop, true);
@@ -385,7 +411,7 @@ const LoadedDocument* Session::getResource(const QString& address) {
     resource->charset = nameOfIndex(encodings_.defaultIndex());
     const LocalReadResult read = readLocalDocument(*resource);
     if (read == LocalReadResult::Read)
-        return resource;
+        return keepWithinBudget(*resource) ? resource : nullptr;
     resource->state = LoadedDocument::Failed;
     setStatus(localReadErrorText(read, url.text, kMaxReplyBody), true);
     return nullptr;

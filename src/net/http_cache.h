@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <deque>
+#include <utility>
 
 // The replies of this run kept in memory, so that going back to a page or loading the same
 // picture again needs no transfer while the server says they stay fresh, and only a short
@@ -18,26 +19,30 @@ public:
         qint64 freshUntil = 0;  // seconds since the epoch
         QByteArray etag;
         QByteArray lastModified;
+        // The request headers the reply's Vary names, with the values they had: a request
+        // that differs in one of them is not answered with this reply.
+        QList<std::pair<QByteArray, QByteArray>> varied;
     };
 
-    // What is kept for the address, or nullptr.
-    const Entry* find(const QString& address) const;
+    // What is kept under the key for a request with these headers ("Name: value" lines), or
+    // nullptr.
+    const Entry* find(const QString& key, const QByteArray& requestHeaders) const;
     static bool isFresh(const Entry& entry, qint64 now) { return now < entry.freshUntil; }
     // The conditional headers that ask the server whether the entry is still good.
     static QList<QByteArray> validators(const Entry& entry);
 
-    // Keeps a complete 200 reply to a GET unless its headers forbid it or it could never be
-    // used again (no freshness and no validator); such a reply also drops what was kept for
-    // the address before.
-    void store(const QString& address, const QByteArray& headers, const QByteArray& body,
-               qint64 now);
+    // Keeps a complete 200 reply to a GET made with requestHeaders unless its headers forbid
+    // it or it could never be used again (no freshness and no validator, or Vary: *); such a
+    // reply also drops what was kept under the key before.
+    void store(const QString& key, const QByteArray& headers, const QByteArray& body, qint64 now,
+               const QByteArray& requestHeaders);
     // A 304 confirmed the entry: its freshness starts again from the new headers.
     void refresh(const QString& address, const QByteArray& notModifiedHeaders, qint64 now);
     // A page's own Cache-Control (a meta element) over the reply kept for it: the reply is
     // kept or dropped as if its server had sent that header. A reply kept for nothing so far
     // is kept from headers (status line first) and body when the page's header lets it be.
-    void applyPageControl(const QString& address, const QByteArray& control,
-                          const QByteArray& headers, const QByteArray& body, qint64 now);
+    void applyPageControl(const QString& key, const QByteArray& control, const QByteArray& headers,
+                          const QByteArray& body, qint64 now, const QByteArray& requestHeaders);
     void clear();
 
 private:

@@ -138,6 +138,18 @@ void HttpClient::requestAgain(LoadedDocument& document, const NavigationRequest&
     serveQueue();
 }
 
+std::vector<LoadedDocument*> HttpClient::dropQueued(const LoadedDocument* keep) {
+    std::vector<LoadedDocument*> dropped;
+    std::erase_if(queue_, [&](const Pending& pending) {
+        if (pending.document == keep)
+            return false;
+        pending.document->state = LoadedDocument::Failed;
+        dropped.push_back(pending.document);
+        return true;
+    });
+    return dropped;
+}
+
 void HttpClient::serveQueue() {
     while (!current_ && !queue_.empty()) {
         Pending pending = std::move(queue_.front());
@@ -148,6 +160,25 @@ void HttpClient::serveQueue() {
 
 QByteArray HttpClient::proxyServer() const {
     return settings_.proxy;
+}
+
+// Replies are kept per device: servers of mobile pages chose what to send by the device's
+// headers, often without saying so in Vary, and a reply made for one phone must not be shown
+// on another.
+QString HttpClient::cacheKey(const Url& address) const {
+    QString key;
+    for (const auto& [name, value] : settings_.deviceHeaders)
+        key += name + QLatin1Char(':') + value + QLatin1Char('\n');
+    return key + address.text;
+}
+
+QByteArray HttpClient::selectingHeaders(const NavigationRequest& request) const {
+    QList<QByteArray> lines;
+    for (const auto& [name, value] : settings_.deviceHeaders)
+        addHeaderLine(lines, name, value);
+    for (qsizetype i = 0; i < request.headerNames.size(); ++i)
+        addHeaderLine(lines, request.headerNames[i], request.headerValues.value(i));
+    return lines.join("\r\n") + "\r\n";
 }
 
 HttpRequestPlan HttpClient::buildSpec(const Pending& pending,
@@ -212,7 +243,8 @@ void HttpClient::send(Pending pending) {
     running->number = ++lastTransfer_;
     const bool cacheable =
         settings_.useCache && request.method == kGetMethod && request.body.isEmpty();
-    const HttpCache::Entry* entry = cacheable ? cache_.find(request.address.text) : nullptr;
+    const HttpCache::Entry* entry =
+        cacheable ? cache_.find(cacheKey(request.address), selectingHeaders(request)) : nullptr;
     QList<QByteArray> validators;
     // A reload goes to the server whatever the cache holds.
     if (settings_.offline) {
@@ -329,7 +361,7 @@ void HttpClient::readReply(Running& running, const HttpResponse& response, Compl
                    widened(running.cached->headers.left(running.cached->headers.indexOf("\r\n"))));
     }
     if (fromCache && running.revalidating)
-        cache_.refresh(address.text, response.responseHeaders, now());
+        cache_.refresh(cacheKey(address), response.responseHeaders, now());
     if (!fromCache && statusCodeOf(response.responseHeaders) == 304) {
         failReply(document, http_error::kUnchangedButNotCached, done);
         return;
@@ -346,7 +378,7 @@ void HttpClient::readReply(Running& running, const HttpResponse& response, Compl
     const NavigationRequest& request = running.pending.request;
     if (!fromCache && settings_.useCache && request.method == kGetMethod &&
         request.body.isEmpty() && headerValue(response.requestHeaders, "Authorization").isEmpty())
-        cache_.store(address.text, headers, body, now());
+        cache_.store(cacheKey(address), headers, body, now(), selectingHeaders(request));
 
     const QByteArray location = headerValue(headers, "Location");
     if (isRedirection(document.status) && namesOtherScheme(location)) {
@@ -440,8 +472,8 @@ void HttpClient::applyPageCacheControl(const LoadedDocument& document, const QSt
     if (!document.charset.isEmpty())
         type += "; charset=" + document.charset;
     const QByteArray headers = "HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\n";
-    cache_.applyPageControl(address.text, control.simplified().toLatin1(), headers, document.data,
-                            now());
+    cache_.applyPageControl(cacheKey(address), control.simplified().toLatin1(), headers,
+                            document.data, now(), selectingHeaders(NavigationRequest{}));
 }
 
 LoadedDocument* HttpClient::stopAll(int error) {

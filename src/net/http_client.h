@@ -88,6 +88,9 @@ public:
                               const QString& password);
     // Accepts the certificate for its host and port until the program ends.
     void trustCertificate(const CertificateQuestion& question);
+    // Drops the requests not started yet but those for keep; their documents, returned, have
+    // failed.
+    std::vector<LoadedDocument*> dropQueued(const LoadedDocument* keep);
     bool isBusy() const { return current_ != nullptr || !queue_.empty(); }
 
     // What a page says of itself in meta elements, for the page that arrived as document:
@@ -124,6 +127,10 @@ private:
 
     void send(Pending pending);
     bool serveFromCache(Running& running);
+    // Where the cache keeps the reply for the address on the current device.
+    QString cacheKey(const Url& address) const;
+    // The device's and the request's own headers, as the cache compares them with Vary.
+    QByteArray selectingHeaders(const NavigationRequest& request) const;
     HttpRequestPlan buildSpec(const Pending& pending, const QList<QByteArray>& validators) const;
     void logReplyHeaders(Running& running, const QByteArray& headers);
     void readReply(Running& running, const HttpResponse& response, Completion& done);

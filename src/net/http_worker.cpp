@@ -1,6 +1,7 @@
 #include "net/http_worker.h"
 
 #include "net/http_cookies.h"
+#include "net/http_headers.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -90,6 +91,12 @@ struct WorkerCallbacks {
                              response.responseHeaders.startsWith("HTTP/1.0 1");
         if ((line == "\r\n" || line == "\n") && !interim) {
             transfer.headersArrived_ = true;
+            // Grown to its announced length at once, a large body is not copied on its way.
+            bool known = false;
+            const qsizetype length =
+                headerValue(response.responseHeaders, "Content-Length").toLongLong(&known);
+            if (known && length > 0 && length <= kMaxReplyBody)
+                response.body.reserve(length);
             worker->report(
                 {HttpReport::Kind::HeadersArrived, transfer.number(), 0, response.responseHeaders});
         }

@@ -8,6 +8,7 @@
 #include "net/resource_provider.h"
 #include "xhtml_browser/xhtml_elements.h"
 #include "xhtml_browser/xhtml_inline_context.h"
+#include "xhtml_browser/xhtml_list_markers.h"
 
 #include <algorithm>
 #include <optional>
@@ -818,40 +819,23 @@ void XhtmlBoxBuilder::listMarker(Flow& flow, const xmlNode* element, const Inlin
     if (type == 0) {
         type = isElement(element->parent, "ol") ? 5 : 2;
     }
-    QString text;
-    switch (type) {
-        case 2:
-        case 3:
-        case 4: {
-            const QImage* picture = registry_.settings.markers[type - 2];
-            if (picture == nullptr) {
-                return;
-            }
-            XRun run;
-            run.kind = XRunKind::Picture;
-            run.skinPicture = picture;
-            run.width = picture->width();
-            run.height = picture->height();
-            run.link = -2;  // a marker is no part of a link inside the item
-            placeRun(*flow.line, std::move(run), context);
+    if (type >= 2 && type <= 4) {
+        const QImage* picture = registry_.settings.markers[type - 2];
+        if (picture == nullptr) {
             return;
         }
-        case 5:
-        case 6:
-            text = QStringLiteral("%1. ").arg(number + 1);
-            break;
-        case 7:
-        case 9:
-        case 13:
-            text = QStringLiteral("%1. ").arg(QChar(u'a' + number % 26));
-            break;
-        case 8:
-        case 10:
-        case 14:
-            text = QStringLiteral("%1. ").arg(QChar(u'A' + number % 26));
-            break;
-        default:
-            return;
+        XRun run;
+        run.kind = XRunKind::Picture;
+        run.skinPicture = picture;
+        run.width = picture->width();
+        run.height = picture->height();
+        run.link = -2;  // a marker is no part of a link inside the item
+        placeRun(*flow.line, std::move(run), context);
+        return;
+    }
+    const QString text = listMarkerText(type, number);
+    if (text.isEmpty()) {
+        return;
     }
     appendText(*flow.line, text, context);
 }

@@ -174,7 +174,7 @@ TEST(XhtmlText, PrintsWhatTheLayoutShows) {
     for (const char* device : kXhtmlPhones) {
         const RenderRun run = render(device, page, "", "--text");
         EXPECT_EQ(run.out.split('\n', Qt::SkipEmptyParts),
-                  QStringList({"Visible words", "a. Oats", "b. Rye", "A. Apple", "B. Banana",
+                  QStringList({"Visible words", "i. Oats", "ii. Rye", "A. Apple", "B. Banana",
                                "a. Cod", "Bare", "Prices", "Hake\t3"}))
             << qPrintable(run.out);
     }

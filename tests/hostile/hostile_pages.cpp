@@ -107,6 +107,19 @@ Site manyImages() {
     return site;
 }
 
+Site manyLargePictures() {
+    // One served file: the server answers every query of its path with it, so each picture is
+    // a distinct address of 16 MB to the phone.
+    Site site;
+    site["/big.wbmp"] = QByteArray(16 * 1024 * 1024 - 1, '\x01');
+    QByteArray deck = kDeckHead + "<wml><card id=\"c\"><p>Pictures";
+    for (int i = 0; i < 300; ++i)
+        deck += "<img src=\"big.wbmp?" + QByteArray::number(i) + "\" alt=\"[" +
+                QByteArray::number(i) + "]\"/>";
+    site[kPagePath] = deck + "</p></card></wml>\n";
+    return site;
+}
+
 Site unterminatedComment() {
     return page(kDeckHead + "<wml><card id=\"c\"><p>Before the comment</p></card>\n<!--" +
                 QByteArray("x -- ").repeated(100000));

@@ -30,6 +30,8 @@ Site hugeXhtmlForm();
 Site hugeXhtmlSelect();
 // A card with 3 000 images, each its own small WBMP.
 Site manyImages();
+// A card with 300 pictures of 16 MB each, from distinct addresses.
+Site manyLargePictures();
 // A comment left open, 500 KB long, with a double hyphen every few bytes.
 Site unterminatedComment();
 // A deck nested 100 000 elements deep, then as many end tags that close nothing.

@@ -97,6 +97,29 @@ const CacheCase kCacheCases[] = {
      false,
      2,
      {"HTTP/1.1 304 Not Modified", kCachedBody}},
+    // A lifetime past the end of time is kept as a long one, without overflowing.
+    {"HugeMaxAgeIsFresh",
+     "Cache-Control: max-age=9223372036854775807\r\n",
+     "",
+     false,
+     false,
+     1,
+     {"From cache: HTTP/1.1 200 OK", kCachedBody}},
+    // The same device sends the same User-Agent: the reply chosen by it serves again.
+    {"VaryOnTheDevicesHeaderIsKept",
+     "Cache-Control: max-age=60\r\nVary: User-Agent, Accept\r\n",
+     "",
+     false,
+     false,
+     1,
+     {"From cache: HTTP/1.1 200 OK", kCachedBody}},
+    {"VaryOnAnythingIsNotKept",
+     "Cache-Control: max-age=60\r\nVary: *\r\n",
+     "",
+     false,
+     false,
+     2,
+     {"HTTP/1.1 200 OK", kBody}},
     {"NoStoreIsNotKept",
      "Cache-Control: no-store, max-age=60\r\n",
      "",
@@ -149,6 +172,21 @@ TEST_P(HttpCacheTest, SecondLoadUsesTheCacheAsTheHeadersSay) {
 
 INSTANTIATE_TEST_SUITE_P(Replies, HttpCacheTest, testing::ValuesIn(kCacheCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A server may choose the reply by the device's headers without saying so: what one phone was
+// sent is never shown on another, and each phone's copy stays for it.
+TEST_F(HttpEventsTest, EachDeviceHasItsOwnCopies) {
+    server.add("/page",
+               keptAliveReply("200 OK", kWmlType + "Cache-Control: max-age=60\r\n", kDeck));
+    load("/page");
+    ASSERT_TRUE(session.switchDevice(0));
+    loadAgain("/page");
+    EXPECT_EQ(server.requestsFor("/page"), 2);
+    ASSERT_TRUE(session.switchDevice(1));
+    loadAgain("/page");
+    EXPECT_EQ(server.requestsFor("/page"), 2);
+    EXPECT_TRUE(events().endsWith(kCachedBody));
+}
 
 TEST_F(HttpEventsTest, OfflineAnswersFromTheCacheAndOffersToGoOnline) {
     server.add("/page", keptAliveReply("200 OK", kWmlType + "ETag: \"v1\"\r\n", kDeck));

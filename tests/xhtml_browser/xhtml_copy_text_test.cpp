@@ -22,7 +22,7 @@ const TextCase kTextCases[] = {
     {"unordered", "<ul><li>x</li><li>y</li></ul>", "* x\r\n* y\r\n"},
     // Markers as the layout draws them, whatever the list element.
     {"roman", "<ol style=\"list-style-type: lower-roman\"><li>x</li><li>y</li></ol>",
-     "a. x\r\nb. y\r\n"},
+     "i. x\r\nii. y\r\n"},
     {"upper", "<ul style=\"list-style-type: upper-alpha\"><li>x</li><li>y</li></ul>",
      "A. x\r\nB. y\r\n"},
     {"bulleted", "<ol style=\"list-style-type: disc\"><li>x</li></ol>", "* x\r\n"},

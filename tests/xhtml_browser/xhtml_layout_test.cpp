@@ -1,5 +1,6 @@
 // The layout tree of small pages as text dumps, compared with the dumps kept in expected/.
 // Run with ZEMBRA_REWRITE_FIXTURES=1 to write them again after an intended change.
+#include "xhtml_browser/xhtml_list_markers.h"
 #include "xhtml_fixture.h"
 
 #include "css/css_xml_element.h"
@@ -152,8 +153,38 @@ TEST(LayoutLists, MarkersFollowTheListStyleType) {
         "<ol class=\"u\"><li>x</li></ol><ol class=\"n\"><li>x</li></ol>",
         ".r { list-style-type: lower-roman } .u { list-style-type: upper-alpha }"
         ".n { list-style-type: none }"));
-    EXPECT_EQ(texts(fixture), QStringList({"1. ", "x", "2. ", "y", "3. ", "z", "a. ", "x", "b. ",
+    EXPECT_EQ(texts(fixture), QStringList({"1. ", "x", "2. ", "y", "3. ", "z", "i. ", "x", "ii. ",
                                            "y", "A. ", "x", "x"}));
+}
+
+// CSS 2.1 section 12.6.2: numbers in each list style; roman beyond 3999 falls back to
+// decimal, alphabetic ones go on with two letters.
+TEST(LayoutLists, Css21_12_6_2_MarkerTexts) {
+    const struct {
+        int type;  // list-style-type keyword index
+        int index;
+        const char16_t* marker;
+    } cases[] = {
+        {5, 0, u"1. "},
+        {6, 0, u"01. "},
+        {6, 99, u"100. "},
+        {7, 3, u"iv. "},
+        {7, 1993, u"mcmxciv. "},
+        {8, 3998, u"MMMCMXCIX. "},
+        {8, 3999, u"4000. "},
+        {9, 25, u"z. "},
+        {9, 26, u"aa. "},
+        {14, 27, u"AB. "},
+        {11, 0, u"\u03b1. "},
+        {11, 17, u"\u03c3. "},
+        {12, 23, u"\u03a9. "},
+        {12, 24, u"\u0391\u0391. "},
+        {2, 0, u""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(listMarkerText(c.type, c.index), QString::fromUtf16(c.marker))
+            << c.type << " " << c.index;
+    }
 }
 
 TEST(LayoutAnchors, IdWinsOverNameAndRepeatedNamesMove) {
