@@ -106,6 +106,7 @@ void Session::showCompiledWml() {
 }
 
 void Session::compiledWmlDecoded() {
+    setCommandEnabled(command::Stop, false);
     auto decoded = parser_.takeDecodedWml();
     if (const WmlcError* error = std::get_if<WmlcError>(&decoded)) {
         refuseDocument(error->text());

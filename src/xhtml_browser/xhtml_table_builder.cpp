@@ -1,4 +1,5 @@
 // The table part of the box builder: the grid of a table element, its columns and its cells.
+#include "browser/wml_table.h"
 #include "config/phone_config.h"
 #include "css/css_values.h"
 #include "xhtml_browser/xhtml_box_builder.h"
@@ -183,11 +184,7 @@ std::unique_ptr<XBlock> XhtmlBoxBuilder::makeTable(const xmlNode* element, XBloc
     if (grid.rowsLeftOut > 0) {
         table->notice = int(table->children.size());
         table->children.push_back(makeNotice(
-            *table, context, style,
-            QStringLiteral("%1 more rows of this table are not shown: a table shows at most "
-                           "%2 cells")
-                .arg(grid.rowsLeftOut)
-                .arg(kMaxXTableCells)));
+            *table, context, style, tableRowsLeftOutText(grid.rowsLeftOut, kMaxXTableCells)));
     }
     table->stack();
     return table;

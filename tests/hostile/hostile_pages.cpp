@@ -190,3 +190,9 @@ Site hugeXhtmlTable() {
     return {{kXhtmlPagePath, "<html><body><p>Before the table</p><table>" + row.repeated(1000) +
                                  "</table><p>Page after the table</p></body></html>"}};
 }
+
+Site hugeWmlTable() {
+    const QByteArray row = "<tr>" + QByteArray("<td/>").repeated(1000) + "</tr>";
+    return page(kDeckHead + "<wml><card id=\"c\"><p>Before the table<table columns=\"1000\">" +
+                row.repeated(1000) + "</table>After the table</p></card></wml>\n");
+}

@@ -45,3 +45,5 @@ Site manyAttributesCompiledDeck();
 // An XHTML table of 1 000 000 empty cells, in rows of 1 000. (Three million would pass the
 // memory cap with libxml2's tree alone, 120 bytes an element.)
 Site hugeXhtmlTable();
+// A deck whose table has 1 000 000 empty cells, in rows of 1 000.
+Site hugeWmlTable();

@@ -217,8 +217,15 @@ const HostileCase kCases[] = {
      hugeXhtmlTable,
      Served::LocalFiles,
      {"--device", "1"},
-     "800 more rows of this table are not shown: a table shows at most 200000 cells",
+     "Rows left out of this table: 800 (a table shows at most 200000 cells)",
      "Page after the table"},
+    // 256 columns are shown, so 390 rows; the widest screen keeps the count on the line.
+    {"MillionEmptyWmlTableCells",
+     hugeWmlTable,
+     Served::LocalFiles,
+     {"--device", "2"},
+     "Rows left out of this table: 610",
+     "After the table"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostilePagesTest, testing::ValuesIn(kCases),
