@@ -196,3 +196,10 @@ Site hugeWmlTable() {
     return page(kDeckHead + "<wml><card id=\"c\"><p>Before the table<table columns=\"1000\">" +
                 row.repeated(1000) + "</table>After the table</p></card></wml>\n");
 }
+
+Site extremeFontSizes() {
+    return {{kXhtmlPagePath,
+             "<html><body><p style=\"font-size: -2147483648px\">Tiny</p>"
+             "<p style=\"font-size: 2147483647px\">Huge</p>"
+             "<p style=\"font-size: 100000000em\">Huger</p><p>Normal</p></body></html>"}};
+}

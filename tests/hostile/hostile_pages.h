@@ -47,3 +47,5 @@ Site manyAttributesCompiledDeck();
 Site hugeXhtmlTable();
 // A deck whose table has 1 000 000 empty cells, in rows of 1 000.
 Site hugeWmlTable();
+// Paragraphs in font sizes at the ends of int.
+Site extremeFontSizes();

@@ -219,6 +219,7 @@ const HostileCase kCases[] = {
      {"--device", "1"},
      "Rows left out of this table: 800 (a table shows at most 200000 cells)",
      "Page after the table"},
+    {"ExtremeFontSizes", extremeFontSizes, Served::LocalFiles, {"--device", "1"}, "Tiny", "Normal"},
     // 256 columns are shown, so 390 rows; the widest screen keeps the count on the line.
     {"MillionEmptyWmlTableCells",
      hugeWmlTable,
