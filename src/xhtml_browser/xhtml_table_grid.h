@@ -10,7 +10,7 @@ inline constexpr int kMaxXTableColumnSpan = 1000;
 // A table lays out the rows up to the one where its cells reach this many; the rest are left
 // out, so that a page of millions of empty cells takes seconds and megabytes, not minutes and
 // gigabytes.
-inline constexpr int kMaxXTableCells = 200000;
+inline constexpr int kMaxXTableCells = 100000;
 
 struct XTableGridRow {
     const xmlNode* element = nullptr;

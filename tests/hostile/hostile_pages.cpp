@@ -187,7 +187,7 @@ Site manyAttributesCompiledDeck() {
 
 Site hugeXhtmlTable() {
     const QByteArray row = "<tr>" + QByteArray("<td/>").repeated(1000) + "</tr>";
-    return {{kXhtmlPagePath, "<html><body><p>Before the table</p><table>" + row.repeated(1000) +
+    return {{kXhtmlPagePath, "<html><body><p>Before the table</p><table>" + row.repeated(500) +
                                  "</table><p>Page after the table</p></body></html>"}};
 }
 

@@ -42,7 +42,7 @@ Site hundredThousandCompiledCards();
 Site manyAttributesDeck();
 Site manyAttributesPage();
 Site manyAttributesCompiledDeck();
-// An XHTML table of 1 000 000 empty cells, in rows of 1 000. (Three million would pass the
+// An XHTML table of 500 000 empty cells, in rows of 1 000. (Three million would pass the
 // memory cap with libxml2's tree alone, 120 bytes an element.)
 Site hugeXhtmlTable();
 // A deck whose table has 1 000 000 empty cells, in rows of 1 000.

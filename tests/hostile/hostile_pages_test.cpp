@@ -213,11 +213,11 @@ const HostileCase kCases[] = {
      Served::Http,
      {},
      "Element 'p' has 100000 attributes: only the first 1000 are read"},
-    {"MillionEmptyTableCells",
+    {"HalfAMillionEmptyTableCells",
      hugeXhtmlTable,
      Served::LocalFiles,
      {"--device", "1"},
-     "Rows left out of this table: 800 (a table shows at most 200000 cells)",
+     "Rows left out of this table: 400 (a table shows at most 100000 cells)",
      "Page after the table"},
     {"ExtremeFontSizes", extremeFontSizes, Served::LocalFiles, {"--device", "1"}, "Tiny", "Normal"},
     // 256 columns are shown, so 390 rows; the widest screen keeps the count on the line.

@@ -252,19 +252,21 @@ TEST(TableBounds, EmptyCellsAreBareAndRowsPastTheCapAreCounted) {
     }
     EXPECT_GT(red, 100);
 
-    // Rows of 1 000 cells: the cap falls after row 200; a cell spanning past it is cut there.
+    // Rows of 1 000 cells: the cap falls after the row where the cells reach it; a cell spanning
+    // past it is cut there.
+    const int keptRows = kMaxXTableCells / 1000;
     const QByteArray row = "<tr>" + QByteArray("<td/>").repeated(1000) + "</tr>";
     const QByteArray spanning =
         "<tr><td rowspan='5'/>" + QByteArray("<td/>").repeated(999) + "</tr>";
-    fixture.show(XhtmlFixture::page("<table>" + row.repeated(199) + spanning + row.repeated(3) +
-                                    "</table>"));
+    fixture.show(XhtmlFixture::page("<table>" + row.repeated(keptRows - 1) + spanning +
+                                    row.repeated(3) + "</table>"));
     const xmlNode* table = findElement(fixture.body, "table", Search::Deep);
     ASSERT_NE(table, nullptr);
     const XTableGrid grid = buildXTableGrid(table);
-    EXPECT_EQ(grid.rows.size(), 200u);
+    EXPECT_EQ(grid.rows.size(), std::size_t(keptRows));
     EXPECT_EQ(grid.rowsLeftOut, 3);
     EXPECT_EQ(grid.cells.size(), std::size_t(kMaxXTableCells));
-    EXPECT_EQ(grid.cells[199000].rowSpan, 1);
+    EXPECT_EQ(grid.cells[std::size_t(kMaxXTableCells - 1000)].rowSpan, 1);
     const QString capped = fixture.layout->dump();
     EXPECT_TRUE(capped.contains("notice table")) << capped.right(2000).toStdString();
     EXPECT_TRUE(capped.contains("\"Rows left out of this table: 3"))
