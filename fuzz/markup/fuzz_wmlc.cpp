@@ -1,4 +1,4 @@
-// Any bytes as a compiled deck: the header checks, the size bound and libwbxml2's decoder. A
+// Any bytes as a compiled deck: the header checks, the size bound and the token reader. A
 // decoded deck must come out as the text the parser is given: the declaration naming its
 // character set, then the comment with the compiled size.
 #include "markup/wmlc_decoder.h"

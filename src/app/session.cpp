@@ -56,6 +56,7 @@ Session::Session(ConfigStore& mainConfig, QString programDir, QObject* parent)
           }
       }) {
     connect(&parser_, &ParserPipeline::parseFinished, this, [this] { parseFinished(); });
+    connect(&parser_, &ParserPipeline::compiledWmlDecoded, this, [this] { compiledWmlDecoded(); });
     connect(&parser_, &ParserPipeline::statusChanged, this,
             [this](const QString& text, bool error) { setStatus(text, error); });
     connect(&follower_, &FileFollower::changed, this, [this] { reloadAfterChange(); });

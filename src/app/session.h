@@ -207,6 +207,7 @@ private:
     void documentLoaded();
     void showTextual(const ContentTypeParts& parts);
     void showCompiledWml();
+    void compiledWmlDecoded();
     void refuseDocument(const QString& reason);
     // The phone's own error page when nothing of the document can be shown: the reason, as the
     // status bar says it, and the parser's first error with its line. The load fails.

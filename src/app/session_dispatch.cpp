@@ -11,7 +11,6 @@
 #include "markup/text_card_deck.h"
 #include "markup/text_repair.h"
 #include "markup/tree_access.h"
-#include "markup/wmlc_decoder.h"
 #include "net/document_kind.h"
 #include "net/encodings.h"
 #include "views/document_indenter.h"
@@ -101,8 +100,15 @@ void Session::documentLoaded() {
     }
 }
 
+// Decoded on the parser's worker: compiledWmlDecoded() goes on.
 void Session::showCompiledWml() {
-    auto decoded = decodeWmlc(mainDocument_.data, mainDocument_.charset);
+    parser_.decodeCompiledWml(mainDocument_);
+    setCommandEnabled(command::Stop, true);
+}
+
+void Session::compiledWmlDecoded() {
+    setCommandEnabled(command::Stop, false);
+    auto decoded = parser_.takeDecodedWml();
     if (const WmlcError* error = std::get_if<WmlcError>(&decoded)) {
         refuseDocument(error->text());
         return;

@@ -148,8 +148,10 @@ private:
             return;
         }
         const int columnWidth = std::max(10, width_ / columns);
-        for (const xmlNode* row : tableRows(element)) {
-            const std::vector<const xmlNode*> tds = tableCells(row);
+        const std::vector<const xmlNode*> rows = tableRows(element);
+        const std::size_t shown = shownTableRows(rows.size(), columns);
+        for (std::size_t r = 0; r < shown; ++r) {
+            const std::vector<const xmlNode*> tds = tableCells(rows[r]);
             std::vector<QStringList> cells;
             for (size_t c = 0; c < size_t(columns) && c < tds.size(); ++c) {
                 PlainTextWriter writer(context_, columnsFromRows_, columnWidth - 1);
@@ -174,6 +176,9 @@ private:
                 }
                 out_ += text.trimmed().isEmpty() && line + 1 == lines ? QString() : text + kLineEnd;
             }
+        }
+        if (shown < rows.size()) {
+            out_ += tableRowsLeftOutText(int(rows.size() - shown), kMaxTableCells) + kLineEnd;
         }
         column_ = 0;
         startLine();

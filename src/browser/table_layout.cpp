@@ -92,6 +92,11 @@ void CardLayout::layoutTable(const xmlNode* element) {
             layoutTableRow(table, index);
         }
     }
+    if (table.rowsLeftOut > 0 && drawing()) {
+        view_.setFont(&view_.defaultFont());
+        track(view_.addText(tableRowsLeftOutText(table.rowsLeftOut, kMaxTableCells), 0));
+        lineBreak(BreakSpacing::None);
+    }
     if (drawing()) {
         lineBreak(BreakSpacing::BetweenStrings);
         if (drawing()) {

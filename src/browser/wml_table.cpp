@@ -149,6 +149,16 @@ std::vector<const xmlNode*> tableCells(const xmlNode* row) {
     return cells;
 }
 
+QString tableRowsLeftOutText(int rows, int maxCells) {
+    return QStringLiteral("Rows left out of this table: %1 (a table shows at most %2 cells)")
+        .arg(rows)
+        .arg(maxCells);
+}
+
+std::size_t shownTableRows(std::size_t rows, int columns) {
+    return std::min(rows, std::size_t(kMaxTableCells / std::max(1, columns)));
+}
+
 std::vector<const xmlNode*> tableRows(const xmlNode* table) {
     std::vector<const xmlNode*> rows;
     for (const xmlNode* node = table->children; node != nullptr; node = node->next) {
@@ -181,6 +191,9 @@ WmlTable makeTable(const xmlNode* node, const TableSettings& settings, const Wml
     if (columns == 0) {
         return table;
     }
+    const std::size_t keptRows = shownTableRows(table.rows.size(), columns);
+    table.rowsLeftOut = int(table.rows.size() - keptRows);
+    table.rows.resize(keptRows);
     std::vector<CellSize> measured(static_cast<size_t>(columns));
     CellMeasurer measurer(context, font, imageWidth, settings.imgStandalone);
     for (const xmlNode* row : table.rows) {

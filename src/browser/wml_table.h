@@ -22,6 +22,9 @@ class WmlContext;
 // the text form), and a wrapping cell keeps at most this many rows.
 inline constexpr int kMaxTableColumns = 256;
 inline constexpr int kMaxCellRows = 64;
+// A table shows its rows up to this many cells (columns times rows); a row in place of the rest
+// says how many are left out, so that a deck of millions of cells opens in seconds.
+inline constexpr int kMaxTableCells = 100000;
 
 // The flags of "table.mode".
 enum TableMode : int {
@@ -63,7 +66,13 @@ struct WmlTable {
     std::vector<int> columnAlign;   // kAlignLeft, kAlignCenter, kAlignRight or 0
     int width = 0;
     bool narrow = false;
+    int rowsLeftOut = 0;  // past kMaxTableCells
 };
+
+// What the row in place of the rows past a cap on cells says; XHTML tables say it too.
+QString tableRowsLeftOutText(int rows, int maxCells);
+// The rows of a table with columns that are shown.
+std::size_t shownTableRows(std::size_t rows, int columns);
 
 // The td children of a table row.
 std::vector<const xmlNode*> tableCells(const xmlNode* row);

@@ -43,8 +43,13 @@ struct CellSize {
     int height = 0;
 };
 
-CellSize fromHeight(int height, int ratio) {
-    return {ratio * height / 100, height};
+// Far above any screen: a height from a page is kept within it, so the width worked out from
+// it cannot overflow.
+constexpr int kMaxCellHeight = 100000;
+
+CellSize fromHeight(qint64 height, int ratio) {
+    const int kept = static_cast<int>(std::clamp<qint64>(height, -kMaxCellHeight, kMaxCellHeight));
+    return {static_cast<int>(qint64(ratio) * kept / 100), kept};
 }
 
 // Keyword sizes read the device's table; relative ones step from the parent's height; lengths
@@ -71,8 +76,10 @@ CellSize cellSize(const CssDeclaration* size, const FontRecord* parent, int rati
     if (size && size->kind == CssValueKind::Number) {
         const int parentHeight =
             parent ? parent->cellHeight() : phone.getInt("css.medium.font.height");
-        const int height = size->inEms ? static_cast<int>(std::lround(size->exact * parentHeight))
-                                       : cssLength(size, parentHeight);
+        const qint64 height =
+            size->inEms ? std::llround(std::clamp<double>(double(size->exact) * parentHeight,
+                                                          -kMaxCellHeight, kMaxCellHeight))
+                        : cssLength(size, parentHeight);
         return fromHeight(height, ratio);
     }
     if (parent) {

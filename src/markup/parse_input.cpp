@@ -1,5 +1,6 @@
 #include "markup/parse_input.h"
 
+#include "markup/attribute_cap.h"
 #include "markup/markup_family.h"
 #include "markup/text_repair.h"
 #include "net/encodings.h"
@@ -10,6 +11,8 @@ namespace {
 constexpr int kUtf8CodePage = 65001;
 constexpr int kUtf16LeCodePage = 1200;
 constexpr int kUtf16BeCodePage = 1201;
+// No handset deck or page needs more; libxml2's time grows with their square.
+constexpr qsizetype kMaxAttributes = 1000;
 
 // The code page the bytes are in: a byte order mark, else the document's character set, else
 // the XML declaration; XML without any of them is UTF-8. 0 when unknown (HTML then leaves it to
@@ -63,6 +66,24 @@ void warnOfAmpersands(ParseJob::Setup& setup, const AmpersandReport& report) {
     }
 }
 
+// One warning per capped element up to the report's bound, then one for the rest.
+void warnOfCappedAttributes(ParseJob::Setup& setup, const AttributeCapReport& report) {
+    const QByteArray kept = QByteArray::number(kMaxAttributes);
+    for (const CappedElement& element : report.noted) {
+        setup.problems.push_back(warningAt(
+            setup, element.line + setup.cutLineBreaks,
+            "Element '" + element.name + "' has " + QByteArray::number(element.attributes) +
+                " attributes: only the first " + kept + " are read"));
+    }
+    const qsizetype rest = report.total - qsizetype(report.noted.size());
+    if (rest > 0) {
+        setup.problems.push_back(warningAt(setup, report.noted.back().line + setup.cutLineBreaks,
+                                           QByteArray::number(rest) + " more elements with over " +
+                                               kept + " attributes: only the first " + kept +
+                                               " of each are read"));
+    }
+}
+
 bool convertToUtf8(QByteArray& text, int codePage) {
     const std::optional<QString> decoded = toUnicode(text, codePage);
     if (!decoded) {
@@ -87,6 +108,9 @@ void prepareText(ParseJob::Setup& setup, const LoadedDocument& document) {
     if (setup.kind == MarkupKind::Xml) {
         cutLeadingText(setup, text);
     }
+    AttributeCapReport capped;
+    text = capAttributes(text, kMaxAttributes, &capped);
+    warnOfCappedAttributes(setup, capped);
     if (setup.kind == MarkupKind::Xml && setup.settings.dtdUse == DtdUse::Local) {
         setup.catalogue.substitute(text);
     }

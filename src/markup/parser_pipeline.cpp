@@ -10,11 +10,23 @@
 
 #include <algorithm>
 
+// Compiled WML on its way to text: the worker reads the bytes and writes the result; the stop
+// request is the one thing both threads touch.
+struct WmlcJob {
+    QByteArray bytes;
+    QByteArray charset;
+    std::atomic<bool> stop{false};
+    std::variant<WmlcText, WmlcError> result;
+};
+
 ParserPipeline::ParserPipeline(QObject* parent) : QObject(parent) {}
 
 ParserPipeline::~ParserPipeline() {
     if (job_) {
         job_->requestStop();
+    }
+    if (wmlcJob_) {
+        wmlcJob_->stop = true;
     }
 }
 
@@ -63,13 +75,25 @@ bool ParserPipeline::startParse(MarkupKind kind, const LoadedDocument& document,
     emit statusChanged(kind == MarkupKind::Xml ? QStringLiteral("Loading DTD...")
                                                : QStringLiteral("Parsing document..."),
                        false);
-    startWorker(std::move(job));
+    job_ = job;
+    startWorker([job] { job->run(); });
     return false;
 }
 
-void ParserPipeline::startWorker(std::shared_ptr<ParseJob> job) {
-    job_ = job;
-    QThread* thread = QThread::create([job] { job->run(); });
+void ParserPipeline::decodeCompiledWml(const LoadedDocument& document) {
+    interruptParse();
+    document_.reset();
+    leniency_ = Leniency::None;
+    auto job = std::make_shared<WmlcJob>();
+    job->bytes = document.data;
+    job->charset = document.charset;
+    wmlcJob_ = job;
+    emit statusChanged(QStringLiteral("Decoding compiled WML..."), false);
+    startWorker([job] { job->result = decodeWmlc(job->bytes, job->charset, &job->stop); });
+}
+
+void ParserPipeline::startWorker(std::function<void()> work) {
+    QThread* thread = QThread::create(std::move(work));
     worker_.reset(thread);
     const quint64 generation = generation_;
     connect(thread, &QThread::finished, this,
@@ -85,6 +109,11 @@ void ParserPipeline::workerEnded(QThread* thread, quint64 generation) {
         return;
     }
     worker_.reset();
+    if (auto decoding = std::exchange(wmlcJob_, nullptr)) {
+        decoded_ = std::move(decoding->result);
+        emit compiledWmlDecoded();
+        return;
+    }
     adoptResult(*std::exchange(job_, nullptr));
     emit parseFinished();
 }
@@ -125,14 +154,25 @@ void ParserPipeline::interruptParse() {
     if (!worker_) {
         return;
     }
-    job_->requestStop();
+    const bool decoding = wmlcJob_ != nullptr;
+    if (decoding) {
+        wmlcJob_->stop = true;
+    } else {
+        job_->requestStop();
+    }
     job_.reset();
+    wmlcJob_.reset();
     retired_.push_back(std::move(worker_));
     ++generation_;
-    logSink().addSourceMessage(0, QStringLiteral("XML parsing is interrupted"),
+    logSink().addSourceMessage(0,
+                               decoding
+                                   ? QStringLiteral("Decoding of the compiled WML is interrupted")
+                                   : QStringLiteral("XML parsing is interrupted"),
                                ErrorCollector::kError);
     logSink().refresh();
-    emit statusChanged(QStringLiteral("Document is not parsed due to XML errors"), true);
+    emit statusChanged(decoding ? QStringLiteral("The compiled WML is not decoded: stopped")
+                                : QStringLiteral("Document is not parsed due to XML errors"),
+                       true);
 }
 
 void ParserPipeline::freeParse() {

@@ -5,22 +5,27 @@
 #include "markup/libxml_types.h"
 #include "markup/parse_job.h"
 #include "markup/parser_settings.h"
+#include "markup/wmlc_decoder.h"
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include <QThread>
 struct LoadedDocument;
+struct WmlcJob;
 
 // Turns a loaded document into libxml2's tree: repairs of the raw text (what comes before an
 // XML document's first markup cut, DTD redirection, bare ampersands escaped; the cut and the
 // escapes are warned of at their lines), conversion to UTF-8 with the document's code page, then
 // the XML parser at once (no DTD) or on a low-priority worker (DTD validation, and every HTML
-// parse). The worker's result comes back on the user-interface thread as parseFinished(). One
-// instance for the program; it owns the current tree until the next parse.
+// parse). Compiled WML is decoded into text on the same worker, before it is parsed. The worker's
+// result comes back on the user-interface thread as parseFinished(). One instance for the program;
+// it owns the current tree until the next parse.
 //
 // Why the text is converted before parsing: libxml2 always stores text as UTF-8 and converts a
 // declared single-byte encoding itself, but only when the declaration names one it knows; an
@@ -48,12 +53,18 @@ public:
     // Always runs on the worker: returns false.
     bool parseHtml(const LoadedDocument& document, const ParserSettings& settings);
 
+    // Decodes compiled WML on the worker, so that a large deck neither freezes the window nor
+    // escapes Stop; compiledWmlDecoded() tells when takeDecodedWml() has the result.
+    void decodeCompiledWml(const LoadedDocument& document);
+    std::variant<WmlcText, WmlcError> takeDecodedWml() { return std::move(decoded_); }
+
     // Lists the problems and reports doneStatus() or the failure; true if a tree exists.
     bool finishParse();
     // The status of a parse that gave a tree: "Done", or that the document is not well-formed
     // XML and was read as a lenient handset reads it.
     QString doneStatus() const;
-    // Stops a running worker; its result is thrown away and never becomes the current tree.
+    // Stops a running worker; its result is thrown away and never becomes the current tree or
+    // decoded deck.
     void interruptParse();
     void freeParse();
     // Writes every collected problem to the messages view ("Line N: message").
@@ -63,7 +74,8 @@ public:
     void addProblem(ParseError problem) { errors_.push_back(std::move(problem)); }
 
     bool isParsing() const { return worker_ != nullptr; }
-    // Also counts interrupted workers that have not ended yet.
+    // Decoding compiled WML counts as parsing. Also counts interrupted workers that have not ended
+    // yet.
     bool hasWorkers() const { return worker_ || !retired_.empty(); }
     xmlDocPtr document() const { return document_.get(); }
     const std::vector<ParseError>& errors() const { return errors_; }
@@ -72,13 +84,15 @@ public:
 signals:
     // The worker's parse has ended and its tree (if any) is the current one.
     void parseFinished();
+    // The worker's decoding of compiled WML has ended.
+    void compiledWmlDecoded();
     // A status-bar text; failure asks for the error icon.
     void statusChanged(const QString& text, bool failure);
 
 private:
     bool startParse(MarkupKind kind, const LoadedDocument& document,
                     const ParserSettings& settings);
-    void startWorker(std::shared_ptr<ParseJob> job);
+    void startWorker(std::function<void()> work);
     void workerEnded(QThread* thread, quint64 generation);
     // The job's tree becomes the current one and its problems join the list.
     void adoptResult(ParseJob& job);
@@ -89,7 +103,9 @@ private:
     enum class Leniency { None, XhtmlAsHtml, WmlRebuilt };
     Leniency leniency_ = Leniency::None;
     std::vector<ParseError> errors_;
-    std::shared_ptr<ParseJob> job_;  // the worker's job
+    std::shared_ptr<ParseJob> job_;     // the worker's parse
+    std::shared_ptr<WmlcJob> wmlcJob_;  // or its decoding
+    std::variant<WmlcText, WmlcError> decoded_;
     // A worker thread is waited for before it goes, also when the pipeline itself goes.
     struct WorkerDeleter {
         void operator()(QThread* thread) const {

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <atomic>
 #include <variant>
 
 // Compiled WML (WBXML) turned back into WML text for the parser and the source view.
@@ -23,6 +24,8 @@ struct WmlcError {
     QString text() const;
 };
 
-// Decodes a compiled deck. fallbackCharset is used when the deck leaves its character set
-// unknown (the reply's charset parameter, or the default encoding).
-std::variant<WmlcText, WmlcError> decodeWmlc(QByteArrayView bytes, QByteArrayView fallbackCharset);
+// Decodes a compiled deck in one pass over its bytes. fallbackCharset is used when the deck
+// leaves its character set unknown (the reply's charset parameter, or the default encoding).
+// A stop request from another thread ends it early with an error.
+std::variant<WmlcText, WmlcError> decodeWmlc(QByteArrayView bytes, QByteArrayView fallbackCharset,
+                                             const std::atomic<bool>* stop = nullptr);

@@ -91,14 +91,6 @@ CssDeclarationBlock textFlowStyle(const CssDeclarationBlock& blockStyle) {
 
 }  // namespace
 
-// The block being filled: its current line and whether the next inline content needs a new one.
-struct XhtmlBoxBuilder::Flow {
-    XBlock& block;
-    const CssDeclarationBlock& style;
-    XLine* line = nullptr;
-    bool newLine = false;
-};
-
 int XhtmlBoxBuilder::lineWidth(const Flow& flow) {
     return flow.block.innerWidth();
 }

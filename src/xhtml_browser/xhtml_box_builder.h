@@ -24,7 +24,9 @@
 #include <libxml/tree.h>
 
 class PhoneConfig;
+struct XTable;
 struct XTableGrid;
+struct XTableGridRow;
 
 // The device's layout keys, read once per page.
 struct XhtmlLayoutSettings {
@@ -119,11 +121,20 @@ private:
     struct Measure;
     std::unique_ptr<XBlock> makeTable(const xmlNode* element, XBlock* parent, const Inline& outer,
                                       const CssDeclarationBlock& style, int available, int depth);
-    TableScopes tableScopes(const XTableGrid& grid, const Inline& table, int depth);
+    void enterRow(TableScopes& scopes, const XTableGridRow& row);
+    // Visits the rows in order with their scopes (row may be empty), and each cell with its
+    // row's scopes and its own style.
+    void walkTable(const XTableGrid& grid, const Inline& table, int depth,
+                   const std::function<void(std::size_t, const TableScopes&)>& row,
+                   const std::function<void(std::size_t, const TableScopes&,
+                                            const CssDeclarationBlock&)>& cell);
     // Whether a table's caption, section, row or cell takes a place: not with display none.
     std::function<bool(const xmlNode*)> shownInTable() const;
     // Each cell's column, span and the widths its content needs.
-    std::vector<XColumnCell> measureCells(const XTableGrid& grid, const TableScopes& scopes);
+    std::vector<XColumnCell> measureCells(const XTableGrid& grid, const Inline& table, int depth);
+    // A block across the grid, below the rows, saying what the table leaves out.
+    std::unique_ptr<XBlock> makeNotice(XTable& table, const Inline& context,
+                                       const CssDeclarationBlock& style, const QString& text);
     XWidths measureBlock(const xmlNode* element, const CssDeclarationBlock& style,
                          const Inline& outer, int depth);
     XWidths measureTable(const xmlNode* element, const CssDeclarationBlock& style,

@@ -155,7 +155,21 @@ void dumpBlock(QString& out, int depth, const XBlock& block, QPoint origin,
     }
 }
 
-// The caption, then each row with the cells that start in it.
+// The block a bare cell stands for, as the dump of one with a block shows it.
+void fillBareBlock(XBlock& block, const XTable& table, const XTableCell& cell) {
+    block.element = cell.bare.element;
+    block.x = table.columnX[std::size_t(cell.column)];
+    block.y = cell.y;
+    block.width = cell.bare.width;
+    block.height = cell.bare.height;
+    block.font = cell.bare.font;
+    block.colour = cell.bare.colour;
+    block.background = cell.bare.background;
+    block.display = cell.bare.display;
+}
+
+// The caption, then each row with the cells that start in it, then the notice of rows left
+// out.
 void dumpTable(QString& out, int depth, const XTable& table, QPoint content) {
     if (table.caption >= 0) {
         dumpBlock(out, depth,
@@ -170,13 +184,22 @@ void dumpTable(QString& out, int depth, const XTable& table, QPoint content) {
                u'\n';
         for (int i = row.firstCell; i < row.endCell; ++i) {
             const XTableCell& cell = table.cells[std::size_t(i)];
-            dumpBlock(out, depth + 1, table.block(cell), content, "cell",
+            XBlock bare;
+            if (cell.isBare()) {
+                fillBareBlock(bare, table, cell);
+            }
+            dumpBlock(out, depth + 1, cell.isBare() ? bare : table.block(cell), content, "cell",
                       QStringLiteral(" grid=%1,%2 span=%3x%4")
                           .arg(cell.column)
                           .arg(cell.row)
                           .arg(cell.columnSpan)
                           .arg(cell.rowSpan));
         }
+    }
+    if (table.notice >= 0) {
+        dumpBlock(out, depth,
+                  static_cast<const XBlock&>(*table.children[std::size_t(table.notice)]), content,
+                  "notice");
     }
 }
 

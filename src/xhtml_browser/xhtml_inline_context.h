@@ -13,3 +13,11 @@ struct XhtmlBoxBuilder::Inline {
     int whiteSpace = 0;
     int verticalAlign = 48;
 };
+
+// The block being filled: its current line and whether the next inline content needs a new one.
+struct XhtmlBoxBuilder::Flow {
+    XBlock& block;
+    const CssDeclarationBlock& style;
+    XLine* line = nullptr;
+    bool newLine = false;
+};

@@ -34,7 +34,7 @@ void XTable::stack() {
     for (const XTableCell& cell : cells) {
         if (cell.rowSpan == 1) {
             XTableRow& row = rows[std::size_t(cell.row)];
-            row.height = std::max(row.height, block(cell).height);
+            row.height = std::max(row.height, cellHeight(cell));
         } else {
             endingIn[std::size_t(cell.row + cell.rowSpan - 1)].push_back(&cell);
         }
@@ -44,7 +44,7 @@ void XTable::stack() {
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (const XTableCell* cell : endingIn[r]) {
             const long long have = above[r] - above[std::size_t(cell->row)] + rows[r].height;
-            rows[r].height += int(std::max(0LL, block(*cell).height - have));
+            rows[r].height += int(std::max(0LL, cellHeight(*cell) - have));
         }
         above[r + 1] = above[r] + rows[r].height + spacing;
     }
@@ -60,9 +60,12 @@ void XTable::stack() {
         const XTableRow& first = rows[std::size_t(cell.row)];
         const XTableRow& last = rows[std::size_t(cell.row + cell.rowSpan - 1)];
         cell.areaHeight = last.y + last.height - first.y;
-        XBlock& box = block(cell);
-        box.x = columnX[std::size_t(cell.column)];
-        box.y = first.y + alignedTop(cell.verticalAlign, cell.areaHeight, box.height);
+        cell.y = first.y + alignedTop(cell.verticalAlign, cell.areaHeight, cellHeight(cell));
+        if (!cell.isBare()) {
+            XBlock& box = block(cell);
+            box.x = columnX[std::size_t(cell.column)];
+            box.y = cell.y;
+        }
         int& reach = lastReached[std::size_t(cell.row)];
         reach = std::max(reach, cell.row + cell.rowSpan - 1);
     }
@@ -73,6 +76,12 @@ void XTable::stack() {
         }
         rows[r].reachedFrom = int(from);
     }
-    const int bottom = rows.empty() ? top : rows.back().y + rows.back().height + spacing;
+    int bottom = rows.empty() ? top : rows.back().y + rows.back().height + spacing;
+    if (notice >= 0) {
+        XBox& box = *children[std::size_t(notice)];
+        box.x = columnX.empty() ? 0 : columnX.front();
+        box.y = bottom;
+        bottom += box.height + spacing;
+    }
     height = contentY() + bottom + paddings.bottom + borders[3].width + margins.bottom;
 }

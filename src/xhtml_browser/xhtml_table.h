@@ -18,7 +18,19 @@ struct XTableRow {
     int endCell = 0;
 };
 
-// A cell: its block is the table child at index child.
+// What the block of a cell without content would say, kept instead of the block: a table of
+// a million empty cells must not cost a block each.
+struct XBareCell {
+    const xmlNode* element = nullptr;
+    const XhtmlFont* font = nullptr;
+    QString display;  // shared with the style it came from
+    int width = 0;
+    int height = 0;
+    int colour = 0;
+    int background = -1;
+};
+
+// A cell: its block is the table child at index child, or it is bare (child -1).
 struct XTableCell {
     int child = 0;
     int row = 0;
@@ -27,6 +39,10 @@ struct XTableCell {
     int columnSpan = 1;
     int verticalAlign = 48;
     int areaHeight = 0;  // the height of the rows it spans, spacing between them included
+    int y = 0;           // of its block, relative to the table's content origin
+    XBareCell bare;
+
+    bool isBare() const { return child < 0; }
 };
 
 // A table: a block whose children are its caption and its cells, placed on a grid of columns
@@ -37,15 +53,20 @@ struct XTable : XBlock {
     int spacing = 0;
     int gridColour = 0;        // the frames around the cells
     int caption = -1;          // child index of the caption block
+    int notice = -1;           // child index of the block saying rows were left out
     std::vector<int> columnX;  // per column its x, then the grid's right edge
     std::vector<XTableRow> rows;
     std::vector<XTableCell> cells;  // in row order, then column order
 
+    // Only for a cell that is not bare.
     const XBlock& block(const XTableCell& cell) const {
         return static_cast<const XBlock&>(*children[std::size_t(cell.child)]);
     }
     XBlock& block(const XTableCell& cell) {
         return static_cast<XBlock&>(*children[std::size_t(cell.child)]);
+    }
+    int cellHeight(const XTableCell& cell) const {
+        return cell.isBare() ? cell.bare.height : block(cell).height;
     }
     int gridWidth() const { return columnX.empty() ? 0 : columnX.back(); }
     int cellWidth(const XTableCell& cell) const {

@@ -48,6 +48,15 @@ XTableGrid buildXTableGrid(const xmlNode* table, const Shown& given) {
     // Per column, the last row a cell placed so far covers.
     std::vector<int> coveredUntil;
     for (int row = 0; row < rowCount; ++row) {
+        if (grid.cells.size() >= std::size_t(kMaxXTableCells)) {
+            grid.rowsLeftOut = rowCount - row;
+            grid.rows.resize(std::size_t(row));
+            // Cells above reach no further than the rows kept.
+            for (XTableGridCell& cell : grid.cells) {
+                cell.rowSpan = std::min(cell.rowSpan, row - cell.row);
+            }
+            break;
+        }
         int column = 0;
         for (const xmlNode* node = grid.rows[std::size_t(row)].element->children; node != nullptr;
              node = node->next) {

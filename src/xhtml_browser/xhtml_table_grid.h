@@ -8,6 +8,10 @@
 // Spans beyond these are cut: a colspan of a million must not make a million columns.
 inline constexpr int kMaxXTableColumns = 10000;
 inline constexpr int kMaxXTableColumnSpan = 1000;
+// A table lays out the rows up to the one where its cells reach this many; the rest are left
+// out, so that a page of millions of empty cells takes seconds and megabytes, not minutes and
+// gigabytes.
+inline constexpr int kMaxXTableCells = 100000;
 
 struct XTableGridRow {
     const xmlNode* element = nullptr;
@@ -28,12 +32,14 @@ struct XTableGrid {
     std::vector<XTableGridRow> rows;
     std::vector<XTableGridCell> cells;  // in row order, then column order
     int columnCount = 0;
+    int rowsLeftOut = 0;  // past the cap on cells
 };
 
 // Rows are the tr children of the table and of its thead, tbody and tfoot, in document order.
 // A cell takes the first column of its row no cell covers yet; its column span stops at a
 // column covered from a row above, its row span at the last row. Cells past the last column
-// allowed are left out. The caption, sections, rows and cells shown says are not shown (their
-// display is none) take no place; without shown, all are.
+// allowed are left out, and so are the rows after the one where the cells reach the cap. The
+// caption, sections, rows and cells shown says are not shown (their display is none) take no
+// place; without shown, all are.
 XTableGrid buildXTableGrid(const xmlNode* table,
                            const std::function<bool(const xmlNode*)>& shown = {});

@@ -32,6 +32,10 @@ void paintXTableGrid(QPainter& painter, const XTable& table, QPoint content, con
                     static_cast<const XBlock&>(*table.children[std::size_t(table.caption)]),
                     content, area);
     }
+    if (table.notice >= 0) {
+        paintXBlock(painter, static_cast<const XBlock&>(*table.children[std::size_t(table.notice)]),
+                    content, area);
+    }
     if (table.rows.empty() || table.columnX.empty()) {
         return;
     }
@@ -69,12 +73,16 @@ void paintXTableGrid(QPainter& painter, const XTable& table, QPoint content, con
             if (!cellArea.adjusted(-spacing, -spacing, spacing, spacing).intersects(area)) {
                 continue;
             }
-            const XBlock& block = table.block(cell);
-            if (block.background != -1) {
-                painter.fillRect(cellArea, skinColor(block.background));
+            const int background =
+                cell.isBare() ? cell.bare.background : table.block(cell).background;
+            if (background != -1) {
+                painter.fillRect(cellArea, skinColor(background));
             }
             paintFrame(painter, cellArea, spacing, edge, shade);
-            paintXBlock(painter, block, content, area);
+            // A bare cell has nothing more to paint than its background.
+            if (!cell.isBare()) {
+                paintXBlock(painter, table.block(cell), content, area);
+            }
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -79,9 +80,16 @@ protected:
         return "file://" + path + (fragment.isEmpty() ? QString() : "#" + fragment);
     }
 
-    // Types an address and lets the posted load run.
+    // Types an address and lets the posted load run, with the decoding of a compiled deck on
+    // the parser's worker.
     void go(const QString& address) {
         session.openAddress(address);
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        while (session.parser().isParsing() && timer.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
         QCoreApplication::processEvents();
     }
 

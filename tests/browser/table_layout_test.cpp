@@ -372,4 +372,17 @@ TEST(WmlTables, HostileTablesStayBounded) {
     }
 }
 
+// Past the cap on cells the rows are counted instead, on the screen and in the text.
+TEST(WmlTables, RowsPastTheCapOnCellsAreCounted) {
+    const QByteArray row = "<tr>" + QByteArray("<td/>").repeated(8) + "</tr>";
+    TableFixture f("3", 2);
+    ASSERT_TRUE(f.show(tableDeck("columns=\"8\"",
+                                 row.repeated(kMaxTableCells / 8 + 7) + "<tr><td>last</td></tr>")));
+    const QString left = tableRowsLeftOutText(8, kMaxTableCells);
+    EXPECT_TRUE(f.rowTexts().simplified().contains(left)) << qPrintable(f.rowTexts().right(500));
+    EXPECT_FALSE(f.rowTexts().contains("last"));
+    EXPECT_TRUE(f.browser->cardAsText().simplified().contains(left));
+    EXPECT_FALSE(f.browser->cardAsText().contains("last"));
+}
+
 }  // namespace

@@ -57,6 +57,10 @@ TEST_F(FontMapping, FamiliesAndSizesMapOntoTheDevicesFonts) {
         {"font-size: smaller", "Default Face", 5, 11},
         {"font-size: 200px", "Default Face", 20, 30},  // clamped
         {"font-size: 1px", "Default Face", 2, 8},
+        // The extremes of an int: clamped without overflowing on the way.
+        {"font-size: -2147483648px", "Default Face", 2, 8},
+        {"font-size: 2147483647px", "Default Face", 20, 30},
+        {"font-size: 100000000em", "Default Face", 20, 30},
         {"font-size: 200%", "Default Face", 13, 26},  // of the medium height without a parent
     };
     for (const Case& c : cases) {

@@ -11,6 +11,35 @@ Site page(const QByteArray& deck) {
     return {{kPagePath, deck}};
 }
 
+// Compiled WML by hand: WBXML 1.3, WML 1.3, UTF-8, then the string table and the body.
+QByteArray compiledDeck(const QByteArray& stringTable, const QByteArray& body) {
+    QByteArray deck("\x03\x0a\x6a", 3);
+    qsizetype size = stringTable.size();
+    QByteArray length(1, char(size & 0x7F));  // a multi-byte number, last byte first
+    while ((size >>= 7) != 0)
+        length.prepend(char(0x80 | (size & 0x7F)));
+    return deck + length + stringTable + body;
+}
+
+QByteArray inlineString(const QByteArray& text) {
+    return '\x03' + text + '\0';
+}
+
+// 100 000 names a0, a1, ... as a string table, each ended by a zero byte.
+QByteArray attributeNames() {
+    QByteArray names;
+    for (int i = 0; i < 100000; ++i)
+        names += 'a' + QByteArray::number(i) + '\0';
+    return names;
+}
+
+QByteArray attributes(const char* value) {
+    QByteArray list;
+    for (int i = 0; i < 100000; ++i)
+        list += " a" + QByteArray::number(i) + "=\"" + value + '"';
+    return list;
+}
+
 }  // namespace
 
 Site variableGrowthDeck() {
@@ -129,4 +158,61 @@ Site deepTagSoupDeck() {
     return page(kDeckHead + "<wml><card id=\"c\"><p>" + QByteArray("<x>").repeated(100000) +
                 "deep" + QByteArray("</y>").repeated(100000) +
                 "</p><p>Words after the soup</p></card></wml>\n");
+}
+
+Site hundredThousandCompiledCards() {
+    // wml, then each card with an id and a paragraph (tokens with their attribute and content
+    // bits): card 0x27, id 0x55, p 0x20, a 0x1C, href 0x4A.
+    QByteArray body("\x7f", 1);
+    body += QByteArray("\xe7\x55", 2) + inlineString("c0") + QByteArray("\x01\x60", 2) +
+            QByteArray("\xdc\x4a", 2) + inlineString("#c99999") + '\x01' + inlineString("Last") +
+            QByteArray("\x01\x01\x01", 3);
+    for (int i = 1; i < 100000; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        body += QByteArray("\xe7\x55", 2) + inlineString("c" + number) + QByteArray("\x01\x60", 2) +
+                inlineString("Card " + number) + QByteArray("\x01\x01", 2);
+    }
+    return {{kCompiledPagePath, compiledDeck(QByteArray(), body + '\x01')}};
+}
+
+Site manyAttributesDeck() {
+    return page(kDeckHead + "<wml><card id=\"c\"><p" + attributes("v") +
+                ">Crowded</p></card></wml>\n");
+}
+
+Site manyAttributesPage() {
+    return {{kXhtmlPagePath, "<html><body><p" + attributes("v") + ">Crowded</p></body></html>"}};
+}
+
+Site manyAttributesCompiledDeck() {
+    // wml, card, then p with 100 000 literal attributes (0x04 and a string table offset).
+    QByteArray body("\x7f\x67\xe0", 3);
+    const QByteArray names = attributeNames();
+    for (qsizetype at = 0; at < names.size(); at = names.indexOf('\0', at) + 1) {
+        QByteArray offset(1, char(at & 0x7F));
+        for (qsizetype rest = at >> 7; rest != 0; rest >>= 7)
+            offset.prepend(char(0x80 | (rest & 0x7F)));
+        body += '\x04' + offset + inlineString("v");
+    }
+    body += '\x01' + inlineString("Crowded") + "\x01\x01\x01";
+    return {{kCompiledPagePath, compiledDeck(names, body)}};
+}
+
+Site hugeXhtmlTable() {
+    const QByteArray row = "<tr>" + QByteArray("<td/>").repeated(1000) + "</tr>";
+    return {{kXhtmlPagePath, "<html><body><p>Before the table</p><table>" + row.repeated(500) +
+                                 "</table><p>Page after the table</p></body></html>"}};
+}
+
+Site hugeWmlTable() {
+    const QByteArray row = "<tr>" + QByteArray("<td/>").repeated(1000) + "</tr>";
+    return page(kDeckHead + "<wml><card id=\"c\"><p>Before the table<table columns=\"1000\">" +
+                row.repeated(1000) + "</table>After the table</p></card></wml>\n");
+}
+
+Site extremeFontSizes() {
+    return {{kXhtmlPagePath,
+             "<html><body><p style=\"font-size: -2147483648px\">Tiny</p>"
+             "<p style=\"font-size: 2147483647px\">Huge</p>"
+             "<p style=\"font-size: 100000000em\">Huger</p><p>Normal</p></body></html>"}};
 }

@@ -11,6 +11,8 @@ using Site = std::map<QByteArray, QByteArray>;
 inline const QByteArray kPagePath = "/page.wml";
 // Where the XHTML pages are.
 inline const QByteArray kXhtmlPagePath = "/page.html";
+// Where the compiled decks are.
+inline const QByteArray kCompiledPagePath = "/page.wmlc";
 
 // A deck whose timer refreshes its card with x="AB$(x)$(x)$(x)$(x)": four-fold growth a tick.
 Site variableGrowthDeck();
@@ -36,3 +38,16 @@ Site manyLargePictures();
 Site unterminatedComment();
 // A deck nested 100 000 elements deep, then as many end tags that close nothing.
 Site deepTagSoupDeck();
+// A compiled deck of 100 000 cards, the first linking to the last.
+Site hundredThousandCompiledCards();
+// One element with 100 000 attributes: in a deck, in an XHTML page and in a compiled deck.
+Site manyAttributesDeck();
+Site manyAttributesPage();
+Site manyAttributesCompiledDeck();
+// An XHTML table of 500 000 empty cells, in rows of 1 000. (Three million would pass the
+// memory cap with libxml2's tree alone, 120 bytes an element.)
+Site hugeXhtmlTable();
+// A deck whose table has 1 000 000 empty cells, in rows of 1 000.
+Site hugeWmlTable();
+// Paragraphs in font sizes at the ends of int.
+Site extremeFontSizes();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -38,6 +39,7 @@ struct HostileCase {
     Served served;
     QStringList arguments;  // besides --log --text and the address
     const char* expected;   // in the output: the message of the bound, or the page's text
+    const char* alsoExpected = nullptr;  // the page's text besides the message
 };
 
 void PrintTo(const HostileCase& hostile, std::ostream* out) {
@@ -52,7 +54,18 @@ struct Outcome {
 };
 
 QByteArray contentTypeOf(const QByteArray& path) {
-    return path.endsWith(".wbmp") ? "image/vnd.wap.wbmp" : "text/vnd.wap.wml";
+    if (path.endsWith(".wbmp"))
+        return "image/vnd.wap.wbmp";
+    return path.endsWith(".wmlc") ? "application/vnd.wap.wmlc" : "text/vnd.wap.wml";
+}
+
+// The page to open: the deck, the compiled deck or the XHTML page.
+const QByteArray& pagePathOf(const Site& site) {
+    for (const QByteArray& path : {std::cref(kPagePath), std::cref(kCompiledPagePath)}) {
+        if (site.count(path) != 0)
+            return path;
+    }
+    return kXhtmlPagePath;
 }
 
 // Starts the renderer under the memory cap: in a shell that caps its address space first, or
@@ -102,7 +115,7 @@ class HostilePagesTest : public testing::TestWithParam<HostileCase> {};
 TEST_P(HostilePagesTest, EndsBoundedWithItsMessage) {
     const HostileCase& hostile = GetParam();
     const Site site = hostile.site();
-    const QByteArray& pagePath = site.count(kPagePath) != 0 ? kPagePath : kXhtmlPagePath;
+    const QByteArray& pagePath = pagePathOf(site);
     QTemporaryDir dir;
     LoopbackHttpServer server;
     QString address;
@@ -124,8 +137,11 @@ TEST_P(HostilePagesTest, EndsBoundedWithItsMessage) {
         runCapped(QStringList{"--log", "--text"} << hostile.arguments << address);
     ASSERT_TRUE(outcome.ended) << "still running after " << kTimeCapMs << " ms";
     EXPECT_EQ(outcome.exitCode, 0) << qPrintable(outcome.output.right(2000));
-    EXPECT_TRUE(outcome.output.contains(QString::fromUtf8(hostile.expected)))
-        << qPrintable(outcome.output.right(2000));
+    for (const char* expected : {hostile.expected, hostile.alsoExpected}) {
+        EXPECT_TRUE(!expected || outcome.output.contains(QString::fromUtf8(expected)))
+            << expected << '\n'
+            << qPrintable(outcome.output.right(2000));
+    }
     std::printf("[ %s: %lld ms ]\n", hostile.name, static_cast<long long>(outcome.elapsedMs));
 }
 
@@ -180,6 +196,42 @@ const HostileCase kCases[] = {
      {"--device", "1"},
      "Before the comment"},
     {"DeepTagSoup", deepTagSoupDeck, Served::LocalFiles, {"--device", "1"}, "Words after the soup"},
+    {"HundredThousandCompiledCards",
+     hundredThousandCompiledCards,
+     Served::Http,
+     {"--keys", "OK"},
+     "Card 99999"},
+    // The deck's parser still stops at its most problems: no attribute kept is in the DTD.
+    {"HundredThousandAttributesInADeck",
+     manyAttributesDeck,
+     Served::LocalFiles,
+     {},
+     "Element 'p' has 100000 attributes: only the first 1000 are read"},
+    {"HundredThousandAttributesInAPage",
+     manyAttributesPage,
+     Served::LocalFiles,
+     {"--device", "1"},
+     "Element 'p' has 100000 attributes: only the first 1000 are read",
+     "Crowded"},
+    {"HundredThousandAttributesInACompiledDeck",
+     manyAttributesCompiledDeck,
+     Served::Http,
+     {},
+     "Element 'p' has 100000 attributes: only the first 1000 are read"},
+    {"HalfAMillionEmptyTableCells",
+     hugeXhtmlTable,
+     Served::LocalFiles,
+     {"--device", "1"},
+     "Rows left out of this table: 400 (a table shows at most 100000 cells)",
+     "Page after the table"},
+    {"ExtremeFontSizes", extremeFontSizes, Served::LocalFiles, {"--device", "1"}, "Tiny", "Normal"},
+    // 256 columns are shown, so 390 rows; the widest screen keeps the count on the line.
+    {"MillionEmptyWmlTableCells",
+     hugeWmlTable,
+     Served::LocalFiles,
+     {"--device", "2"},
+     "Rows left out of this table: 610",
+     "After the table"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostilePagesTest, testing::ValuesIn(kCases),

@@ -451,3 +451,39 @@ TEST(ParserSettings, ReadFromTheConfiguration) {
         EXPECT_FALSE(settings.dontRepairAmps);
     }
 }
+
+// Compiled WML is decoded on the worker: the result comes back with compiledWmlDecoded(), and
+// Stop ends a decoding whose result then never arrives.
+TEST_F(ParserPipelineTest, CompiledWmlIsDecodedOnTheWorkerAndStops) {
+    QByteArray compiled("\x03\x04\x6a\x00\x7f", 5);
+    for (int i = 0; i < 300000; ++i)
+        compiled += QByteArray("\xe7\x55\x03x\x00\x01\x60\x03p\x00\x01\x01", 12);
+    compiled += '\x01';
+    QSignalSpy decoded(&pipeline, &ParserPipeline::compiledWmlDecoded);
+    const auto waitForWorkers = [this] {
+        QElapsedTimer timer;
+        timer.start();
+        while (pipeline.hasWorkers() && timer.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        QCoreApplication::processEvents();
+    };
+
+    pipeline.decodeCompiledWml(makeDocument(compiled, "utf-8"));
+    EXPECT_TRUE(pipeline.isParsing());
+    waitForWorkers();
+    ASSERT_EQ(decoded.count(), 1);
+    const auto result = pipeline.takeDecodedWml();
+    const WmlcText* deck = std::get_if<WmlcText>(&result);
+    ASSERT_NE(deck, nullptr) << qPrintable(std::get<WmlcError>(result).text());
+    EXPECT_EQ(deck->text.count("<card id=\"x\"><p>p</p></card>"), 300000);
+
+    pipeline.decodeCompiledWml(makeDocument(compiled, "utf-8"));
+    pipeline.interruptParse();
+    EXPECT_FALSE(pipeline.isParsing());
+    ASSERT_FALSE(log.messages.empty());
+    EXPECT_EQ(log.messages.back().text, "Line 0: Decoding of the compiled WML is interrupted");
+    waitForWorkers();
+    EXPECT_FALSE(pipeline.hasWorkers());
+    EXPECT_EQ(decoded.count(), 1);
+}

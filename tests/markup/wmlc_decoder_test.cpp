@@ -86,14 +86,22 @@ TEST(WmlcDecoder, MalformedBytesNameTheFaultAndItsOffset) {
         {compiled.left(compiled.size() - 3), "the body ends inside an element",
          compiled.size() - 3},
         {QByteArray("\x03\x04\x6a\x00", 4), "the body holds no element", 4},
-        // Found by libwbxml2 itself: an attribute value token WML does not have.
-        {QByteArray("\x03\x04\x6a\x00\xbf\x05\xff\x01", 8), "Unknown Attribute Value", 6},
-        {bomb, "would expand it past 16 MB", 1008 + 2 * (16 * 1024 * 1024 / 999)},
-        // Entities of 2^31 and more stop libwbxml2 on an assertion; the fuzzer found both.
-        {fuzzerFinding("huge-entity.wmlc"), "a number is cut short or too large", 5},
-        {fuzzerFinding("entity-out-of-step.wmlc"), "a character entity is out of range", 35},
-        // Without a language the library's parser had no tag tables and crashed.
-        {fuzzerFinding("unknown-language.wmlc"), "Unexpected End Of WBXML Buffer", 21},
+        {QByteArray("\x03\x04\x6a\x00\xbf\x05\xff\x01", 8),
+         "attribute value token 0xff is not WML's", 6},
+        {QByteArray("\x03\x04\x6a\x00\x7f\x3a\x01", 7), "tag token 0x3a is not WML's", 5},
+        {QByteArray("\x03\x04\x6a\x00\xbf\x7e\x01", 7), "attribute token 0x7e is not WML's", 5},
+        {QByteArray("\x03\x04\x6a\x00\xbf\x89\x01", 7), "an attribute value comes before its name",
+         5},
+        {QByteArray("\x03\x04\x6a\x04"
+                    "a b\x00\x04\x00",
+                    10),
+         "literal name \"a b\" is not a name", 8},
+        // The string references come after 14 bytes of tags.
+        {bomb, "would decode to more than 16 MB", 1008 + 2 * ((16 * 1024 * 1024 - 14) / 999)},
+        // Found by the fuzzer: each is refused at the first token that is not WML's.
+        {fuzzerFinding("huge-entity.wmlc"), "tag token 0x05 is not WML's", 4},
+        {fuzzerFinding("entity-out-of-step.wmlc"), "tag token 0xda is not WML's", 5},
+        {fuzzerFinding("unknown-language.wmlc"), "variable name \"\" is not a name", 4},
         {QByteArray("\x03\x04\x6a\x00\x7f\x67\x60\x02\x88\x80\x80\x00\x01\x01\x01", 15),
          "character entity 16777216 is not a character", 7},
         {QByteArray("\x03\x04\x6a\x00\x7f\x67\x60\x03"
@@ -117,6 +125,60 @@ TEST(WmlcDecoder, MalformedBytesNameTheFaultAndItsOffset) {
             QStringLiteral("Can't decode the compiled WML at byte %1: ").arg(c.offset)))
             << qPrintable(error->text());
     }
+}
+
+TEST(WmlcDecoder, TokensBecomeTheirWml) {
+    // WML 1.3, UTF-8, a string table holding "x\0go\0".
+    const QByteArray head("\x03\x0a\x6a\x05x\x00go\x00", 9);
+    const struct {
+        QByteArray body;
+        QByteArray wml;
+    } cases[] = {
+        // Variables in their three forms, in text and in an attribute value with a value token.
+        {QByteArray("\x7f\xe7\x4a\x8f\x40x\x00\x01\x60\x41x\x00\x82\x00\x01\x01\x01", 17),
+         "<wml><card href=\"http://www.$(x:escape)\"><p>$(x:unesc)$(x)</p></card></wml>"},
+        // Characters, escaped text, a literal element and a processing instruction left out.
+        {QByteArray("\x7f\x43\x05\x03pi\x00\x01\x02\x81\x69\x03<&>\"\x00\x44\x02\x01\x01", 21),
+         "<wml>&#233;&lt;&amp;&gt;\"<go></go></wml>"},
+        {QByteArray("\x7f\xa6\x55\x03"
+                    "a\"b\x00\x01\x01",
+                    10),
+         "<wml><br id=\"a&quot;b\"/></wml>"},
+    };
+    for (const auto& c : cases) {
+        const auto decoded = decodeWmlc(head + c.body, "utf-8");
+        const WmlcText* deck = std::get_if<WmlcText>(&decoded);
+        ASSERT_NE(deck, nullptr) << qPrintable(std::get<WmlcError>(decoded).text());
+        EXPECT_TRUE(
+            deck->text.contains("<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.3//EN\" "
+                                "\"http://www.wapforum.org/DTD/wml13.dtd\">\n" +
+                                c.wml + '\n'))
+            << deck->text.constData();
+    }
+}
+
+// 100 000 sibling cards, each with an id and a paragraph.
+QByteArray manySiblings() {
+    QByteArray deck("\x03\x04\x6a\x00\x7f", 5);
+    for (int i = 0; i < 100000; ++i)
+        deck +=
+            "\xe7\x55\x03" + QByteArray::number(i) + QByteArray("\x00\x01\x60\x03p\x00\x01\x01", 8);
+    return deck + '\x01';
+}
+
+TEST(WmlcDecoder, ManySiblingsDecodeInOnePassAndAStopEndsIt) {
+    const QByteArray deck = manySiblings();
+    const auto decoded = decodeWmlc(deck, "utf-8");
+    const WmlcText* text = std::get_if<WmlcText>(&decoded);
+    ASSERT_NE(text, nullptr) << qPrintable(std::get<WmlcError>(decoded).text());
+    EXPECT_EQ(text->text.count("<card id="), 100000);
+    EXPECT_TRUE(text->text.endsWith("<card id=\"99999\"><p>p</p></card></wml>\n"));
+
+    const std::atomic<bool> stop{true};
+    const auto stopped = decodeWmlc(deck, "utf-8", &stop);
+    const WmlcError* error = std::get_if<WmlcError>(&stopped);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->reason, "stopped");
 }
 
 }  // namespace

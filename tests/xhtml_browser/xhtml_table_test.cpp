@@ -232,4 +232,45 @@ TEST(TableBounds, HostileTablesStayBounded) {
     EXPECT_LT(timer.elapsed(), 30000);
 }
 
+// Empty cells keep a record instead of a block: they still size their rows, paint their
+// background and show in the dump. Past the cap on cells the rows are counted in a row below.
+TEST(TableBounds, EmptyCellsAreBareAndRowsPastTheCapAreCounted) {
+    XhtmlFixture fixture;
+    fixture.show(XhtmlFixture::page(
+        "<table border='1'><tr><td style='background-color: #ff0000; padding-top: 30px'/>"
+        "<td>x</td></tr></table>"));
+    const QString dump = fixture.layout->dump();
+    EXPECT_EQ(dump.count("cell td "), 2) << dump.toStdString();
+    EXPECT_TRUE(dump.contains("background=#ff0000")) << dump.toStdString();
+    EXPECT_GE(fixture.layout->pageSize().height(), 30);
+    const QImage painted = fixture.paint(QRect(0, 0, 176, 60));
+    int red = 0;
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = 0; x < painted.width(); ++x) {
+            red += painted.pixel(x, y) == qRgb(255, 0, 0);
+        }
+    }
+    EXPECT_GT(red, 100);
+
+    // Rows of 1 000 cells: the cap falls after the row where the cells reach it; a cell spanning
+    // past it is cut there.
+    const int keptRows = kMaxXTableCells / 1000;
+    const QByteArray row = "<tr>" + QByteArray("<td/>").repeated(1000) + "</tr>";
+    const QByteArray spanning =
+        "<tr><td rowspan='5'/>" + QByteArray("<td/>").repeated(999) + "</tr>";
+    fixture.show(XhtmlFixture::page("<table>" + row.repeated(keptRows - 1) + spanning +
+                                    row.repeated(3) + "</table>"));
+    const xmlNode* table = findElement(fixture.body, "table", Search::Deep);
+    ASSERT_NE(table, nullptr);
+    const XTableGrid grid = buildXTableGrid(table);
+    EXPECT_EQ(grid.rows.size(), std::size_t(keptRows));
+    EXPECT_EQ(grid.rowsLeftOut, 3);
+    EXPECT_EQ(grid.cells.size(), std::size_t(kMaxXTableCells));
+    EXPECT_EQ(grid.cells[std::size_t(kMaxXTableCells - 1000)].rowSpan, 1);
+    const QString capped = fixture.layout->dump();
+    EXPECT_TRUE(capped.contains("notice table")) << capped.right(2000).toStdString();
+    EXPECT_TRUE(capped.contains("\"Rows left out of this table: 3"))
+        << capped.right(2000).toStdString();
+}
+
 }  // namespace
