@@ -24,5 +24,7 @@ public:
     std::optional<int> sourceLine(int viewLine) const;
 
 private:
+    void addLine(int sourceLine, const QString& text, int tag);
+
     std::vector<int> sourceLines_;  // 0: the message names no line
 };

@@ -1,6 +1,7 @@
 #include "views/traffic_log.h"
 
 #include "config/config_store.h"
+#include "views/log_lines.h"
 #include "views/view_commands.h"
 
 #include <algorithm>
@@ -21,11 +22,9 @@ void TrafficLog::logTraffic(int level, const QString& text, const QTime& time) {
     const QString stamp = timeStamp(time);
     const int tag = std::clamp(level, 0, 3);
     for (const QStringView line : QStringView(text).split(u"\r\n", Qt::SkipEmptyParts)) {
-        appendLineKeepingSelection(stamp + line.toString(), tag);
+        appendLineKeepingSelection(stamp + boundedLogLine(line), tag);
     }
-    if (sizeLimit_ > 0) {
-        trimToLineCount(sizeLimit_);
-    }
+    trimToLineCount(sizeLimit_ > 0 ? std::min(sizeLimit_, kMaxLogLines) : kMaxLogLines);
     if (follow) {
         scrollToEnd();
     }

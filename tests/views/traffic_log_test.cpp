@@ -1,5 +1,7 @@
 #include "views/traffic_log.h"
 #include "config/config_store.h"
+#include "views/log_lines.h"
+#include "views/message_list.h"
 #include "views/view_log_sink.h"
 
 #include <QRegularExpression>
@@ -121,6 +123,33 @@ TEST(TrafficLogTest, AbsentSizeKeepsEveryLine) {
         log.logTraffic(0, "data", kNoon);
     }
     EXPECT_EQ(log.lineCount(), 5);
+}
+
+// A hostile page or server can produce endless or endlessly long lines; the views keep what a
+// user can read, the newest lines, each message still knowing its source line.
+TEST(LogViewBounds, LinesAreCutAndTheOldestDropped) {
+    TrafficLog traffic;
+    traffic.applyLogSettings(ConfigStore());
+    MessageList messages;
+    const QString huge(1 << 20, u'x');
+    traffic.logTraffic(0, huge, kNoon);
+    messages.addSourceMessage(7, huge, 1);
+    EXPECT_LT(traffic.line(0).size(), kMaxLogLineChars + 100);
+    EXPECT_TRUE(traffic.line(0).endsWith(
+        QStringLiteral("(%1 more characters)").arg(huge.size() - kMaxLogLineChars)));
+    EXPECT_LT(messages.line(0).size(), kMaxLogLineChars + 100);
+
+    for (int i = 0; i < 2 * kMaxLogLines; ++i) {
+        traffic.logTraffic(0, QString::number(i), kNoon);
+        messages.addSourceMessage(i + 1, QString::number(i), 1);
+    }
+    EXPECT_EQ(traffic.lineCount(), kMaxLogLines);
+    EXPECT_TRUE(
+        traffic.line(traffic.lineCount() - 1).endsWith(QString::number(2 * kMaxLogLines - 1)));
+    EXPECT_LE(messages.lineCount(), kMaxLogLines + kMaxLogLines / 8);
+    const int last = messages.lineCount() - 1;
+    EXPECT_EQ(messages.sourceLine(last), 2 * kMaxLogLines);
+    EXPECT_TRUE(messages.line(last).endsWith(QString::number(2 * kMaxLogLines - 1)));
 }
 
 TEST(HeadlessLogSinkTest, RecordsTrafficAndMessagesAndPrintsThem) {
