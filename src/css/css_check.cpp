@@ -50,6 +50,7 @@ public:
         value_.number = raw.number;
         value_.exact = raw.exact;
         value_.inEms = raw.inEms;
+        value_.important = raw.important;
         value_.text = raw.text;
         value_.where = raw.where;
     }

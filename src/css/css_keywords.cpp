@@ -72,11 +72,28 @@ struct NamedColour {
     int value;
 };
 
+// CSS 2.1's seventeen colour names.
 constexpr NamedColour kColourNames[] = {
-    {"aqua", 0x00FFFF},   {"black", 0x000000}, {"blue", 0x0000FF},   {"fuchsia", 0xFF00FF},
-    {"gray", 0x808080},   {"green", 0x008000}, {"lime", 0x00FF00},   {"maroon", 0x800000},
-    {"navy", 0x000080},   {"olive", 0x808000}, {"purple", 0x800080}, {"red", 0xFF0000},
-    {"silver", 0xC0C0C0}, {"teal", 0x008080},  {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
+    {"aqua", 0x00FFFF},   {"black", 0x000000},  {"blue", 0x0000FF},   {"fuchsia", 0xFF00FF},
+    {"gray", 0x808080},   {"green", 0x008000},  {"lime", 0x00FF00},   {"maroon", 0x800000},
+    {"navy", 0x000080},   {"olive", 0x808000},  {"orange", 0xFFA500}, {"purple", 0x800080},
+    {"red", 0xFF0000},    {"silver", 0xC0C0C0}, {"teal", 0x008080},   {"white", 0xFFFFFF},
+    {"yellow", 0xFFFF00},
+};
+
+// The system colours WCSS takes over from CSS 2: a handset has no desktop theme to take them
+// from, so each is the grey, blue and white of a plain window.
+constexpr NamedColour kSystemColours[] = {
+    {"ActiveBorder", 0xD4D0C8},   {"ActiveCaption", 0x0A246A},   {"AppWorkspace", 0x808080},
+    {"Background", 0x3A6EA5},     {"ButtonFace", 0xD4D0C8},      {"ButtonHighlight", 0xFFFFFF},
+    {"ButtonShadow", 0x808080},   {"ButtonText", 0x000000},      {"CaptionText", 0xFFFFFF},
+    {"GrayText", 0x808080},       {"Highlight", 0x0A246A},       {"HighlightText", 0xFFFFFF},
+    {"InactiveBorder", 0xD4D0C8}, {"InactiveCaption", 0x808080}, {"InactiveCaptionText", 0xD4D0C8},
+    {"InfoBackground", 0xFFFFE1}, {"InfoText", 0x000000},        {"Menu", 0xD4D0C8},
+    {"MenuText", 0x000000},       {"Scrollbar", 0xD4D0C8},       {"ThreeDDarkShadow", 0x404040},
+    {"ThreeDFace", 0xD4D0C8},     {"ThreeDHighlight", 0xFFFFFF}, {"ThreeDLightShadow", 0xD4D0C8},
+    {"ThreeDShadow", 0x808080},   {"Window", 0xFFFFFF},          {"WindowFrame", 0x000000},
+    {"WindowText", 0x000000},
 };
 
 }  // namespace
@@ -107,9 +124,13 @@ QString cssKeywordText(CssKeywordTable table, int index) {
 }
 
 std::optional<int> cssNamedColour(QStringView name) {
-    for (const NamedColour& colour : kColourNames) {
-        if (name.compare(QLatin1StringView(colour.name), Qt::CaseInsensitive) == 0) {
-            return colour.value;
+    for (const std::span<const NamedColour> table :
+         {std::span<const NamedColour>(kColourNames),
+          std::span<const NamedColour>(kSystemColours)}) {
+        for (const NamedColour& colour : table) {
+            if (name.compare(QLatin1StringView(colour.name), Qt::CaseInsensitive) == 0) {
+                return colour.value;
+            }
         }
     }
     return std::nullopt;

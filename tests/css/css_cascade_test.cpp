@@ -242,7 +242,7 @@ TEST_F(Cascade, StyleAttributeProblemsCarryTheDocumentsPlace) {
     EXPECT_EQ(dumpCssBlock(style), "color: Colour 0xff0000 'red'\n");
     ASSERT_EQ(report.diagnostics.size(), 1u);
     EXPECT_EQ(formatCssMessage(report.diagnostics[0], "page.html"),
-              "Line 40, col 47: Invalid property (page.html)");
+              "Line 40, col 47: Invalid property: colour: blue (page.html)");
     ASSERT_EQ(report.dropped.size(), 1u);
     EXPECT_EQ(formatCssMessage(report.dropped[0], "page.html"),
               "Line 40, col 29: Not supported by the device: white-space: pre (page.html)");
@@ -253,7 +253,7 @@ TEST_F(Cascade, InheritsFontAndTextPropertiesOnly) {
     CssParser(QStringLiteral("color: red; margin: 3px; font-size: 20px; text-align: right; "
                              "background-color: blue"))
         .parseDeclarations(parent);
-    const CssDeclarationBlock style = cascade.styleFor(TestElement(page.p), u"", &parent);
+    const CssDeclarationBlock style = cascade.computedStyle(TestElement(page.p), u"", &parent);
     EXPECT_EQ(dumpCssBlock(style),
               "color: Colour 0xff0000 'red'\nfont-size: Number 20 '20px'\n"
               "text-align: Keyword 3 'right'\n");
