@@ -214,7 +214,9 @@ std::size_t DeclarationParser::skipBlanks(std::size_t from, std::size_t end) con
 void DeclarationParser::readPriority(std::size_t nameIndex) {
     std::size_t end = nameIndex + 1;
     std::size_t bang = tokens_.size();
-    for (; end < tokens_.size() && tokens_[end].kind != Kind::Semicolon; ++end) {
+    for (; end < tokens_.size() && tokens_[end].kind != Kind::Semicolon &&
+           tokens_[end].kind != Kind::End;
+         ++end) {
         if (tokens_[end].kind == Kind::Bang && bang == tokens_.size()) {
             bang = end;
         }
@@ -380,9 +382,10 @@ bool DeclarationParser::rgbArguments(std::size_t end, int& colour) const {
               !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); })))) {
             return false;
         }
-        const int channel = kind == Kind::Number
-                                ? std::clamp(truncated(value->number), 0, 255)
-                                : rounded(std::clamp(double(value->number), 0.0, 100.0) * 255 / 100);
+        const int channel =
+            kind == Kind::Number
+                ? std::clamp(truncated(value->number), 0, 255)
+                : rounded(std::clamp(double(value->number), 0.0, 100.0) * 255 / 100);
         colour = (colour << 8) | channel;
     }
     return true;
