@@ -69,6 +69,7 @@ struct XhtmlPageRegistry {
     PagePictures pictures;
     XhtmlFontCache fonts;
     const xmlNode* focused = nullptr;  // the link shown in the state "selected"
+    bool active = false;               // OK is held on it: it shows the state "active"
 };
 
 // Deeper elements are laid out as the plain text of their 200th ancestor: a page of 100 000

@@ -104,6 +104,8 @@ public:
     // Lays out the lines of the link in the state "selected" (or back to normal), so that it
     // shows its focus look; -1 for none.
     void setFocusedLink(int index);
+    // Lays out the focused link in the state "active" while OK is held on it, or back.
+    void setFocusedLinkActive(bool active);
     // One tick of the phone's timer, counted since the page was shown: marquees move, and
     // animated pictures too on every img.animation.time-th tick. True when the page's
     // picture changed.

@@ -2,6 +2,7 @@
 
 #include "browser/wml_navigator.h"
 
+#include <set>
 #include <vector>
 
 // Keeps what a browser asks of the navigation pipeline.
@@ -9,6 +10,8 @@ class RecordingNavigator : public WmlNavigator {
 public:
     Url documentAddress() const override { return address; }
     int documentCodePage() const override { return codePage; }
+    QString documentText() const override { return text; }
+    bool wasVisited(const Url& target) const override { return visited.count(target.text) != 0; }
     void navigate(const NavigationRequest& request) override { requests.push_back(request); }
     bool canGoBack() const override { return backPossible; }
     void back() override { ++backs; }
@@ -24,6 +27,8 @@ public:
 
     Url address = Url::parse(QStringLiteral("file:///decks/deck.wml"));
     int codePage = 65001;
+    QString text;
+    std::set<QString> visited;
     bool backPossible = true;
     std::vector<NavigationRequest> requests;
     std::vector<NavigationRequest> fragments;
