@@ -119,6 +119,7 @@ private:
     // Tokens [skipFrom_, skipUntil_) are passed over: a "!important", or a spoilt declaration.
     std::size_t skipFrom_ = 0;
     std::size_t skipUntil_ = 0;
+    std::size_t nextBang_ = 0;  // the first '!' from where it was last looked for
 };
 
 void DeclarationParser::run() {
@@ -212,16 +213,23 @@ std::size_t DeclarationParser::skipBlanks(std::size_t from, std::size_t end) con
 }
 
 void DeclarationParser::readPriority(std::size_t nameIndex) {
+    // Most sheets have no '!' at all: the search for the next one runs once over them.
+    if (nextBang_ <= nameIndex) {
+        nextBang_ = static_cast<std::size_t>(
+            std::find_if(tokens_.begin() + static_cast<std::ptrdiff_t>(nameIndex), tokens_.end(),
+                         [](const CssToken& token) { return token.kind == Kind::Bang; }) -
+            tokens_.begin());
+    }
+    if (nextBang_ == tokens_.size()) {
+        return;
+    }
     std::size_t end = nameIndex + 1;
-    std::size_t bang = tokens_.size();
     for (; end < tokens_.size() && tokens_[end].kind != Kind::Semicolon &&
            tokens_[end].kind != Kind::End;
          ++end) {
-        if (tokens_[end].kind == Kind::Bang && bang == tokens_.size()) {
-            bang = end;
-        }
     }
-    if (bang == tokens_.size()) {
+    const std::size_t bang = nextBang_;
+    if (bang >= end) {
         return;
     }
     const std::size_t word = skipBlanks(bang + 1, end);
