@@ -26,6 +26,9 @@ bool isInheritedCssProperty(CssProperty property) {
 
 namespace {
 
+constexpr bool kNormal = false;
+constexpr bool kImportant = true;
+
 // Stores the declarations of block that are (or are not) important, as plain ones.
 void mergeDeclarations(CssDeclarationBlock& style, const CssDeclarationBlock& block, bool important,
                        const CssFilter* filter) {
@@ -59,12 +62,12 @@ std::vector<CssMatchedRule> CssCascade::matching(const CssStyleSheet& sheet, Css
 }
 
 void CssCascade::mergeRules(CssDeclarationBlock& style, const CssStyleSheet& sheet,
-                            const std::vector<CssMatchedRule>& rules, Importance importance,
+                            const std::vector<CssMatchedRule>& rules, bool important,
                             const CssFilter* filter) {
     for (const CssMatchedRule& rule : rules) {
         mergeDeclarations(style,
                           sheet.blockOf(sheet.selectors()[static_cast<std::size_t>(rule.selector)]),
-                          importance == Importance::Important, filter);
+                          important, filter);
     }
 }
 
@@ -95,7 +98,7 @@ CssDeclarationBlock CssCascade::attributeStyle(const CssElement& element,
     CssParser(presentational).parseDeclarations(hinted, CssFilter{mask_, nullptr});
     // An attribute value is no CSS text: "!important" in it makes no declaration important.
     CssDeclarationBlock style;
-    mergeDeclarations(style, hinted, false, nullptr);
+    mergeDeclarations(style, hinted, kNormal, nullptr);
 
     const QString text = element.attribute(QLatin1StringView("style"));
     if (!text.isEmpty()) {
@@ -120,15 +123,15 @@ CssDeclarationBlock CssCascade::computedStyle(const CssElement& element, QString
         matching(documentSheet_, documentIndex_, ancestry, state, CssMultiPart::Allowed);
     const CssFilter filter{mask_, nullptr};
     const CssDeclarationBlock attributes = attributeStyle(element);
-    mergeRules(style, defaultSheet_, defaults, Importance::Normal, nullptr);
-    mergeRules(style, defaultSheet_, defaults, Importance::Important, nullptr);
-    mergeRules(style, documentSheet_, document, Importance::Normal, &filter);
-    mergeDeclarations(style, attributes, false, &filter);
-    mergeRules(style, documentSheet_, document, Importance::Important, &filter);
-    mergeDeclarations(style, attributes, true, &filter);
+    mergeRules(style, defaultSheet_, defaults, kNormal, nullptr);
+    mergeRules(style, defaultSheet_, defaults, kImportant, nullptr);
+    mergeRules(style, documentSheet_, document, kNormal, &filter);
+    mergeDeclarations(style, attributes, kNormal, &filter);
+    mergeRules(style, documentSheet_, document, kImportant, &filter);
+    mergeDeclarations(style, attributes, kImportant, &filter);
     const auto mandatory =
         matching(mandatorySheet_, mandatoryIndex_, ancestry, state, CssMultiPart::NotAllowed);
-    mergeRules(style, mandatorySheet_, mandatory, Importance::Normal, nullptr);
-    mergeRules(style, mandatorySheet_, mandatory, Importance::Important, nullptr);
+    mergeRules(style, mandatorySheet_, mandatory, kNormal, nullptr);
+    mergeRules(style, mandatorySheet_, mandatory, kImportant, nullptr);
     return style;
 }

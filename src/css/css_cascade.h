@@ -4,6 +4,7 @@
 #include "css/css_element.h"
 #include "css/css_feature_mask.h"
 #include "css/css_rule_index.h"
+#include "css/css_selector_match.h"
 #include "css/css_style_sheet.h"
 
 #include <QStringView>
@@ -50,13 +51,13 @@ public:
                                        CssAttributeReport* report = nullptr) const;
 
 private:
-    enum class Importance { Normal, Important };
     std::vector<CssMatchedRule> matching(const CssStyleSheet& sheet, CssRuleIndex& index,
                                          CssAncestry& ancestry, QStringView state,
                                          CssMultiPart multiPart) const;
-    // Stores the declarations of one importance of the rules' blocks, in the rules' order.
+    // Stores the important declarations of the rules' blocks, or the normal ones, in the
+    // rules' order.
     static void mergeRules(CssDeclarationBlock& style, const CssStyleSheet& sheet,
-                           const std::vector<CssMatchedRule>& rules, Importance importance,
+                           const std::vector<CssMatchedRule>& rules, bool important,
                            const CssFilter* filter);
     CssDeclarationBlock inheritedStyle(const CssDeclarationBlock* parentStyle) const;
 

@@ -95,8 +95,8 @@ public:
     // picture takes the place of its alt frame in block without a layout. False for an image
     // whose size follows its picture.
     bool showArrivedPicture(XBlock& block, const xmlNode* image);
-    // Gives the runs of link inside block the look of its present state (focused or not) in
-    // place. False, with nothing changed, when some run would change its size.
+    // Gives the runs of link inside block the look of its present state (focused, active or
+    // neither) in place. False, with nothing changed, when some run would change its size.
     bool restyleLink(XBlock& block, const xmlNode* link);
     // The picture at address; a fetch that failed is refused rather than pending forever.
     PagePictures::Result obtainPicture(const QString& address);

@@ -24,7 +24,8 @@ class ResourceProvider;
 struct XhtmlLayoutEnvironment {
     // The device: its keys and its picture list (list markers).
     const PhoneConfig& phone;
-    // The element's computed style in a state ("" or "selected") under its parent's style.
+    // The element's computed style in a state ("", "selected", or "active" while OK is held on
+    // the focused item) under its parent's style.
     std::function<CssDeclarationBlock(const xmlNode* element, QStringView state,
                                       const CssDeclarationBlock* parentStyle)>
         computedStyle;
