@@ -45,7 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(!parts->type.isEmpty() && !parts->subtype.isEmpty());
     }
     (void)isTextual(bytes);
-    (void)isImage(bytes);
     (void)typeOfPath(QString::fromLatin1(bytes));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -39,10 +40,17 @@ private:
         bool operator==(const Signature&) const = default;
     };
     static Signature signatureOf(const QString& path);
-    void somethingMoved();
+    void fileMoved(const QString& path);
+    void folderMoved(const QString& folder);
+    // Looks again at the followed files given by index; starts the settle timer when one of
+    // them now looks different.
+    void recheck(const std::vector<qsizetype>& indices);
 
     QFileSystemWatcher watcher_;
     QTimer settle_;
     QStringList paths_;
     std::vector<Signature> seen_;
+    // Events name one file or one folder: these find its followed files without a scan.
+    QHash<QString, std::vector<qsizetype>> indicesByPath_;
+    QHash<QString, std::vector<qsizetype>> indicesByFolder_;
 };

@@ -138,10 +138,13 @@ void HeadlessPhone::settle() {
 std::optional<int> findDevice(const DeviceCatalogue& catalogue, const QString& wanted) {
     bool number = false;
     const int index = wanted.toInt(&number);
-    if (number)
-        return catalogue.contains(index) ? std::optional(index) : std::nullopt;
+    if (number) {
+        return catalogue.contains(index) && !catalogue.isSeparator(index) ? std::optional(index)
+                                                                          : std::nullopt;
+    }
     for (int i = 0; i < catalogue.size(); ++i) {
-        if (catalogue.name(i).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (!catalogue.isSeparator(i) &&
+            catalogue.name(i).compare(wanted, Qt::CaseInsensitive) == 0)
             return i;
     }
     return std::nullopt;
@@ -151,8 +154,10 @@ std::variant<std::vector<int>, QString> findDevices(const DeviceCatalogue& catal
                                                     const QString& wanted) {
     std::vector<int> devices;
     if (wanted.trimmed().compare(QStringLiteral("all"), Qt::CaseInsensitive) == 0) {
-        for (int i = 0; i < catalogue.size(); ++i)
-            devices.push_back(i);
+        for (int i = 0; i < catalogue.size(); ++i) {
+            if (!catalogue.isSeparator(i))
+                devices.push_back(i);
+        }
         return devices;
     }
     for (const QString& piece : wanted.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -170,7 +175,8 @@ std::variant<std::vector<int>, QString> findDevices(const DeviceCatalogue& catal
 QString deviceList(const DeviceCatalogue& catalogue) {
     QStringList names;
     for (int i = 0; i < catalogue.size(); ++i) {
-        names << QStringLiteral("%1 \"%2\"").arg(i).arg(catalogue.name(i));
+        if (!catalogue.isSeparator(i))
+            names << QStringLiteral("%1 \"%2\"").arg(i).arg(catalogue.name(i));
     }
     return names.join(QStringLiteral(", "));
 }

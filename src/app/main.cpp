@@ -6,6 +6,7 @@
 #include "app/main_frame.h"
 #include "app/message_box_notifier.h"
 #include "app/session.h"
+#include "app/session_bus_probe.h"
 #include "config/config_store.h"
 #include "core/notice.h"
 #include "phone/phone_display.h"
@@ -23,12 +24,15 @@ int main(int argc, char** argv) {
         std::printf("zembra %s\n", ZEMBRA_VERSION);
         return 0;
     }
+    const bool withoutSessionBus = avoidSilentSessionBus();
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Zembra");
     QApplication::setApplicationName("Zembra");
     // Start-up boxes come before any window and have no owner.
     MessageBoxNotifier messageBoxes;
     setNotifier(&messageBoxes);
+    if (withoutSessionBus)
+        reportSilentSessionBus();
 
     const QStringList pieces = commandLinePieces(QCoreApplication::arguments());
     const QString programDir = dataFolder(QCoreApplication::applicationDirPath());

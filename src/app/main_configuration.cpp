@@ -2,10 +2,12 @@
 
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
+#include "core/local_file.h"
 #include "core/notice.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -22,7 +24,7 @@ bool holdsUsableSettings(const ConfigStore& stored) {
     if (!devices.loadCatalogue(stored))
         return false;
     for (int i = 0; i < devices.size(); ++i) {
-        if (devices.configFile(i).isEmpty())
+        if (!devices.isSeparator(i) && devices.configFile(i).isEmpty())
             return false;
     }
     for (const char* key : kEssentialKeys) {
@@ -68,10 +70,22 @@ QString dataFolder(const QString& programDir) {
 
 bool loadMainConfiguration(ConfigStore& config, const QString& programDir) {
     const QString storePath = ConfigStore::userStorePath(kUserStoreKeyPath);
-    if (QFile::exists(storePath)) {
-        ConfigStore stored;
-        if (stored.loadUserStore(kUserStoreKeyPath) && holdsUsableSettings(stored)) {
+    const QFileInfo store(storePath);
+    ConfigStore stored;
+    if (store.exists()) {
+        const bool readable = store.isFile() && store.size() <= kMaxSettingsFileBytes;
+        const bool enoughEntries = readable && stored.loadUserStore(kUserStoreKeyPath);
+        if (enoughEntries && holdsUsableSettings(stored)) {
             config = std::move(stored);
+            return true;
+        }
+        // Fewer than two entries is no stored settings rather than damaged ones; the one value
+        // such a store may hold is kept over the defaults instead of being lost at exit.
+        if (readable && !enoughEntries) {
+            if (!config.loadFile(programDir + '/' + kConfigFileName))
+                return false;
+            for (const auto& [key, value] : stored.values())
+                config.setString(key, value);
             return true;
         }
         reportDamagedSettings(storePath, setAside(storePath));

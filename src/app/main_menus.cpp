@@ -87,10 +87,6 @@ const std::vector<MenuEntry>& menuEntries() {
     return entries;
 }
 
-bool isSeparator(const DeviceCatalogue& catalogue, int index) {
-    return catalogue.name(index) == QLatin1String("-");
-}
-
 QString toolTipOf(const QString& menuText) {
     QString tip = menuText.section('\t', 0, 0);
     tip.remove('&');
@@ -225,7 +221,7 @@ void buildToolBar(QToolBar& bar, const FrameActions& actions) {
 void fillDeviceMenu(QMenu& menu, const DeviceCatalogue& catalogue, int current) {
     auto* group = new QActionGroup(&menu);
     for (int index = 0; index < catalogue.size(); ++index) {
-        if (isSeparator(catalogue, index)) {
+        if (catalogue.isSeparator(index)) {
             menu.addSeparator();
             continue;
         }
@@ -239,7 +235,7 @@ void fillDeviceMenu(QMenu& menu, const DeviceCatalogue& catalogue, int current) 
 
 std::optional<int> previousDevice(const DeviceCatalogue& catalogue, int current) {
     int target = current - 1;
-    if (target >= 0 && target < catalogue.size() && isSeparator(catalogue, target)) {
+    if (target >= 0 && target < catalogue.size() && catalogue.isSeparator(target)) {
         --target;
     }
     if (target < 0 || target >= catalogue.size()) {
@@ -250,7 +246,7 @@ std::optional<int> previousDevice(const DeviceCatalogue& catalogue, int current)
 
 std::optional<int> nextDevice(const DeviceCatalogue& catalogue, int current) {
     int target = current + 1;
-    if (target >= 0 && target < catalogue.size() && isSeparator(catalogue, target)) {
+    if (target >= 0 && target < catalogue.size() && catalogue.isSeparator(target)) {
         ++target;
     }
     if (target < 0 || target >= catalogue.size()) {

@@ -1,6 +1,7 @@
 #include "app/options_dialog.h"
 
 #include "config/config_store.h"
+#include "config/setting_ranges.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,8 +19,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int kLargestCount = 32767;
 
 QWidget* rowOf(std::initializer_list<QWidget*> widgets, QWidget* parent) {
     auto* row = new QWidget(parent);
@@ -64,10 +63,11 @@ QCheckBox* OptionsDialog::addCheck(const QString& text, const char* key, bool in
     return box;
 }
 
-QSpinBox* OptionsDialog::addNumber(const char* key, int maximum, bool keepsOldOnZero,
-                                   bool inDevice) {
+QSpinBox* OptionsDialog::addNumber(const char* key, bool keepsOldOnZero, bool inDevice) {
     auto* box = new QSpinBox(this);
-    box->setRange(0, maximum);
+    const std::optional<SettingRange> range = settingRange(key);
+    Q_ASSERT(range);
+    box->setRange(range->minimum, range->maximum);
     numbers_.push_back({key, box, keepsOldOnZero, inDevice});
     return box;
 }
@@ -83,10 +83,8 @@ QWidget* OptionsDialog::makeGeneralPage() {
 
     auto* form = new QFormLayout;
     form->addRow(tr("Log &level:"), logLevel_);
-    form->addRow(tr("Log &entries:"),
-                 rowOf({addNumber("logviewer.size", kLargestCount, true), clearLog}, page));
-    form->addRow(tr("History e&ntries:"),
-                 rowOf({addNumber("url.size", kLargestCount, true), clearHistory}, page));
+    form->addRow(tr("Log &entries:"), rowOf({addNumber("logviewer.size", true), clearLog}, page));
+    form->addRow(tr("History e&ntries:"), rowOf({addNumber("url.size", true), clearHistory}, page));
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(form);
     layout->addWidget(addCheck(tr("Check application &window size"), "main.lock"));
@@ -94,9 +92,8 @@ QWidget* OptionsDialog::makeGeneralPage() {
     layout->addWidget(addCheck(tr("Show &tips at startup"), "show_tips"));
     layout->addWidget(addCheck(tr("&Prompt on large HTML pages"), "check_page_size"));
     auto* maxSize = new QFormLayout;
-    maxSize->addRow(
-        tr("&Max page size:"),
-        rowOf({addNumber("max_page_size", 1 << 20), new QLabel(tr("kBytes"), page)}, page));
+    maxSize->addRow(tr("&Max page size:"),
+                    rowOf({addNumber("max_page_size"), new QLabel(tr("kBytes"), page)}, page));
     layout->addLayout(maxSize);
     layout->addStretch();
     return page;
@@ -117,7 +114,7 @@ QWidget* OptionsDialog::makeHttpPage(QString proxyPassword, bool passwordKeptFor
     auto* fields = new QFormLayout(proxy);
     fields->addRow(useProxy);
     fields->addRow(tr("A&ddress:"), proxyHost_);
-    fields->addRow(tr("P&ort:"), addNumber("http.proxy.port", 65535));
+    fields->addRow(tr("P&ort:"), addNumber("http.proxy.port"));
     fields->addRow(proxyAuth);
     fields->addRow(tr("User&name:"), proxyUser_);
     fields->addRow(tr("Pass&word:"), proxyPassword_);
@@ -166,7 +163,7 @@ QWidget* OptionsDialog::makeBrowserPage() {
     layout->addWidget(addCheck(tr("Follow WML &events"), "phone.follow_events"));
     layout->addWidget(addCheck(tr("Follow re&directs"), "phone.follow_redirects"));
     auto* timer = new QFormLayout;
-    timer->addRow(tr("WML timer &tick (in 0.1 s):"), addNumber("phone.timer", 100, false, true));
+    timer->addRow(tr("WML timer &tick (in 0.1 s):"), addNumber("phone.timer", false, true));
     layout->addLayout(timer);
     layout->addStretch();
     return page;

@@ -59,8 +59,8 @@ private:
     QWidget* makeHttpPage(QString proxyPassword, bool passwordKeptForRunOnly);
     QWidget* makeBrowserPage();
     QCheckBox* addCheck(const QString& text, const char* key, bool inverted = false);
-    QSpinBox* addNumber(const char* key, int maximum, bool keepsOldOnZero = false,
-                        bool inDevice = false);
+    // A field for a ranged setting, within its range.
+    QSpinBox* addNumber(const char* key, bool keepsOldOnZero = false, bool inDevice = false);
     void updateProxyFields();
 
     ConfigStore& config_;

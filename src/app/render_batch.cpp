@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
@@ -42,6 +43,9 @@ Url pageAddress(const QString& line, const QString& baseDir) {
 std::vector<BatchPage> readBatchList(const QString& text, const QString& baseDir) {
     std::vector<BatchPage> pages;
     QSet<QString> names;
+    // Per base name, the copy number to try next: a list naming one page thousands of times
+    // must not try every earlier number again for each line.
+    QHash<QString, int> nextCopy;
     for (const QString& raw : text.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
@@ -49,8 +53,10 @@ std::vector<BatchPage> readBatchList(const QString& text, const QString& baseDir
         BatchPage page{line, pageAddress(line, baseDir), QString()};
         const QString base = pageName(page.address);
         page.name = base;
-        for (int copy = 2; names.contains(page.name); ++copy)
-            page.name = base + QLatin1Char('-') + QString::number(copy);
+        int& copy = nextCopy[base];
+        copy = std::max(copy, 2);
+        while (names.contains(page.name))
+            page.name = base + QLatin1Char('-') + QString::number(copy++);
         names.insert(page.name);
         pages.push_back(std::move(page));
     }

@@ -4,13 +4,13 @@
 #include "app/secret_store.h"
 #include "config/device_catalogue.h"
 #include "config/phone_config.h"
+#include "core/local_file.h"
 #include "markup/libxml_types.h"
 #include "markup/parser_pipeline.h"
 #include "net/content_types.h"
 #include "net/encoding_choices.h"
 #include "net/http_client.h"
 #include "net/loaded_document.h"
-#include "net/local_file.h"
 #include "net/navigation_history.h"
 #include "net/resource_provider.h"
 #include "phone/phone_host.h"
@@ -96,6 +96,8 @@ public:
     void reload() override;
     void fragmentShown(const NavigationRequest& request) override;
     bool rereadWithCharset(const QByteArray& charset) override;
+    void storePageCookie(const QString& setCookie) override;
+    void applyPageCacheControl(const QString& control) override;
     // The shown document's address and code page, and the history, for the browsers.
     Url documentAddress() const override { return mainDocument_.address; }
     int documentCodePage() const override;

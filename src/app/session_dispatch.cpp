@@ -5,6 +5,7 @@
 #include "core/log_sink.h"
 #include "core/notice.h"
 #include "core/page_display.h"
+#include "images/picture_resource.h"
 #include "markup/encoding_guess.h"
 #include "markup/error_collector.h"
 #include "markup/text_card_deck.h"
@@ -253,7 +254,7 @@ void Session::showBinary() {
                            .arg(commandName(command::OpenInBrowser)),
                        2);
     source_.refresh();
-    if (!isImage(mainDocument_.contentType)) {
+    if (!isPictureType(mainDocument_.contentType)) {
         const QByteArrayView type = mainDocument_.contentType.isEmpty()
                                         ? kUnknownContentType
                                         : QByteArrayView(mainDocument_.contentType);

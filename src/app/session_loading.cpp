@@ -4,12 +4,12 @@
 #include "config/config_store.h"
 #include "config/device_headers.h"
 #include "core/frame_events.h"
+#include "core/local_file.h"
 #include "core/log_sink.h"
 #include "core/notice.h"
 #include "core/page_display.h"
 #include "net/encodings.h"
 #include "net/http_transfer.h"
-#include "net/local_file.h"
 
 namespace {
 
@@ -119,6 +119,14 @@ bool Session::rereadWithCharset(const QByteArray& charset) {
     userChoseEncoding_ = true;
     postFrameEvent(this, FrameEventKind::DocumentLoaded);
     return true;
+}
+
+void Session::storePageCookie(const QString& setCookie) {
+    http_.storePageCookie(mainDocument_.address, setCookie);
+}
+
+void Session::applyPageCacheControl(const QString& control) {
+    http_.applyPageCacheControl(mainDocument_, control);
 }
 
 void Session::clearPageMessages() {

@@ -8,12 +8,13 @@
 #include "app/render_options.h"
 #include "config/config_store.h"
 #include "config/device_catalogue.h"
+#include "core/local_file.h"
 #include "images/png_encoder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -155,11 +156,12 @@ bool writeText(const QString& file, const QString& text) {
 int renderBatch(const RenderJob& job, const DeviceCatalogue& catalogue,
                 const std::vector<int>& devices) {
     const RenderOptions& options = job.options;
-    QFile list(options.batchFile);
-    if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
-        return fail(QStringLiteral("Can't read the list ") + options.batchFile);
-    const std::vector<BatchPage> pages = readBatchList(QString::fromUtf8(list.readAll()),
-                                                       QFileInfo(options.batchFile).absolutePath());
+    const LocalRead list = readLocalFile(options.batchFile, kMaxListFileBytes);
+    if (list.result != LocalReadResult::Read)
+        return fail(QStringLiteral("Can't read the list ") + options.batchFile +
+                    QStringLiteral(": ") + localReadReason(list.result, kMaxListFileBytes));
+    const std::vector<BatchPage> pages =
+        readBatchList(QString::fromUtf8(list.data), QFileInfo(options.batchFile).absolutePath());
     if (pages.empty())
         return fail(QStringLiteral("The list ") + options.batchFile + QStringLiteral(" is empty"));
     int failed = 0;

@@ -2,7 +2,7 @@
 
 #include "core/log_sink.h"
 #include "core/notice.h"
-#include "images/picture_decoder.h"
+#include "images/picture_resource.h"
 #include "net/loaded_document.h"
 #include "net/resource_provider.h"
 
@@ -18,29 +18,20 @@ std::int64_t animationBytes(const PageImage& animation) {
 // The resource decoded, or nothing when it gives no picture; noFrames tells a GIF or WBMP
 // without a frame.
 std::shared_ptr<SharedPicture> decodeResource(const LoadedDocument& document, bool* noFrames) {
-    const QByteArray& type = document.contentType;
-    auto decoded = std::make_shared<SharedPicture>();
-    if (type == "image/vnd.wap.wbmp" || type == "image/gif") {
-        PageImage image = type == "image/gif" ? PageImage::fromGif(document.data)
-                                              : PageImage::fromWbmp(document.data);
-        if (image.count() == 0) {
-            *noFrames = true;
-            return nullptr;
-        }
-        decoded->picture = image.currentFrame();
-        if (image.count() > 1) {
-            decoded->bytes = animationBytes(image);
-            decoded->animation = std::make_unique<PageImage>(std::move(image));
-        }
-    } else if (type == "image/jpeg" || type == "image/jpg" || type == "image/bmp" ||
-               type == "image/png") {
-        auto picture = decodePicture(document.data);
-        if (!picture) {
-            return nullptr;
-        }
-        decoded->picture = std::move(picture->picture);
-    } else {
+    const std::optional<PictureCoding> coding = pictureCodingOf(document.contentType);
+    if (!coding) {
         return nullptr;
+    }
+    PageImage image = decodePictureResource(document.data, document.contentType);
+    if (image.count() == 0) {
+        *noFrames = coding == PictureCoding::Frames;
+        return nullptr;
+    }
+    auto decoded = std::make_shared<SharedPicture>();
+    decoded->picture = image.currentFrame();
+    if (image.count() > 1) {
+        decoded->bytes = animationBytes(image);
+        decoded->animation = std::make_unique<PageImage>(std::move(image));
     }
     // The picture and its form converted for the device.
     decoded->bytes += 2 * decoded->picture.sizeInBytes();

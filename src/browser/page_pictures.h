@@ -19,8 +19,10 @@ inline constexpr std::int64_t kPagePictureBudget = std::int64_t(64) * 1024 * 102
 // A resource decoded once per page and shared by every element that shows it; animations
 // sharing frames also share their clock, as they would tick together anyway.
 struct SharedPicture {
-    QImage picture;                        // a still, or the current frame of an animation
-    std::unique_ptr<PageImage> animation;  // two or more frames
+    // A still, or the current frame of an animation, its transparent pixels clear: it is
+    // drawn over the page, or composed over a row's background before it is converted.
+    QImage picture;
+    std::unique_ptr<PageImage> animation;  // two or more frames, each with its mask
     // The picture converted for the device over a row background, kept so that a partial
     // redraw does not convert again.
     QImage converted;

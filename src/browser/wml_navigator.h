@@ -30,4 +30,11 @@ public:
     // and shows it again with that one. False, and nothing happens, when the set is unknown,
     // is the one in use, or the document was decoded again this way already.
     virtual bool rereadWithCharset(const QByteArray& charset) = 0;
+    // The shown document sets a cookie itself (a meta element's Set-Cookie): it is kept for
+    // the document's server and sent back on the next request there, as if the server had
+    // set it.
+    virtual void storePageCookie(const QString& setCookie) = 0;
+    // The shown document's own Cache-Control (a meta element): the cache keeps or drops the
+    // document as if its server had sent that header with it.
+    virtual void applyPageCacheControl(const QString& control) = 0;
 };

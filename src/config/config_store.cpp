@@ -1,9 +1,10 @@
 #include "config/config_store.h"
 
 #include "config/safe_file.h"
+#include "config/setting_ranges.h"
+#include "core/local_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
@@ -12,8 +13,6 @@
 #include <limits>
 
 namespace {
-
-constexpr qint64 kMaxFileSize = qint64(2) * 1024 * 1024 * 1024;
 
 // Splits at LF, dropping a CR before each LF and a lone CR at the very end of the data.
 std::vector<QByteArray> splitLines(QByteArray data) {
@@ -109,19 +108,11 @@ QByteArray unescapeStoreText(const QByteArray& text) {
 }  // namespace
 
 bool ConfigStore::loadFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const LocalRead read = readLocalFile(path, kMaxSettingsFileBytes);
+    if (read.result != LocalReadResult::Read) {
         return false;
     }
-    const qint64 size = file.size();
-    if (size < 0 || size >= kMaxFileSize) {
-        return false;
-    }
-    const QByteArray data = file.readAll();
-    if (data.size() < size) {
-        return false;
-    }
-    for (QByteArray& line : splitLines(data)) {
+    for (QByteArray& line : splitLines(read.data)) {
         QByteArray key;
         QByteArray value;
         if (splitKeyValue(line, &key, &value)) {
@@ -129,6 +120,7 @@ bool ConfigStore::loadFile(const QString& path) {
         }
         lines_.push_back(std::move(line));
     }
+    clampRangedSettings(*this);
     return true;
 }
 
@@ -170,12 +162,12 @@ QString ConfigStore::userStorePath(const QString& keyPath) {
 }
 
 bool ConfigStore::loadUserStore(const QString& keyPath) {
-    QFile file(userStorePath(keyPath));
-    if (!file.open(QIODevice::ReadOnly)) {
+    const LocalRead read = readLocalFile(userStorePath(keyPath), kMaxSettingsFileBytes);
+    if (read.result != LocalReadResult::Read) {
         return false;
     }
     int entries = 0;
-    for (const QByteArray& line : splitLines(file.readAll())) {
+    for (const QByteArray& line : splitLines(read.data)) {
         if (line.isEmpty() || line.front() == '#') {
             continue;
         }
@@ -187,6 +179,7 @@ bool ConfigStore::loadUserStore(const QString& keyPath) {
         values_[unescapeStoreText(line.left(equals))] =
             decodeUtf8Value(unescapeStoreText(line.mid(equals + 1)));
     }
+    clampRangedSettings(*this);
     return entries >= 2;
 }
 

@@ -14,8 +14,8 @@
 // Absent keys read as the empty text or 0: the store keeps no defaults of its own.
 class ConfigStore {
 public:
-    // Adds the file's lines and keys to the store; fails for an unreadable file or one of
-    // 2 GiB or more.
+    // Adds the file's lines and keys to the store; fails for an unreadable file, anything but
+    // a regular file, and a file larger than settings ever grow.
     bool loadFile(const QString& path);
     // Writes the known lines with every key merged in; the previous file survives a failure.
     bool saveFile(const QString& path) const;

@@ -18,6 +18,8 @@ public:
     bool contains(int index) const { return index >= 0 && index < size(); }
     // The display name of a device for the Device menu.
     const QString& name(int index) const { return names_.at(index); }
+    // A "-" entry draws a line in the Device menu and is no device.
+    bool isSeparator(int index) const { return names_.at(index) == QLatin1String("-"); }
     // Its phone configuration file, relative to the program directory.
     const QString& configFile(int index) const { return files_.at(index); }
 

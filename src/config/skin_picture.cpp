@@ -1,19 +1,14 @@
 #include "config/skin_picture.h"
 
+#include "core/local_file.h"
 #include "images/picture_decoder.h"
 
-#include <QFile>
-
 SkinPicture loadSkinPicture(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const LocalRead read = readLocalFile(path, kMaxPictureFileBytes);
+    if (read.result != LocalReadResult::Read) {
         return {};
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return {};
-    }
-    std::optional<DecodedPicture> decoded = decodePicture(bytes);
+    std::optional<DecodedPicture> decoded = decodePicture(read.data);
     if (!decoded || decoded->picture.isNull()) {
         return SkinPicture{SkinPictureStatus::Undecodable, {}};
     }

@@ -45,13 +45,16 @@ bool is(const QString& text, QStringView word) {
     return text.compare(word, Qt::CaseInsensitive) == 0;
 }
 
-// An a element with an href is a link, visited or not.
+// An a element with an href is a link, visited or not; an empty href leads nowhere.
 std::optional<bool> linkVisited(const CssMatchSubject& node, const CssAncestry& ancestry) {
-    const QLatin1StringView href("href");
-    if (!is(node.name, u"a") || !node.element->hasAttribute(href)) {
+    if (!is(node.name, u"a")) {
         return std::nullopt;
     }
-    return ancestry.isVisited(node.element->attribute(href));
+    const QString href = node.element->attribute(QLatin1StringView("href"));
+    if (href.isEmpty()) {
+        return std::nullopt;
+    }
+    return ancestry.isVisited(href);
 }
 
 bool pseudoClassHolds(const QString& pseudoClass, const CssMatchSubject& node, QStringView state,

@@ -1,7 +1,7 @@
 #include "images/image_viewer_model.h"
 
 #include "images/picture.h"
-#include "images/picture_decoder.h"
+#include "images/picture_resource.h"
 
 #include <algorithm>
 
@@ -43,18 +43,11 @@ bool ImageViewerModel::load(QByteArrayView bytes, QByteArrayView contentType) {
     still_ = QImage();
     animation_.reset();
     baseSize_ = QSize();
-    if (contentType == "image/jpeg" || contentType == "image/jpg" || contentType == "image/bmp" ||
-        contentType == "image/png") {
-        if (std::optional<DecodedPicture> decoded = decodePicture(bytes, MaskRequest::Transparency))
-            still_ = filled(decoded->picture, decoded->mask);
-    } else if (contentType == "image/gif" || contentType == "image/vnd.wap.wbmp") {
-        PageImage image =
-            contentType == "image/gif" ? PageImage::fromGif(bytes) : PageImage::fromWbmp(bytes);
-        if (image.count() == 1)
-            still_ = filled(image.currentFrame(), image.currentMask());
-        else if (image.count() > 1)
-            animation_ = std::move(image);
-    }
+    PageImage image = decodePictureResource(bytes, contentType);
+    if (image.count() == 1)
+        still_ = filled(image.currentFrame(), image.currentMask());
+    else if (image.count() > 1)
+        animation_ = std::move(image);
     const QSize size =
         animation_ ? QSize(animation_->width(), animation_->height()) : still_.size();
     if (size.isEmpty()) {

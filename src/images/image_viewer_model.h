@@ -22,9 +22,9 @@ public:
     static constexpr QSize kDisplayLimit{780, 500};
     static constexpr QSize kButtonSize{23, 21};
 
-    // Decodes the bytes by their content type (compared exactly): PNG, JPEG and BMP as a
-    // still, GIF and WBMP as an animation unless they have one frame. False when nothing could
-    // be decoded; the model then has no picture and its sizes are empty.
+    // Decodes the bytes by their content type (decodePictureResource), an animation when there
+    // is more than one frame. False when nothing could be decoded; the model then has no
+    // picture and its sizes are empty.
     bool load(QByteArrayView bytes, QByteArrayView contentType);
 
     bool hasPicture() const { return !baseSize_.isEmpty(); }

@@ -1,6 +1,7 @@
 #include "images/page_image.h"
 
 #include "images/gif_decoder.h"
+#include "images/picture.h"
 #include "images/wbmp_decoder.h"
 
 PageImage PageImage::fromGif(QByteArrayView bytes) {
@@ -9,6 +10,22 @@ PageImage PageImage::fromGif(QByteArrayView bytes) {
 
 PageImage PageImage::fromWbmp(QByteArrayView bytes) {
     return PageImage(decodeWbmp(bytes));
+}
+
+PageImage PageImage::fromStill(QImage picture, QImage mask) {
+    Animation still;
+    still.width = picture.width();
+    still.height = picture.height();
+    if (!picture.isNull()) {
+        still.frames.push_back({std::move(picture), std::move(mask), 0});
+    }
+    return PageImage(std::move(still));
+}
+
+void PageImage::clearMaskedPixels() {
+    for (AnimationFrame& frame : animation_.frames) {
+        clearMasked(frame.picture, frame.mask);
+    }
 }
 
 int PageImage::delay(int frame) const {

@@ -17,6 +17,8 @@ public:
     PageImage() = default;
     static PageImage fromGif(QByteArrayView bytes);
     static PageImage fromWbmp(QByteArrayView bytes);
+    // One frame; a null mask means every pixel is opaque.
+    static PageImage fromStill(QImage picture, QImage mask);
 
     int width() const { return animation_.width; }
     int height() const { return animation_.height; }
@@ -30,6 +32,9 @@ public:
     // Null when there is no frame.
     QImage currentFrame() const;
     QImage currentMask() const;
+
+    // Makes the masked pixels of every frame fully transparent in its picture.
+    void clearMaskedPixels();
 
     // Advances by one 100 ms tick; true when another frame is now current.
     bool tick();

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+
 bool pictureAreaAllowed(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width <= kMaxPictureArea && height <= kMaxPictureArea &&
            width * height <= kMaxPictureArea;
@@ -77,6 +79,30 @@ void fillMasked(QImage& picture, const QImage& mask, QColor colour) {
                 row[x] = qRgb(qRed(row[x]) + (qRed(fill) * rest + 127) / 255,
                               qGreen(row[x]) + (qGreen(fill) * rest + 127) / 255,
                               qBlue(row[x]) + (qBlue(fill) * rest + 127) / 255);
+            }
+        }
+    }
+}
+
+void clearMasked(QImage& picture, const QImage& mask) {
+    if (picture.isNull() || mask.isNull()) {
+        return;
+    }
+    const int width = qMin(picture.width(), mask.width());
+    const int height = qMin(picture.height(), mask.height());
+    for (int y = 0; y < height; ++y) {
+        // Most rows of most pictures are opaque: they are neither written nor copied.
+        const uchar* bits = mask.constScanLine(y);
+        if (std::all_of(bits, bits + (width + 7) / 8, [](uchar byte) { return byte == 0; })) {
+            continue;
+        }
+        if (picture.format() != kPictureFormat) {
+            picture.convertTo(kPictureFormat);
+        }
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (maskBit(mask, x, y)) {
+                row[x] = 0;
             }
         }
     }

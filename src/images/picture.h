@@ -47,6 +47,10 @@ QImage transparencyMask(const QImage& picture);
 // composed over it. Nothing happens when the mask is null.
 void fillMasked(QImage& picture, const QImage& mask, QColor colour);
 
+// Every pixel whose mask bit is 1 becomes fully transparent, so that drawing the picture shows
+// what lies under it. Nothing happens when the mask is null or marks no pixel.
+void clearMasked(QImage& picture, const QImage& mask);
+
 // Copies the picture to (x, y); a width or height of 0 means the picture's own, another size
 // stretches it.
 void drawPicture(QPainter& painter, const QImage& picture, int x, int y, int width = 0,

@@ -101,18 +101,6 @@ bool isTextual(QByteArrayView contentType) {
            (parts->type == "application" && parts->subtype.contains("+xml"));
 }
 
-bool isImage(QByteArrayView contentType) {
-    static constexpr const char* kImageTypes[] = {
-        "image/vnd.wap.wbmp", "image/gif", "image/jpeg", "image/jpg", "image/png", "image/bmp",
-    };
-    for (const char* type : kImageTypes) {
-        if (contentType.compare(QByteArrayView(type), Qt::CaseInsensitive) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::optional<QByteArray> typeOfPath(const QString& path) {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot < 0) {

@@ -18,8 +18,6 @@ std::optional<ContentTypeParts> splitContentType(QByteArrayView contentType);
 
 // Text the source view can show: type "text", or type "application" with "+xml" in the subtype.
 bool isTextual(QByteArrayView contentType);
-// One of the picture formats the phone decodes (the whole text, ignoring case).
-bool isImage(QByteArrayView contentType);
 
 // The content type of a file by its extension (compared exactly, with its dot): the built-in
 // table first, then the desktop's MIME database, whose answers join the table. None without an

@@ -44,16 +44,16 @@ QList<QByteArray> HttpCache::validators(const Entry& entry) {
 void HttpCache::store(const QString& address, const QByteArray& headers, const QByteArray& body,
                       qint64 now) {
     const QByteArray control = headerValue(headers, "Cache-Control");
-    if (statusCodeOf(headers) != 200 || directive(control, "no-store"))
+    if (statusCodeOf(headers) != 200)
+        return;
+    // The newer reply's word stands: an older one is not served in its place.
+    remove(address);
+    if (directive(control, "no-store"))
         return;
     Entry entry{headers, body, freshUntil(headers, now), headerValue(headers, "ETag"),
                 headerValue(headers, "Last-Modified")};
     if (!isFresh(entry, now) && entry.etag.isEmpty() && entry.lastModified.isEmpty())
         return;
-    if (const auto old = entries_.constFind(address); old != entries_.cend()) {
-        bytes_ -= old->body.size();
-        std::erase(order_, address);
-    }
     bytes_ += body.size();
     entries_.insert(address, std::move(entry));
     order_.push_back(address);
@@ -64,6 +64,24 @@ void HttpCache::refresh(const QString& address, const QByteArray& notModifiedHea
     const auto found = entries_.find(address);
     if (found != entries_.end())
         found->freshUntil = freshUntil(notModifiedHeaders, now);
+}
+
+void HttpCache::applyPageControl(const QString& address, const QByteArray& control,
+                                 const QByteArray& headers, const QByteArray& body, qint64 now) {
+    const Entry* kept = find(address);
+    // Copied: storing replaces the entry they come from.
+    const QByteArray keptHeaders = kept ? kept->headers : headers;
+    const QByteArray keptBody = kept ? kept->body : body;
+    store(address, withHeader(keptHeaders, "Cache-Control", control), keptBody, now);
+}
+
+void HttpCache::remove(const QString& address) {
+    const auto old = entries_.constFind(address);
+    if (old == entries_.cend())
+        return;
+    bytes_ -= old->body.size();
+    std::erase(order_, address);
+    entries_.erase(old);
 }
 
 void HttpCache::clear() {

@@ -27,14 +27,21 @@ public:
     static QList<QByteArray> validators(const Entry& entry);
 
     // Keeps a complete 200 reply to a GET unless its headers forbid it or it could never be
-    // used again (no freshness and no validator).
+    // used again (no freshness and no validator); such a reply also drops what was kept for
+    // the address before.
     void store(const QString& address, const QByteArray& headers, const QByteArray& body,
                qint64 now);
     // A 304 confirmed the entry: its freshness starts again from the new headers.
     void refresh(const QString& address, const QByteArray& notModifiedHeaders, qint64 now);
+    // A page's own Cache-Control (a meta element) over the reply kept for it: the reply is
+    // kept or dropped as if its server had sent that header. A reply kept for nothing so far
+    // is kept from headers (status line first) and body when the page's header lets it be.
+    void applyPageControl(const QString& address, const QByteArray& control,
+                          const QByteArray& headers, const QByteArray& body, qint64 now);
     void clear();
 
 private:
+    void remove(const QString& address);
     void evictBeyondLimit();
 
     QHash<QString, Entry> entries_;

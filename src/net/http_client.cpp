@@ -4,6 +4,7 @@
 #include "net/http_headers.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -18,6 +19,13 @@ QByteArray methodName(int method) {
 // The traffic view shows bytes one to one, whatever their encoding.
 QString widened(const QByteArray& bytes) {
     return QString::fromLatin1(bytes);
+}
+
+// An address may hold line breaks (a WML variable can put them there); shown as they are they
+// would forge a line of the traffic view.
+QString oneLine(QString text) {
+    return text.replace(QLatin1Char('\r'), QLatin1String("\\r"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"));
 }
 
 qint64 now() {
@@ -75,6 +83,19 @@ NavigationRequest redirected(const NavigationRequest& request, int status, const
     if (!sameOrigin(request.address, target))
         removeHeader(next, QStringLiteral("Authorization"));
     return next;
+}
+
+// "javascript:", "data:", "ftp:" and the like: a Location naming a scheme Zembra does not fetch
+// is no address, and read as a relative path it would make one up.
+bool namesOtherScheme(const QByteArray& location) {
+    static const QRegularExpression scheme(QStringLiteral("^\\s*([A-Za-z][A-Za-z0-9+.-]*):"));
+    const QRegularExpressionMatch match = scheme.match(QString::fromLatin1(location));
+    if (!match.hasMatch())
+        return false;
+    const QString name = match.captured(1).toLower();
+    // file: addresses are the session's to refuse, with its own message.
+    return name != QLatin1String("http") && name != QLatin1String("https") &&
+           name != QLatin1String("file");
 }
 
 bool isRedirection(int status) {
@@ -184,7 +205,8 @@ void HttpClient::send(Pending pending) {
     document.charset.clear();
     document.charsetSource = CharsetSource::Document;
     const NavigationRequest& request = pending.request;
-    logSink().logTraffic(1, widened(methodName(request.method)) + ' ' + request.address.text);
+    logSink().logTraffic(1,
+                         widened(methodName(request.method)) + ' ' + oneLine(request.address.text));
 
     auto running = std::make_unique<Running>();
     running->number = ++lastTransfer_;
@@ -308,6 +330,10 @@ void HttpClient::readReply(Running& running, const HttpResponse& response, Compl
     }
     if (fromCache && running.revalidating)
         cache_.refresh(address.text, response.responseHeaders, now());
+    if (!fromCache && statusCodeOf(response.responseHeaders) == 304) {
+        failReply(document, http_error::kUnchangedButNotCached, done);
+        return;
+    }
     const QByteArray headers = fromCache ? running.cached->headers : response.responseHeaders;
     const QByteArray body = fromCache ? running.cached->body : response.body;
     document.status = statusCodeOf(headers);
@@ -323,6 +349,11 @@ void HttpClient::readReply(Running& running, const HttpResponse& response, Compl
         cache_.store(address.text, headers, body, now());
 
     const QByteArray location = headerValue(headers, "Location");
+    if (isRedirection(document.status) && namesOtherScheme(location)) {
+        logSink().logTraffic(2, QStringLiteral("Location: ") + widened(location));
+        failReply(document, http_error::kRedirectionRefused, done);
+        return;
+    }
     if (isRedirection(document.status) && !location.isEmpty()) {
         document.requestedAddress = document.address;
         document.address = resolve(document.address, QString::fromUtf8(location));
@@ -330,6 +361,14 @@ void HttpClient::readReply(Running& running, const HttpResponse& response, Compl
     }
     if (document.status == 401 || document.status == 407)
         readChallenge(running, response, done);
+}
+
+void HttpClient::failReply(LoadedDocument& document, int error, Completion& done) {
+    document.state = LoadedDocument::Failed;
+    document.data.clear();
+    done.error = error;
+    logSink().logTraffic(
+        2, document.address.host + QStringLiteral(": ") + widened(httpErrorText(error)));
 }
 
 void HttpClient::readChallenge(const Running& running, const HttpResponse& response,
@@ -389,6 +428,20 @@ void HttpClient::trustCertificate(const CertificateQuestion& question) {
     trustedCertificates_[server] = question.fingerprint;
     logSink().logTraffic(1, QStringLiteral("Certificate of %1 accepted for this run (SHA-256 %2)")
                                 .arg(server, readableFingerprint(question.fingerprint)));
+}
+
+void HttpClient::applyPageCacheControl(const LoadedDocument& document, const QString& control) {
+    const Url& address = document.address;
+    if (!settings_.useCache || document.method != kGetMethod || document.status != 200 ||
+        (address.scheme != Url::Http && address.scheme != Url::Https))
+        return;
+    // A reply kept for nothing so far is kept with the headers it needs to be shown again.
+    QByteArray type = document.contentType;
+    if (!document.charset.isEmpty())
+        type += "; charset=" + document.charset;
+    const QByteArray headers = "HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\n";
+    cache_.applyPageControl(address.text, control.simplified().toLatin1(), headers, document.data,
+                            now());
 }
 
 LoadedDocument* HttpClient::stopAll(int error) {

@@ -90,6 +90,13 @@ public:
     void trustCertificate(const CertificateQuestion& question);
     bool isBusy() const { return current_ != nullptr || !queue_.empty(); }
 
+    // What a page says of itself in meta elements, for the page that arrived as document:
+    // a cookie it sets, and how long it may be kept (a GET answered 200 only).
+    void storePageCookie(const Url& page, const QString& setCookie) {
+        cookies_.storeFromPage(page, setCookie);
+    }
+    void applyPageCacheControl(const LoadedDocument& document, const QString& control);
+
     // Logs what the worker reported of a transfer still in progress (the request sent, the
     // reply's headers, a closed connection).
     void report(const HttpReport& report);
@@ -120,6 +127,8 @@ private:
     HttpRequestPlan buildSpec(const Pending& pending, const QList<QByteArray>& validators) const;
     void logReplyHeaders(Running& running, const QByteArray& headers);
     void readReply(Running& running, const HttpResponse& response, Completion& done);
+    // The reply cannot be shown: the document fails with the error, logged in the traffic view.
+    void failReply(LoadedDocument& document, int error, Completion& done);
     void readChallenge(const Running& running, const HttpResponse& response, Completion& done);
     void readCertificateFailure(const Running& running, const HttpResponse& response,
                                 Completion& done);

@@ -17,6 +17,20 @@ QByteArray headerValue(const QByteArray& headers, const QByteArray& name) {
     return {};
 }
 
+QByteArray withHeader(const QByteArray& headers, const QByteArray& name, const QByteArray& value) {
+    const QList<QByteArray> lines = headers.split('\n');
+    QByteArray block = lines.front().trimmed() + "\r\n" + name + ": " + value + "\r\n";
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (line.isEmpty() ||
+            (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0))
+            continue;
+        block += line + "\r\n";
+    }
+    return block;
+}
+
 int statusCodeOf(const QByteArray& headers) {
     const QByteArray statusLine = headers.left(headers.indexOf("\r\n"));
     const QByteArray afterBlank = statusLine.mid(statusLine.indexOf(' ') + 1);

@@ -9,6 +9,9 @@
 
 // The value of the first header with that name (ignoring case), trimmed; empty when none.
 QByteArray headerValue(const QByteArray& headers, const QByteArray& name);
+// The block with every header of that name replaced by one with that value, after the status
+// line.
+QByteArray withHeader(const QByteArray& headers, const QByteArray& name, const QByteArray& value);
 // The status code: the first run of digits after the first blank of the status line.
 int statusCodeOf(const QByteArray& headers);
 // The document's content type and character set from a Content-Type value.

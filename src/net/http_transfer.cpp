@@ -24,6 +24,16 @@ QByteArray httpErrorText(int code) {
             return "Connection reset";
         case http_error::kBadCertificate:
             return "The SSL certificate is invalid";
+        case http_error::kNotHttp:
+            return "The server's reply is not HTTP";
+        case http_error::kBadContentLength:
+            return "Bad Content-Length";
+        case http_error::kHeaderTooLong:
+            return "Header line too long";
+        case http_error::kUnchangedButNotCached:
+            return "The server answered 304 Not Modified, but no copy is cached";
+        case http_error::kRedirectionRefused:
+            return "Redirection to an address other than http or https refused";
         case http_error::kOffline:
             return "Working offline, and the address is not in the cache";
         default:

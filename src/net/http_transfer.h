@@ -55,6 +55,11 @@ inline constexpr int kRefused = 12029;
 inline constexpr int kAborted = 12030;
 inline constexpr int kReset = 12031;
 inline constexpr int kBadCertificate = 12045;
+inline constexpr int kNotHttp = 12152;
+inline constexpr int kBadContentLength = 12153;
+inline constexpr int kHeaderTooLong = 12154;
+inline constexpr int kUnchangedButNotCached = 12155;
+inline constexpr int kRedirectionRefused = 12156;
 inline constexpr int kOffline = 12163;
 }  // namespace http_error
 

@@ -11,13 +11,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int errorCodeOf(CURLcode code) {
+// The library's code, told apart further by its message and by how far the reply came where
+// one code stands for several faults of a hostile or broken server.
+int errorCodeOf(CURLcode code, const char* message, bool headersArrived) {
+    const QByteArray text(message);
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT:
             return http_error::kTimeout;
         case CURLE_URL_MALFORMAT:
-        case CURLE_UNSUPPORTED_PROTOCOL:
             return http_error::kInvalidUrl;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            // Only http and https addresses reach the library: this is the reply's fault.
+            return text.contains("HTTP") ? http_error::kNotHttp : http_error::kInvalidUrl;
+        case CURLE_WEIRD_SERVER_REPLY:
+            return text.toLower().contains("content-length") ? http_error::kBadContentLength
+                                                             : http_error::kNotHttp;
+        case CURLE_OUT_OF_MEMORY:
+            // The library refuses a header line it would need a giant buffer for this way.
+            return headersArrived ? 20000 + int(code) : http_error::kHeaderTooLong;
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:
             return http_error::kCannotResolve;
@@ -208,10 +219,11 @@ void HttpWorker::run(HttpTransfer& transfer) {
     if (code == CURLE_OK || tunnelStatus == 407) {
         report({HttpReport::Kind::Done, transfer.number(), response.body.size()});
     } else {
-        response.error = transfer.isCancelled()  ? http_error::kCancelled
-                         : transfer.timedOut_    ? http_error::kTimeout
-                         : response.bodyTooLarge ? http_error::kAborted
-                                                 : errorCodeOf(code);
+        response.error = transfer.isCancelled() ? http_error::kCancelled
+                         : transfer.timedOut_   ? http_error::kTimeout
+                         : response.bodyTooLarge
+                             ? http_error::kAborted
+                             : errorCodeOf(code, errorBuffer_, transfer.headersArrived_);
         response.libraryError = errorBuffer_;
         report({HttpReport::Kind::Failed, transfer.number(), response.body.size()});
     }
@@ -229,7 +241,7 @@ bool HttpWorker::openHandle(HttpResponse& response) {
     }
     handle_.reset(lib.easyInit());
     if (!handle_)
-        response.error = errorCodeOf(CURLE_OUT_OF_MEMORY);
+        response.error = errorCodeOf(CURLE_OUT_OF_MEMORY, "", true);
     return bool(handle_);
 }
 

@@ -53,10 +53,7 @@ PhoneDisplay::PhoneDisplay(PhoneHost& host)
         if (phone_)
             phone_->resetPhone();
     };
-    hooks.rebuildMenus = [this] {
-        if (phone_)
-            phone_->buildMenus();
-    };
+    hooks.rebuildMenus = [this] { rebuildMenus(); };
     hooks.closeChildren = [this] {
         if (phone_)
             phone_->closeAll();
@@ -153,12 +150,19 @@ void PhoneDisplay::makeXhtmlView() {
         if (phone_)
             phone_->openInput(field);
     };
+    // The skin's menus serve a page as they serve a card: its Options soft key opens them.
+    hooks.rebuildMenus = [this] { rebuildMenus(); };
     hooks.forgetLists = [this] {
         if (phone_ && xhtmlShown_)
             phone_->forgetSelectLists();
     };
     xhtml_->setHooks(std::move(hooks));
     xhtml_->setNavigator(&host_);
+}
+
+void PhoneDisplay::rebuildMenus() {
+    if (phone_)
+        phone_->buildMenus();
 }
 
 void PhoneDisplay::closeXhtml() {

@@ -73,6 +73,8 @@ private:
     // Replaces the XHTML view by one for the current device, or none.
     void makeXhtmlView();
     void closeXhtml();
+    // The card's or page's menus, made afresh from the skin before it shows.
+    void rebuildMenus();
 
     PhoneHost& host_;
     WmlBrowser browser_;

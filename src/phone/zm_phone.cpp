@@ -417,6 +417,12 @@ void ZmPhone::closePage() {
 }
 
 void ZmPhone::buildMenus() {
+    // The menus of the document shown before go, with the items it added to them.
+    if (!menus_.empty()) {
+        closeAll();
+        menus_.clear();
+        ++menuGeneration_;
+    }
     const ConfigStore& store = host_.phone().store();
     for (int index = 0;; ++index) {
         const QByteArray number = QByteArray::number(index);

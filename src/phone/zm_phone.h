@@ -117,7 +117,8 @@ public:
     void showPage(PhoneChild& page);
     // Closes every child, the page view included.
     void closePage();
-    // Makes the menus of menu.%d.name, up to the first empty name, for the card about to show.
+    // Makes the menus of menu.%d.name, up to the first empty name, afresh for the card or page
+    // about to show; those of the one before are closed and go.
     void buildMenus();
     // Makes the list menu of a select or option group of the page shown.
     void addSelectList(std::shared_ptr<SelectGroups> groups, int group);

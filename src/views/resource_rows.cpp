@@ -1,8 +1,7 @@
 #include "views/resource_rows.h"
 
-#include "images/page_image.h"
 #include "images/picture.h"
-#include "images/picture_decoder.h"
+#include "images/picture_resource.h"
 #include "net/loaded_document.h"
 
 #include <QPainter>
@@ -40,16 +39,9 @@ QImage styleSheetThumbnail() {
 }
 
 QImage pictureThumbnail(const LoadedDocument& document) {
-    QImage picture;
-    if (document.contentType == "image/vnd.wap.wbmp") {
-        const PageImage image = PageImage::fromWbmp(document.data);
-        picture = image.currentFrame();
-        fillMasked(picture, image.currentMask(), Qt::white);
-    } else if (std::optional<DecodedPicture> decoded =
-                   decodePicture(document.data, MaskRequest::Transparency)) {
-        picture = decoded->picture;
-        fillMasked(picture, decoded->mask, Qt::white);
-    }
+    const PageImage image = decodePictureResource(document.data, document.contentType);
+    QImage picture = image.currentFrame();
+    fillMasked(picture, image.currentMask(), Qt::white);
     return picture.isNull() ? missingThumbnail() : thumbnailOf(picture);
 }
 
@@ -68,11 +60,8 @@ QString statusOf(const LoadedDocument& document) {
 }  // namespace
 
 std::optional<ResourceKind> resourceKindOf(const QByteArray& contentType) {
-    for (const char* type :
-         {"image/jpeg", "image/jpg", "image/bmp", "image/png", "image/gif", "image/vnd.wap.wbmp"}) {
-        if (contentType == type)
-            return ResourceKind::Picture;
-    }
+    if (isPictureType(contentType))
+        return ResourceKind::Picture;
     if (contentType == "text/css")
         return ResourceKind::StyleSheet;
     return std::nullopt;

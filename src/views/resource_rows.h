@@ -34,7 +34,8 @@ inline constexpr QSize kThumbnailSize{64, 32};
 std::vector<ResourceRow> resourceRows(
     const std::vector<std::unique_ptr<LoadedDocument>>& resources);
 
-// The kind by content type (compared exactly), none for any other type.
+// The kind by content type: a picture as isPictureType tells, a style sheet for exactly
+// "text/css", none for any other type.
 std::optional<ResourceKind> resourceKindOf(const QByteArray& contentType);
 
 // A picture's size inside a thumbnail: reduced to fit, keeping its proportions (the width

@@ -75,6 +75,19 @@ int declaredListType(const CssDeclarationBlock* style) {
     return type && type->kind == CssValueKind::Keyword ? type->number : 0;
 }
 
+// The style the text of a block flows in. The block paints its own background colour, so its
+// text is transparent over that and over any picture the background tiles; only an inline
+// element's own background colour is painted behind its text.
+CssDeclarationBlock textFlowStyle(const CssDeclarationBlock& blockStyle) {
+    CssDeclarationBlock style;
+    for (const CssDeclaration& declaration : blockStyle.declarations()) {
+        if (declaration.property != CssProperty::BackgroundColor) {
+            style.store(declaration);
+        }
+    }
+    return style;
+}
+
 }  // namespace
 
 // The block being filled: its current line and whether the next inline content needs a new one.
@@ -159,7 +172,16 @@ XhtmlBoxBuilder::Inline XhtmlBoxBuilder::inlineContext(const xmlNode* element,
     Inline context;
     context.element = element;
     context.style = &style;
-    context.font = &fontFor(style, outer.font);
+    context.background = style.find(CssProperty::BackgroundColor);
+    if (context.background == nullptr && outer.background != nullptr) {
+        // An inline element's background lies behind the text of the elements inside it too.
+        CssDeclarationBlock onBackground = style;
+        onBackground.store(*outer.background);
+        context.background = outer.background;
+        context.font = &fontFor(onBackground, outer.font);
+    } else {
+        context.font = &fontFor(style, outer.font);
+    }
     context.link = outer.link;
     context.whiteSpace = cssWhiteSpace(style);
     context.verticalAlign = cssVerticalAlign(style);
@@ -193,10 +215,8 @@ void XhtmlBoxBuilder::layOutAgain(XBlock& block, std::unique_ptr<XBlock>& root) 
     Inline outer;
     for (const xmlNode* ancestor : ancestors) {
         styles.push_back(styleOf(ancestor, outer.style, outer.font));
-        outer = inlineContext(ancestor, styles.back(), outer);
-        if (isElement(ancestor, "a") && !getAttribute(ancestor, "href").isEmpty()) {
-            outer.link = linkIndex(ancestor, styles.back());
-        }
+        outer =
+            linkedContext(ancestor, styles.back(), inlineContext(ancestor, styles.back(), outer));
     }
     // The old boxes go; so do their entries.
     std::vector<const XBlock*> old{&block};
@@ -211,6 +231,7 @@ void XhtmlBoxBuilder::layOutAgain(XBlock& block, std::unique_ptr<XBlock>& root) 
         }
     }
     const CssDeclarationBlock style = styleOf(block.element, outer.style, outer.font);
+    outer = linkedContext(block.element, style, outer);
     std::unique_ptr<XBlock> fresh = block.kind == XBox::Kind::Table
                                         ? makeTable(block.element, block.parent, outer, style,
                                                     block.availableWidth, block.depth)
@@ -240,18 +261,19 @@ std::unique_ptr<XBlock> XhtmlBoxBuilder::makeBlock(const xmlNode* element, XBloc
     startBlock(*block, element, parent, outer, style, available, depth);
 
     const std::optional<XhtmlMarqueeStyle> marquee = readXhtmlMarquee(style);
+    CssDeclarationBlock flowStyle = textFlowStyle(style);
     // A marquee's content stays on one line that moves through the box.
-    CssDeclarationBlock unwrapped;
     if (marquee) {
-        unwrapped = style;
-        unwrapped.store(CssDeclaration{.property = CssProperty::WhiteSpace,
+        flowStyle.store(CssDeclaration{.property = CssProperty::WhiteSpace,
                                        .kind = CssValueKind::Keyword,
                                        .number = css_keyword::kWhiteSpaceNowrap,
                                        .text = QStringLiteral("nowrap"),
                                        .where = {}});
     }
-    const CssDeclarationBlock& flowStyle = marquee ? unwrapped : style;
-    Inline context = inlineContext(element, flowStyle, outer);
+    // The block starts afresh: no inline background around it reaches its text.
+    Inline blockOuter = outer;
+    blockOuter.background = nullptr;
+    Inline context = inlineContext(element, flowStyle, blockOuter);
     Flow flow{*block, flowStyle};
     layoutChildren(flow, element, context, depth);
     closeLine(flow);
@@ -379,6 +401,18 @@ void XhtmlBoxBuilder::layoutElement(Flow& flow, const xmlNode* element, const In
     if (display == u"none") {
         return;
     }
+    // A link is one whatever box its display gives it: its content, inline or in blocks of its
+    // own, belongs to it; a named place is registered whatever box follows it.
+    if (isElement(element, "a") && getAttribute(element, "href").isEmpty()) {
+        anchor(flow, element, inlineContext(element, style, context));
+    }
+    layoutBox(flow, element, style, display, linkedContext(element, style, context), depth,
+              listNumber);
+}
+
+void XhtmlBoxBuilder::layoutBox(Flow& flow, const xmlNode* element,
+                                const CssDeclarationBlock& style, const QString& display,
+                                const Inline& context, int depth, int listNumber) {
     if (isElement(element, "input")) {
         input(flow, element, style, context);
     } else if (isElement(element, "textarea")) {
@@ -405,15 +439,7 @@ void XhtmlBoxBuilder::layoutElement(Flow& flow, const xmlNode* element, const In
             makeBlock(element, &flow.block, context, style, flow.block.innerWidth(), depth));
         flow.newLine = true;
     } else {
-        Inline inner = inlineContext(element, style, context);
-        if (isElement(element, "a")) {
-            if (!getAttribute(element, "href").isEmpty()) {
-                inner.link = linkIndex(element, style);
-            } else {
-                anchor(flow, element, inner);
-            }
-        }
-        layoutChildren(flow, element, inner, depth);
+        layoutChildren(flow, element, inlineContext(element, style, context), depth);
     }
 }
 
@@ -426,6 +452,16 @@ void XhtmlBoxBuilder::layoutFlatText(Flow& flow, const xmlNode* element, const I
             lineBreak(flow, context);
         }
     });
+}
+
+XhtmlBoxBuilder::Inline XhtmlBoxBuilder::linkedContext(const xmlNode* element,
+                                                       const CssDeclarationBlock& style,
+                                                       const Inline& outer) {
+    Inline context = outer;
+    if (isElement(element, "a") && !getAttribute(element, "href").isEmpty()) {
+        context.link = linkIndex(element, style);
+    }
+    return context;
 }
 
 int XhtmlBoxBuilder::linkIndex(const xmlNode* element, const CssDeclarationBlock& style) {
@@ -471,6 +507,13 @@ XLine& XhtmlBoxBuilder::newLine(Flow& flow, const Inline& context) {
     flow.block.children.push_back(std::move(line));
     flow.newLine = false;
     return *flow.line;
+}
+
+XLine& XhtmlBoxBuilder::wrapLine(Flow& flow, const Inline& context, bool atBlank) {
+    const bool blank = atBlank || endsWithBlank(*flow.line);
+    XLine& line = newLine(flow, context);
+    line.start = blank ? XLineStart::AfterBlank : XLineStart::InWord;
+    return line;
 }
 
 XLine& XhtmlBoxBuilder::ensureLine(Flow& flow, const Inline& context) {
@@ -584,7 +627,7 @@ void XhtmlBoxBuilder::placeText(Flow& flow, QStringView text, const Inline& cont
             at += placed;
         }
         if (at < text.size()) {
-            line = &newLine(flow, context);
+            line = &wrapLine(flow, context, text[at] == u' ');
         }
     }
 }
@@ -648,7 +691,7 @@ void XhtmlBoxBuilder::lineBreak(Flow& flow, const Inline& context) {
 void XhtmlBoxBuilder::appendPicture(Flow& flow, XRun run, const Inline& context) {
     XLine* line = &ensureLine(flow, context);
     if (line->cursor + run.width > line->width && line->holdsContent()) {
-        line = &newLine(flow, context);
+        line = &wrapLine(flow, context, false);
     }
     const int room = line->width - line->cursor;
     if (run.width > room && !registry_.settings.expandAllowed) {

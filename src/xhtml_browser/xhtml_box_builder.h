@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +60,8 @@ struct XhtmlPageRegistry {
     std::map<QByteArray, InputFieldStyle> fieldStyles;
     // The selects and option groups, shared with the phone's list menus.
     std::shared_ptr<SelectGroups> selects = std::make_shared<SelectGroups>();
+    // The group of each select whose options are shown on the page, which has no item.
+    std::unordered_map<const xmlNode*, int> selectByElement;
     // Images still being fetched, by element, with their addresses.
     std::unordered_map<const xmlNode*, QString> pendingImages;
     // Elements of blocks whose background picture is still being fetched.
@@ -118,6 +121,8 @@ private:
     std::unique_ptr<XBlock> makeTable(const xmlNode* element, XBlock* parent, const Inline& outer,
                                       const CssDeclarationBlock& style, int available, int depth);
     TableScopes tableScopes(const XTableGrid& grid, const Inline& table, int depth);
+    // Whether a table's caption, section, row or cell takes a place: not with display none.
+    std::function<bool(const xmlNode*)> shownInTable() const;
     // Each cell's column, span and the widths its content needs.
     std::vector<XColumnCell> measureCells(const XTableGrid& grid, const TableScopes& scopes);
     XWidths measureBlock(const xmlNode* element, const CssDeclarationBlock& style,
@@ -133,6 +138,9 @@ private:
     void layoutChildren(Flow& flow, const xmlNode* element, const Inline& context, int depth);
     void layoutElement(Flow& flow, const xmlNode* element, const Inline& context, int depth,
                        int listNumber);
+    // The element as its display lays it out: a control, a block, a list item or inline.
+    void layoutBox(Flow& flow, const xmlNode* element, const CssDeclarationBlock& style,
+                   const QString& display, const Inline& context, int depth, int listNumber);
     void layoutFlatText(Flow& flow, const xmlNode* element, const Inline& context);
     void layoutText(Flow& flow, const QString& text, const Inline& context);
     void placeText(Flow& flow, QStringView text, const Inline& context);
@@ -160,6 +168,14 @@ private:
                 const Inline& context);
     // The select's group and those of its option groups; returns the select's id.
     int addSelectGroups(const xmlNode* element);
+    // A select whose options are shown on the page, a line each with its mark, the labels
+    // of its option groups above theirs.
+    void optionList(Flow& flow, const xmlNode* element, const CssDeclarationBlock& style,
+                    const Inline& context, const QByteArray& prefix);
+    void optionLines(Flow& flow, const xmlNode* parent, int select, int group,
+                     const Inline& context, const QByteArray& prefix, std::vector<bool>& initial);
+    void optionLine(Flow& flow, const xmlNode* option, int select, int group, int index,
+                    const Inline& context, const QByteArray& prefix, std::vector<bool>& initial);
     // The item of a control, made with its kind, form and name on first sight (fresh).
     XhtmlLink& controlItem(const xmlNode* element, const CssDeclarationBlock& style,
                            XhtmlItemKind kind, bool* fresh);
@@ -167,9 +183,14 @@ private:
     // The width of the lines of the flow's block.
     static int lineWidth(const Flow& flow);
     int linkIndex(const xmlNode* element, const CssDeclarationBlock& style);
+    // outer, with the link of element when it is one.
+    Inline linkedContext(const xmlNode* element, const CssDeclarationBlock& style,
+                         const Inline& outer);
 
     XLine& ensureLine(Flow& flow, const Inline& context);
     XLine& newLine(Flow& flow, const Inline& context);
+    // The line the content of the current one wraps onto, atBlank when a blank is cut there.
+    XLine& wrapLine(Flow& flow, const Inline& context, bool atBlank);
     void closeLine(Flow& flow);
 
     // The element's computed style with its em lengths in pixels of its font.

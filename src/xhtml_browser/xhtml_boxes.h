@@ -70,10 +70,18 @@ struct XBox {
     const XhtmlFont* font = nullptr;
 };
 
+// How a line follows the line above it in its block.
+enum class XLineStart {
+    Own,         // the first line, or one after a break, a list item's start or a block
+    AfterBlank,  // the content above wrapped at a blank
+    InWord,      // the content above wrapped where no blank separates it from this line's
+};
+
 // A line box: runs from left to right, wrapped at the line width.
 struct XLine : XBox {
     XLine() : XBox(Kind::Line) {}
 
+    XLineStart start = XLineStart::Own;
     int cursor = 0;  // where the next run goes
     int firstIndent = 0;
     int continuationIndent = 0;

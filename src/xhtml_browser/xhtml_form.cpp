@@ -71,6 +71,7 @@ XhtmlFormRecord completedXhtmlForm(XhtmlFormRecord form, const XhtmlPageLayout& 
             case XhtmlItemKind::TextInput:
             case XhtmlItemKind::TextArea:
             case XhtmlItemKind::Select:
+            case XhtmlItemKind::Option:
                 form.set(item.name, page.itemValue(int(i)));
                 break;
             case XhtmlItemKind::Reset:
@@ -119,7 +120,8 @@ void resetXhtmlForm(const xmlNode* form, XhtmlPageLayout& page) {
             item.field->value = item.initialValue;
             item.field->editBuffer = item.initialValue;
             item.field->active = false;
-        } else if (selects.contains(item.select)) {
+        } else if (selects.contains(item.select) && !item.initialSelection.empty()) {
+            // A select shown on the page keeps its first choice in its first option only.
             selects.setSelection(item.select, item.initialSelection);
         } else if (item.checked != item.initiallyChecked) {
             page.setItemChecked(i, item.initiallyChecked);

@@ -10,6 +10,7 @@
 #include "xhtml_browser/xhtml_inline_context.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -224,6 +225,13 @@ std::shared_ptr<InputField> XhtmlBoxBuilder::makeField(const xmlNode* element,
 
 void XhtmlBoxBuilder::select(Flow& flow, const xmlNode* element, const CssDeclarationBlock& style,
                              const Inline& context) {
+    const QByteArray prefix =
+        getAttribute(element, "multiple").isEmpty() ? ":xhtml:select:radio" : ":xhtml:select:check";
+    // The device says whether a select is a button opening its list or its options in the page.
+    if (env_.phone.store().getStyledString(prefix + ":type") == u"list") {
+        optionList(flow, element, style, context, prefix);
+        return;
+    }
     const Inline inner = inlineContext(element, style, context);
     const XhtmlFont& font = *inner.font;
     bool fresh = false;
@@ -231,8 +239,7 @@ void XhtmlBoxBuilder::select(Flow& flow, const xmlNode* element, const CssDeclar
     SelectGroups& groups = *registry_.selects;
     if (fresh) {
         item.select = addSelectGroups(element);
-        item.stylePrefix =
-            groups[item.select].multiple ? ":xhtml:select:check" : ":xhtml:select:radio";
+        item.stylePrefix = prefix;
         item.initialSelection = groups.selection(item.select);
     }
     XRun run;
@@ -267,4 +274,72 @@ int XhtmlBoxBuilder::addSelectGroups(const xmlNode* element) {
     // Without a chosen option a single select shows and sends its first one, as browsers do.
     groups.selectFirstIfNone(id);
     return id;
+}
+
+void XhtmlBoxBuilder::optionList(Flow& flow, const xmlNode* element,
+                                 const CssDeclarationBlock& style, const Inline& context,
+                                 const QByteArray& prefix) {
+    const auto [known, fresh] = registry_.selectByElement.try_emplace(element, -1);
+    if (fresh) {
+        known->second = addSelectGroups(element);
+    }
+    const int select = known->second;
+    // What reset gives back, kept by the select's first option.
+    std::vector<bool> initial = fresh ? registry_.selects->selection(select) : std::vector<bool>();
+    optionLines(flow, element, select, select, inlineContext(element, style, context), prefix,
+                initial);
+    closeLine(flow);
+}
+
+void XhtmlBoxBuilder::optionLines(Flow& flow, const xmlNode* parent, int select, int group,
+                                  const Inline& context, const QByteArray& prefix,
+                                  std::vector<bool>& initial) {
+    SelectGroups& groups = *registry_.selects;
+    // The entries were made by the same walk (addOptions): their order is the children's.
+    int index = 0;
+    for (const xmlNode* node = parent->children;
+         node != nullptr && index < int(groups[group].entries.size()); node = node->next) {
+        if (isElement(node, "option")) {
+            optionLine(flow, node, select, group, index++, context, prefix, initial);
+        } else if (group == select && isElement(node, "optgroup")) {
+            const int nested = groups[group].entries[std::size_t(index++)].group;
+            closeLine(flow);
+            placeText(flow, groups[nested].title, context);
+            optionLines(flow, node, select, nested, context, prefix + ":optgroup", initial);
+        }
+    }
+}
+
+void XhtmlBoxBuilder::optionLine(Flow& flow, const xmlNode* option, int select, int group,
+                                 int index, const Inline& context, const QByteArray& prefix,
+                                 std::vector<bool>& initial) {
+    SelectGroups& groups = *registry_.selects;
+    const CssDeclarationBlock style = styleOf(option, context.style, context.font);
+    Inline inner = inlineContext(option, style, context);
+    bool fresh = false;
+    XhtmlLink& item = controlItem(option, style, XhtmlItemKind::Option, &fresh);
+    if (fresh) {
+        item.name = groups[select].name;
+        item.select = select;
+        item.optionGroup = group;
+        item.option = index;
+        item.initialSelection = std::exchange(initial, {});
+    }
+    const OptionEntry& entry = groups[group].entries[std::size_t(index)];
+    // A chosen option takes the look and actions of its kind's chosen state.
+    item.stylePrefix = entry.selected ? prefix + "_set" : prefix;
+    inner.link = registry_.linkByElement.at(option);
+    const XhtmlFont& font = *inner.font;
+    XRun mark;
+    mark.kind = groups[select].multiple ? XRunKind::CheckBox : XRunKind::RadioButton;
+    mark.element = option;
+    mark.font = &font;
+    mark.colour = font.record().color();
+    mark.width = mark.height = std::max(7, font.height() - 2);
+    mark.checked = entry.selected;
+    mark.link = inner.link;
+    closeLine(flow);
+    appendPicture(flow, std::move(mark), inner);
+    placeText(flow, QString(u' ' + entry.label), inner);
+    closeLine(flow);
 }

@@ -35,6 +35,11 @@ XhtmlMetaHeaders readMetaHeaders(const xmlNode* head, const QString& pageAddress
                 !charset.isEmpty()) {
                 headers.charset = std::move(charset);
             }
+        } else if (name.compare(QLatin1String("Set-Cookie"), Qt::CaseInsensitive) == 0) {
+            if (!content.trimmed().isEmpty())
+                headers.cookies << content;
+        } else if (name.compare(QLatin1String("Cache-Control"), Qt::CaseInsensitive) == 0) {
+            headers.cacheControl = content.trimmed();
         }
     }
     return headers;

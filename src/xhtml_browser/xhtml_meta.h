@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,6 +21,10 @@ struct XhtmlMetaHeaders {
     std::optional<XhtmlRefresh> refresh;
     // From a Content-Type header; empty when none names one.
     QByteArray charset;
+    // The values of Set-Cookie headers, in page order: each sets a cookie of its own.
+    QStringList cookies;
+    // The value of a Cache-Control header; empty without one.
+    QString cacheControl;
 };
 
 // A Refresh value: its leading digits are the seconds (none without digits); the address is

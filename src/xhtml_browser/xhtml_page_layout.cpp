@@ -128,12 +128,16 @@ void XhtmlPageLayout::Boxes::restyle(std::initializer_list<const xmlNode*> links
     XhtmlBoxBuilder builder(env, registry);
     bool moved = false;
     for (const xmlNode* link : links) {
-        if (link != nullptr) {
-            XBlock& block = *blockHolding(link->parent);
-            if (!builder.restyleLink(block, link)) {
-                layOutAgain(block);
-                moved = true;
-            }
+        if (link == nullptr) {
+            continue;
+        }
+        // A link that is a block of its own shows its state on its box too: its background,
+        // borders and margins.
+        const auto own = registry.blocks.find(link);
+        XBlock& block = own != registry.blocks.end() ? *own->second : *blockHolding(link);
+        if (own != registry.blocks.end() || !builder.restyleLink(block, link)) {
+            layOutAgain(block);
+            moved = true;
         }
     }
     if (moved) {
@@ -368,4 +372,8 @@ QString XhtmlPageLayout::dump() const {
 
 QStringList XhtmlPageLayout::screenRows() const {
     return boxes_->root ? xhtmlScreenRows(*boxes_->root) : QStringList();
+}
+
+QString XhtmlPageLayout::copyText() const {
+    return boxes_->root ? xhtmlCopyText(*boxes_->root) : QString();
 }

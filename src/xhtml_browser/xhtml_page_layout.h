@@ -51,7 +51,8 @@ enum class XhtmlItemKind {
     Button,
     TextInput,
     TextArea,
-    Select
+    Select,
+    Option  // an option of a select whose options are shown on the page
 };
 
 // A focusable item of the page: what focus, access keys and OK work with.
@@ -72,9 +73,13 @@ struct XhtmlLink {
     // window, and the value the page gave it.
     std::shared_ptr<InputField> field;
     QString initialValue;
-    // Selects: the select's group among the page's selects, and the options the page chose.
+    // Selects and their options: the select's group among the page's selects, and the
+    // options the page chose. An option shown on the page: the group holding it (the select
+    // or an option group of it) and its entry there.
     int select = -1;
     std::vector<bool> initialSelection;
+    int optionGroup = -1;
+    int option = -1;
     QString accessKey;  // the accesskey attribute or the -wap-access-key property
     // From its first line's top to its last line's bottom, in page coordinates.
     QRect box;
@@ -139,12 +144,10 @@ public:
     QString dump() const;
     // What each row of the page shows to read, from the top of the page to its bottom.
     QStringList screenRows() const;
+    // The text the page shows, for the clipboard: paragraphs on lines of their own.
+    QString copyText() const;
 
 private:
     struct Boxes;
     std::unique_ptr<Boxes> boxes_;
 };
-
-// The page's body as plain text: block elements on lines of their own, white space collapsed,
-// pre kept, list items with their markers, table cells separated by a tab, rows by lines.
-QString xhtmlPlainText(const xmlNode* body);

@@ -10,6 +10,9 @@
 
 namespace {
 
+// Copied lines end as on the WML side.
+const QString kLineEnd = QStringLiteral("\r\n");
+
 // A line box where it stands on the page, with its text.
 struct PlacedLine {
     int left = 0;
@@ -35,7 +38,7 @@ QString runText(const XRun& run) {
         case XRunKind::RadioButton:
             return run.checked ? QStringLiteral("(*)") : QStringLiteral("( )");
         case XRunKind::Picture:
-            // A list item's bullet, as plain text writes it.
+            // A list item's bullet picture; other pictures show nothing to read.
             return run.skinPicture ? QStringLiteral("* ") : QString();
         case XRunKind::Rule:
         case XRunKind::Anchor:
@@ -64,14 +67,31 @@ QString lineText(const XLine& line) {
     return out;
 }
 
+// The line below joins the line above that it carries on.
+void join(PlacedLine& above, const PlacedLine& below, XLineStart start) {
+    if (start == XLineStart::AfterBlank && !above.text.isEmpty() && !below.text.isEmpty()) {
+        above.text += u' ';
+    }
+    above.text += below.text;
+    above.left = std::min(above.left, below.left);
+    above.right = std::max(above.right, below.right);
+    above.bottom = below.bottom;
+}
+
+enum class Wrapped { AsShown, Joined };
+
 // The lines under block in the order of the boxes; a table's caption and cells are its
 // children like a block's.
-void collectLines(const XBlock& block, QPoint origin, std::vector<PlacedLine>& lines) {
+void collectLines(const XBlock& block, QPoint origin, Wrapped wrapped,
+                  std::vector<PlacedLine>& lines) {
     const QPoint content =
         origin + QPoint(block.x, block.y) + QPoint(block.contentX(), block.contentY());
+    // Whether the last line collected is this block's, which a wrapped line carries on.
+    bool lineAbove = false;
     for (const auto& child : block.children) {
         if (child->kind != XBox::Kind::Line) {
-            collectLines(static_cast<const XBlock&>(*child), content, lines);
+            collectLines(static_cast<const XBlock&>(*child), content, wrapped, lines);
+            lineAbove = false;
             continue;
         }
         const auto& line = static_cast<const XLine&>(*child);
@@ -80,21 +100,25 @@ void collectLines(const XBlock& block, QPoint origin, std::vector<PlacedLine>& l
             continue;
         }
         const QPoint at = content + QPoint(line.x, line.y);
-        lines.push_back(
-            {at.x(), at.x() + line.width, at.y(), at.y() + line.height, lineText(line)});
+        const PlacedLine placed{at.x(), at.x() + line.width, at.y(), at.y() + line.height,
+                                lineText(line)};
+        if (wrapped == Wrapped::Joined && line.start != XLineStart::Own && lineAbove) {
+            join(lines.back(), placed, line.start);
+            continue;
+        }
+        lines.push_back(placed);
+        lineAbove = true;
     }
 }
 
-}  // namespace
-
-QStringList xhtmlScreenRows(const XBlock& root) {
+// The page's lines gathered into rows: the lines of a row each start above the first one's
+// bottom and stand beside all the others, and are joined left to right by tabs.
+QStringList rowsOf(const XBlock& root, Wrapped wrapped) {
     std::vector<PlacedLine> lines;
-    collectLines(root, QPoint(), lines);
+    collectLines(root, QPoint(), wrapped, lines);
     std::stable_sort(lines.begin(), lines.end(),
                      [](const PlacedLine& a, const PlacedLine& b) { return a.top < b.top; });
     QStringList rows;
-    // The lines of the row being gathered: each starts above the first one's bottom and
-    // beside all the others.
     std::vector<const PlacedLine*> row;
     const auto finishRow = [&] {
         std::stable_sort(row.begin(), row.end(), [](const PlacedLine* a, const PlacedLine* b) {
@@ -123,4 +147,25 @@ QStringList xhtmlScreenRows(const XBlock& root) {
         finishRow();
     }
     return rows;
+}
+
+}  // namespace
+
+QStringList xhtmlScreenRows(const XBlock& root) {
+    return rowsOf(root, Wrapped::AsShown);
+}
+
+QString xhtmlCopyText(const XBlock& root) {
+    QStringList rows = rowsOf(root, Wrapped::Joined);
+    while (!rows.isEmpty() && rows.front().isEmpty()) {
+        rows.removeFirst();
+    }
+    while (!rows.isEmpty() && rows.back().isEmpty()) {
+        rows.removeLast();
+    }
+    QString text;
+    for (const QString& row : rows) {
+        text += row + kLineEnd;
+    }
+    return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 struct XBlock;
@@ -10,3 +11,7 @@ struct XBlock;
 // brackets, a blank where two pieces stand apart, "* " for a list bullet, no trailing blanks;
 // other pictures and rules give none.
 QStringList xhtmlScreenRows(const XBlock& root);
+// The page's text to copy: its rows as above, save that the lines a paragraph wraps onto join
+// the line they carry on, each row ending with CR LF, without empty rows before the first text
+// or after the last.
+QString xhtmlCopyText(const XBlock& root);

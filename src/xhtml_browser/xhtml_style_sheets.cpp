@@ -2,6 +2,7 @@
 
 #include "config/config_store.h"
 #include "config/phone_config.h"
+#include "core/local_file.h"
 #include "core/log_sink.h"
 #include "core/notice.h"
 #include "css/css_xml_element.h"
@@ -11,12 +12,8 @@
 #include "net/resource_provider.h"
 #include "net/url.h"
 
-#include <QFile>
-
 namespace {
 
-// A device sheet is a few kilobytes; anything far larger is not one.
-constexpr qint64 kMaxDeviceSheetBytes = 4 * 1024 * 1024;
 // Sheets importing sheets importing sheets: deeper chains are cut off here.
 constexpr int kMaxImportDepth = 16;
 
@@ -58,13 +55,13 @@ void XhtmlStyleSheets::loadDeviceSheets(const PhoneConfig& phone) {
 }
 
 void XhtmlStyleSheets::loadDeviceSheet(CssStyleSheet& sheet, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxDeviceSheetBytes) {
+    const LocalRead read = readLocalFile(path, kMaxStyleSheetFileBytes);
+    if (read.result != LocalReadResult::Read) {
         showNotice(QStringLiteral("Attention"), NoticeIcon::Warning,
                    QStringLiteral("Can't load default CSS!\nPlease re-install Zembra!"));
         return;
     }
-    CssParser(QString::fromUtf8(file.readAll())).replaceSheet(sheet);
+    CssParser(QString::fromUtf8(read.data)).replaceSheet(sheet);
 }
 
 void XhtmlStyleSheets::clearDocumentSheet() {

@@ -31,6 +31,15 @@ struct XhtmlBoxBuilder::TableScopes {
     std::vector<CssDeclarationBlock> cells;  // one per grid cell
 };
 
+std::function<bool(const xmlNode*)> XhtmlBoxBuilder::shownInTable() const {
+    // display is not inherited: the element's own rules decide it without its parents' style.
+    return [this](const xmlNode* element) {
+        const CssDeclaration* display =
+            env_.computedStyle(element, u"", nullptr).find(CssProperty::Display);
+        return display == nullptr || display->text.compare(u"none", Qt::CaseInsensitive) != 0;
+    };
+}
+
 XhtmlBoxBuilder::TableScopes XhtmlBoxBuilder::tableScopes(const XTableGrid& grid,
                                                           const Inline& table, int depth) {
     TableScopes scopes;
@@ -73,7 +82,7 @@ std::unique_ptr<XBlock> XhtmlBoxBuilder::makeTable(const xmlNode* element, XBloc
     const int spacing = table->spacing;
 
     const Inline context = inlineContext(element, style, outer);
-    const XTableGrid grid = buildXTableGrid(element);
+    const XTableGrid grid = buildXTableGrid(element, shownInTable());
     const TableScopes scopes = tableScopes(grid, context, depth);
     const int target = table->innerWidth();
     const int floor = registry_.settings.minimumWidth;
@@ -171,7 +180,7 @@ std::vector<XColumnCell> XhtmlBoxBuilder::measureCells(const XTableGrid& grid,
 XWidths XhtmlBoxBuilder::measureTable(const xmlNode* element, const CssDeclarationBlock& style,
                                       const Inline& outer, int depth) {
     const Inline context = inlineContext(element, style, outer);
-    const XTableGrid grid = buildXTableGrid(element);
+    const XTableGrid grid = buildXTableGrid(element, shownInTable());
     const TableScopes scopes = tableScopes(grid, context, depth);
     const std::vector<XColumnCell> measured = measureCells(grid, scopes);
     const int spacing = std::clamp(cssBorders(style, env_.phone.store())[0].width, 0, kMaxSpacing);

@@ -15,12 +15,19 @@ int span(const xmlNode* cell, const char* name, int limit) {
     return std::clamp(ConfigStore::parseInt(getAttribute(cell, name)), 1, limit);
 }
 
-void collectRows(XTableGrid& grid, const xmlNode* parent, const xmlNode* section) {
+using Shown = std::function<bool(const xmlNode*)>;
+
+void collectRows(XTableGrid& grid, const xmlNode* parent, const xmlNode* section,
+                 const Shown& shown) {
     for (const xmlNode* node = parent->children; node != nullptr; node = node->next) {
         if (isElement(node, "tr")) {
-            grid.rows.push_back({node, section});
+            if (shown(node)) {
+                grid.rows.push_back({node, section});
+            }
         } else if (section == nullptr && isSection(node)) {
-            collectRows(grid, node, node);
+            if (shown(node)) {
+                collectRows(grid, node, node, shown);
+            }
         } else if (section == nullptr && grid.caption == nullptr && isElement(node, "caption")) {
             grid.caption = node;
         }
@@ -29,9 +36,14 @@ void collectRows(XTableGrid& grid, const xmlNode* parent, const xmlNode* section
 
 }  // namespace
 
-XTableGrid buildXTableGrid(const xmlNode* table) {
+XTableGrid buildXTableGrid(const xmlNode* table, const Shown& given) {
+    const Shown shown = given ? given : [](const xmlNode*) { return true; };
     XTableGrid grid;
-    collectRows(grid, table, nullptr);
+    collectRows(grid, table, nullptr, shown);
+    // Only the first caption counts, shown or not.
+    if (grid.caption != nullptr && !shown(grid.caption)) {
+        grid.caption = nullptr;
+    }
     const int rowCount = int(grid.rows.size());
     // Per column, the last row a cell placed so far covers.
     std::vector<int> coveredUntil;
@@ -39,7 +51,7 @@ XTableGrid buildXTableGrid(const xmlNode* table) {
         int column = 0;
         for (const xmlNode* node = grid.rows[std::size_t(row)].element->children; node != nullptr;
              node = node->next) {
-            if (!isElement(node, "td") && !isElement(node, "th")) {
+            if ((!isElement(node, "td") && !isElement(node, "th")) || !shown(node)) {
                 continue;
             }
             while (column < int(coveredUntil.size()) && coveredUntil[std::size_t(column)] >= row) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <libxml/tree.h>
@@ -32,5 +33,7 @@ struct XTableGrid {
 // Rows are the tr children of the table and of its thead, tbody and tfoot, in document order.
 // A cell takes the first column of its row no cell covers yet; its column span stops at a
 // column covered from a row above, its row span at the last row. Cells past the last column
-// allowed are left out.
-XTableGrid buildXTableGrid(const xmlNode* table);
+// allowed are left out. The caption, sections, rows and cells shown says are not shown (their
+// display is none) take no place; without shown, all are.
+XTableGrid buildXTableGrid(const xmlNode* table,
+                           const std::function<bool(const xmlNode*)>& shown = {});

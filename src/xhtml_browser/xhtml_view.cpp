@@ -91,6 +91,10 @@ void XhtmlView::resetView() {
 }
 
 void XhtmlView::showDocument(xmlDocPtr document, const Url& address) {
+    show(document, address, true);
+}
+
+void XhtmlView::show(xmlDocPtr document, const Url& address, bool firstTime) {
     resetView();
     document_ = document;
     address_ = address;
@@ -102,6 +106,14 @@ void XhtmlView::showDocument(xmlDocPtr document, const Url& address) {
     }
     const XhtmlMetaHeaders headers = readMetaHeaders(head, address.text);
     refresh_ = headers.refresh;
+    if (firstTime && hooks_.rebuildMenus)
+        hooks_.rebuildMenus();
+    if (firstTime && navigator_) {
+        for (const QString& cookie : headers.cookies)
+            navigator_->storePageCookie(cookie);
+        if (!headers.cacheControl.isEmpty())
+            navigator_->applyPageCacheControl(headers.cacheControl);
+    }
     if (!headers.charset.isEmpty() && navigator_ && navigator_->rereadWithCharset(headers.charset))
         return;
     if (navigator_)
@@ -126,7 +138,7 @@ void XhtmlView::resourceArrived() {
     if (document_ == nullptr)
         return;
     if (sheets_.hasPendingSheets()) {
-        showDocument(document_, address_);
+        show(document_, address_, false);
         return;
     }
     if (!layout_ || !layout_->waitsForPictures())
@@ -138,8 +150,9 @@ void XhtmlView::resourceArrived() {
 
 void XhtmlView::goToFragment(const Url& address) {
     address_ = address;
+    // The soft keys said what the focused item does; they follow it losing the focus.
     if (focused_ >= 0 && layout_)
-        layout_->setFocusedLink(-1);
+        unfocusLink();
     focused_ = -1;
     cursor_ = -1;
     int top = 0;
@@ -297,6 +310,9 @@ void XhtmlView::runFocusedClick() {
         case XhtmlItemKind::Select:
             execute(ActionCommand{action::kOpenList, {}});
             break;
+        case XhtmlItemKind::Option:
+            execute(ActionCommand{action::kListPick, {}});
+            break;
         case XhtmlItemKind::Link:
         case XhtmlItemKind::Button:
             break;
@@ -419,6 +435,9 @@ void XhtmlView::execute(const ActionCommand& command) {
         case action::kOpenList:
             openFocusedList();
             break;
+        case action::kListPick:
+            pickFocusedOption();
+            break;
         case action::kEdit:
             if (const XhtmlLink* item = focusedItem();
                 item && item->field && editing_ < 0 &&
@@ -475,7 +494,7 @@ bool XhtmlView::hasContent() const {
 }
 
 QString XhtmlView::contentText() const {
-    return body_ && layout_ ? xhtmlPlainText(body_) : QString();
+    return layout_ ? layout_->copyText() : QString();
 }
 
 QImage XhtmlView::contentPicture() const {

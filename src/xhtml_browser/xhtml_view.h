@@ -45,6 +45,8 @@ struct XhtmlViewHooks {
     std::function<void(const std::shared_ptr<InputField>&)> openInput;
     // The list menus made for the page's selects belong to a page no longer shown.
     std::function<void()> forgetLists;
+    // Makes the skin's menus afresh for the page about to show, as for a card.
+    std::function<void()> rebuildMenus;
 };
 
 // The XHTML page on the phone's screen (the window the phone stacks at :wnd.frame): collects
@@ -84,8 +86,8 @@ public:
     void onKeyReleased();
     // The phone's 100 ms tick: multi-tap, marquees, animated pictures and the timed refresh.
     void onTick();
-    // The skin's commands for the page: reload, openurl, prev, update, openlist, edit,
-    // openedit, submit, reset and inputpick; the others do nothing.
+    // The skin's commands for the page: reload, openurl, prev, update, openlist, listpick,
+    // edit, openedit, submit, reset and inputpick; the others do nothing.
     void execute(const ActionCommand& command);
     // A select's list menu closed; the select shows what it holds now.
     void selectListClosed(int group);
@@ -121,6 +123,9 @@ public:
     QString layoutDump() const;
 
 private:
+    // Shows the page once its sheets are in; the headers its meta elements set for the run
+    // (cookies, caching) are handed on the first time only, not when its sheets arrive.
+    void show(xmlDocPtr document, const Url& address, bool firstTime);
     void updateGeometry();
     void updateBars();
     int maxScrollY() const;
@@ -137,6 +142,9 @@ private:
     void submitFocusedForm();
     void resetFocusedForm();
     void openFocusedList();
+    // Chooses the focused option of a select shown on the page (a single select's others
+    // go), as its list menu would.
+    void pickFocusedOption();
     // Editing a text in place (the configured type of its prefix is "inline").
     void startEditing(int index);
     void editKey(int code);

@@ -20,6 +20,24 @@ void XhtmlView::openFocusedList() {
     hooks_.openList(layout_->selects(), item->select, at);
 }
 
+void XhtmlView::pickFocusedOption() {
+    const XhtmlLink* item = focusedItem();
+    if (!item || item->kind != XhtmlItemKind::Option)
+        return;
+    const int select = item->select;
+    layout_->selects()->chooseOption(item->optionGroup, item->option);
+    // Every option of the select shows its mark as the choice left it.
+    std::vector<int> options;
+    const auto& items = layout_->links();
+    for (int i = 0; i < int(items.size()); ++i) {
+        if (items[std::size_t(i)].kind == XhtmlItemKind::Option &&
+            items[std::size_t(i)].select == select)
+            options.push_back(i);
+    }
+    itemsChanged(options);
+    runAction(actionsOf(*focusedItem()).onSelect);
+}
+
 void XhtmlView::selectListClosed(int group) {
     if (!layout_)
         return;

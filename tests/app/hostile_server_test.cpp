@@ -221,4 +221,48 @@ TEST_F(HostileServerTest, StopEndsAnEndlessBody) {
     EXPECT_EQ(server.endlessBytes(), sent);
 }
 
+// Replies no real server sends end the load with a message that says what was wrong.
+TEST_F(HostileServerTest, BrokenRepliesAreNamed) {
+    const struct {
+        const char* name;
+        QByteArray response;
+        const char* message;
+    } cases[] = {
+        {"header line of a megabyte",
+         "HTTP/1.1 200 OK\r\nX-Big: " + QByteArray(1 << 20, 'a') + "\r\n" + kWmlType +
+             "Content-Length: 2\r\n\r\nok",
+         "Header line too long"},
+        {"negative length", "HTTP/1.1 200 OK\r\n" + kWmlType + "Content-Length: -1\r\n\r\nhi",
+         "Bad Content-Length"},
+        {"no status line", "garbage reply\r\n\r\n", "The server's reply is not HTTP"},
+        {"unasked 304", "HTTP/1.1 304 Not Modified\r\n\r\n",
+         "The server answered 304 Not Modified, but no copy is cached"},
+        {"script redirection", "HTTP/1.1 302 Found\r\nLocation: javascript:alert(1)\r\n\r\n",
+         "Redirection to an address other than http or https refused"},
+        {"data redirection", "HTTP/1.1 301 Moved\r\nLocation: data:text/vnd.wap.wml,<wml/>\r\n\r\n",
+         "Redirection to an address other than http or https refused"},
+    };
+    int count = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        finished.clear();
+        const QByteArray path = "/broken" + QByteArray::number(++count);
+        server.serve(path, c.response);
+        load(path);
+        EXPECT_EQ(finished, std::vector<bool>{false});
+        EXPECT_TRUE(session.statusText().contains(c.message)) << session.statusText().toStdString();
+        EXPECT_TRUE(trafficText().contains(c.message)) << trafficText().toStdString();
+    }
+    EXPECT_EQ(server.requestsFor("/javascript:alert(1)").size(), 0);
+}
+
+// A variable can put a line break into an address; the traffic view shows it, not a new line.
+TEST_F(HostileServerTest, LineBreakInAnAddressStaysOnItsTrafficLine) {
+    server.serve("/a", httpReply("200 OK", kWmlType, deck("", "<p>A</p>")));
+    session.openAddress(server.address("/a") + "?x=1\r\nHTTP/1.1 200 Forged");
+    ASSERT_TRUE(waitFor([this] { return !finished.empty(); }, 10000));
+    EXPECT_FALSE(trafficText().contains("\nHTTP/1.1 200 Forged"));
+    EXPECT_TRUE(trafficText().contains("?x=1\\r\\nHTTP/1.1 200 Forged"));
+}
+
 }  // namespace

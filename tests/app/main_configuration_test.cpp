@@ -1,5 +1,6 @@
 #include "app/main_configuration.h"
 #include "config/config_store.h"
+#include "core/local_file.h"
 #include "core/notice.h"
 
 #include <QDir>
@@ -67,8 +68,6 @@ TEST_F(MainConfigurationTest, DamagedUserStoreIsKeptAsideAndTheDefaultsAreUsed) 
         QByteArray bytes;
     } cases[] = {
         {"truncated", saved.left(saved.size() / 3)},
-        {"empty", ""},
-        {"one entry", "device.cur=2\n"},
         {"garbage", QByteArray("\x89PNG\r\n\x1a\n\0\0\xff=\x01garbage", 20)},
         {"no devices", withoutDevices},
     };
@@ -95,16 +94,73 @@ TEST_F(MainConfigurationTest, DamagedUserStoreIsKeptAsideAndTheDefaultsAreUsed) 
 }
 
 TEST_F(MainConfigurationTest, EarlierDamagedCopyIsKeptToo) {
-    writeStore("device.cur=2\n");
+    writeStore("device.cur=2\nurl.size=5\n");
     ConfigStore first;
     ASSERT_TRUE(loadMainConfiguration(first, programDir.path()));
-    writeStore("device.cur=3\n");
+    writeStore("device.cur=3\nurl.size=5\n");
     ConfigStore second;
     ASSERT_TRUE(loadMainConfiguration(second, programDir.path()));
     EXPECT_TRUE(QFile::exists(storePath() + kDamagedSuffix));
     EXPECT_TRUE(QFile::exists(storePath() + kDamagedSuffix + ".1"));
     ASSERT_EQ(notices.notices.size(), 2u);
     EXPECT_TRUE(notices.notices[1].text.contains(storePath() + kDamagedSuffix + ".1"));
+}
+
+// Fewer than two entries is no stored settings: no warning, and the one value is not lost.
+TEST_F(MainConfigurationTest, NearlyEmptyStoreKeepsItsValueOverTheDefaults) {
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("device.cur=2\n")}) {
+        SCOPED_TRACE(bytes.constData());
+        writeStore(bytes);
+        ConfigStore config;
+        ASSERT_TRUE(loadMainConfiguration(config, programDir.path()));
+        EXPECT_EQ(config.getInt("device.cur"), bytes.isEmpty() ? 1 : 2);
+        EXPECT_EQ(config.getStringAt("device.%d.cfg", 0), "devices/mono96/mono96.cfg");
+        EXPECT_TRUE(notices.notices.empty());
+        EXPECT_TRUE(QFile::exists(storePath()));
+        EXPECT_FALSE(QFile::exists(storePath() + kDamagedSuffix));
+    }
+}
+
+// A settings file that cannot be a settings file is set aside before a byte is read.
+TEST_F(MainConfigurationTest, StoreThatIsNoRegularFileOrTooLargeIsSetAside) {
+    QDir().mkpath(storePath());  // a folder where the file should be
+    ConfigStore config;
+    ASSERT_TRUE(loadMainConfiguration(config, programDir.path()));
+    EXPECT_EQ(config.getInt("device.cur"), 1);
+    EXPECT_TRUE(QFileInfo(storePath() + kDamagedSuffix).isDir());
+    ASSERT_EQ(notices.notices.size(), 1u);
+
+    removeStoreFiles();
+    notices.notices.clear();
+    writeStore(QByteArray(kMaxSettingsFileBytes + 1, 'x'));
+    ConfigStore large;
+    ASSERT_TRUE(loadMainConfiguration(large, programDir.path()));
+    EXPECT_EQ(large.getInt("device.cur"), 1);
+    EXPECT_EQ(QFileInfo(storePath() + kDamagedSuffix).size(), kMaxSettingsFileBytes + 1);
+    EXPECT_EQ(notices.notices.size(), 1u);
+}
+
+// The Device menu's separator line is part of a usable device list.
+TEST_F(MainConfigurationTest, SeparatorInTheDeviceListIsNoDamage) {
+    QByteArray saved = savedDefaults();
+    saved += "device.3.name=-\ndevice.4.name=Copy\ndevice.4.cfg=devices/mono96/mono96.cfg\n";
+    writeStore(saved);
+    ConfigStore config;
+    ASSERT_TRUE(loadMainConfiguration(config, programDir.path()));
+    EXPECT_EQ(config.getString("device.4.name"), "Copy");
+    EXPECT_TRUE(notices.notices.empty());
+}
+
+// Counts that size lists are kept within range, whatever a hand-edited store says.
+TEST_F(MainConfigurationTest, OutOfRangeCountsAreClamped) {
+    QByteArray saved = savedDefaults();
+    saved.replace("url.size=", "url.size=2147483647\nx.url.size=");
+    saved.replace("http.proxy.port=", "http.proxy.port=-5\nx.http.proxy.port=");
+    writeStore(saved);
+    ConfigStore config;
+    ASSERT_TRUE(loadMainConfiguration(config, programDir.path()));
+    EXPECT_EQ(config.getInt("url.size"), 32767);
+    EXPECT_EQ(config.getInt("http.proxy.port"), 0);
 }
 
 // A real user's settings are never thrown away: keys the program can do without may be missing,

@@ -1,4 +1,7 @@
 #include "app/render_options.h"
+#include "app/render_batch.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +98,28 @@ TEST(RenderOptions, KeysAreNamesCharactersOrKeypadClicks) {
         ASSERT_NE(word, nullptr) << bad;
         EXPECT_EQ(*word, bad);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Names stay unique against the names copies are given, and a list naming one page thousands
+// of times is read at once (each copy does not try every earlier number again).
+TEST(BatchList, CopiesOfOnePageGetNumberedNames) {
+    QString text = QStringLiteral("a.wml\na-2.wml\n# a comment\n\n");
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("a.wml\n");
+    QElapsedTimer clock;
+    clock.start();
+    const std::vector<BatchPage> pages = readBatchList(text, QStringLiteral("/site"));
+    EXPECT_LT(clock.elapsed(), 5000);
+    ASSERT_EQ(pages.size(), 20002u);
+    EXPECT_EQ(pages[0].name, "a");
+    EXPECT_EQ(pages[1].name, "a-2");
+    EXPECT_EQ(pages[2].name, "a-3");
+    EXPECT_EQ(pages.back().name, "a-20002");
+    EXPECT_EQ(pages[0].address.text, "file:///site/a.wml");
 }
 
 }  // namespace

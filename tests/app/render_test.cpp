@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "render_run.h"
 #include "test_files.h"
 #include "wmlc_compiler.h"
@@ -269,15 +271,23 @@ TEST_F(RenderTest, NothingToShowPrintsTheErrorScreenAndFails) {
 }
 
 TEST_F(RenderTest, FailuresExitNonZeroWithAClearMessage) {
+    // Neither a device nor a pipe without a writer is read: one would never end, the other
+    // never begin.
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const struct {
         QStringList arguments;
-        const char* message;
+        QString message;
     } cases[] = {
         {{dir.filePath("absent.wml")}, "Error reading local file: "},
         {{"--device", "9", deck}, "No device 9; the devices are 0 \"Zembra Mono 96\""},
         {{"--config", dir.filePath("none.cfg"), deck}, "Can't read the configuration file"},
         {{}, "No address given."},
         {{"--batch", dir.filePath("none.txt")}, "Can't read the list "},
+        {{"--config", "/dev/zero", deck}, "Can't read the configuration file /dev/zero"},
+        {{"--config", fifo, deck}, "Can't read the configuration file "},
+        {{"--batch", "/dev/zero"}, "Can't read the list /dev/zero: not a regular file"},
+        {{"--batch", fifo}, "Can't read the list " + fifo + ": not a regular file"},
         {{"--device", "0,7", "--sheet", "s.png", deck}, "No device 7; the devices are"},
     };
     for (const auto& c : cases) {

@@ -133,9 +133,11 @@ TEST(XhtmlRender, TheRefreshPageMovesOnOnlyWhenRedirectionsAreFollowed) {
 }
 
 TEST(XhtmlRender, TheSearchFormIsFilledInAndSentByKeys) {
-    // Past the login's four items and the search text and select, to the sport box.
-    const QString toSport = "DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN";
-    const QString keys = toSport + " OK DOWN DOWN OK DOWN DOWN OK";
+    // Past the login's four items, the search text and the four options of the select, which
+    // this phone shows on the page, to the sport box; then the best radio button, and past the
+    // three topics (the last one scrolled to) to Search.
+    const QString toSport = QStringList(11, "DOWN").join(' ');
+    const QString keys = toSport + " OK DOWN DOWN OK DOWN DOWN DOWN DOWN DOWN OK";
     const RenderRun boxes = render("2", "forms.html", {"--keys", toSport + " OK", "--layout"});
     ASSERT_EQ(boxes.exitCode, 0) << qPrintable(boxes.err);
     // news was checked by the page, sport by OK.

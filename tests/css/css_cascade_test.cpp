@@ -182,7 +182,7 @@ TEST_F(Cascade, Css21_5_11_2_LinkPseudoClasses) {
     EXPECT_EQ(colourOf(seen), "purple");
     EXPECT_EQ(colourOf(inside), "red");
     EXPECT_EQ(colourOf(anchor), "none");
-    EXPECT_EQ(colourOf(empty), "blue");
+    EXPECT_EQ(colourOf(empty), "none");  // as the layout, which makes no link of it
     EXPECT_EQ(colourOf(page.p), "none");
 }
 
@@ -194,6 +194,21 @@ TEST_F(Cascade, Css21_5_11_3_ActiveHoldsWhileOkIsHeld) {
     EXPECT_EQ(colourOf(page.p), "none");
     const CssDeclarationBlock held = cascade.computedStyle(TestElement(page.p), u"active", nullptr);
     EXPECT_NE(held.find(CssProperty::FontWeight), nullptr);
+}
+
+// CSS 2.1 5.11.2: :link is an a with an href, in every state; an a that only names a place
+// is none, and a later :selected rule of the same specificity wins over it.
+TEST_F(Cascade, LinkPseudoClassNamesAnchorsWithAnHref) {
+    const TestNode link{"a", {{"href", "next.html"}}, &page.body};
+    const TestNode place{"a", {{"id", "top"}}, &page.body};
+    const TestNode empty{"a", {{"href", ""}}, &page.body};
+    const TestNode span{"span", {}, &link};
+    sheets("a:link {color:blue} a:selected {color:white}", "a:link span {color:red}", "");
+    EXPECT_EQ(colourOf(link), "blue");
+    EXPECT_EQ(colourOf(link, "selected"), "white");
+    EXPECT_EQ(colourOf(place), "none");
+    EXPECT_EQ(colourOf(empty), "none");
+    EXPECT_EQ(colourOf(span), "red");
 }
 
 TEST_F(Cascade, StatePseudoClassesApplyToTheStyledElementOnly) {

@@ -81,7 +81,7 @@ TEST(DeviceSheetsTest, ComputedStylesOfAPage) {
     TestNode h1{"h1", {{"align", "center"}}, &body};
     TestNode div{"div", {}, &body};
     TestNode p{"p", {{"class", "note"}, {"style", "color: #333"}}, &div};
-    TestNode a{"a", {}, &p};
+    TestNode a{"a", {{"href", "next.html"}}, &p};
     TestNode input{"input", {}, &p};
     TestNode pre{"pre", {}, &body};
     struct Styled {

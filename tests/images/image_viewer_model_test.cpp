@@ -130,7 +130,7 @@ TEST(ImageViewerModelTest, UndecodableOrForeignBytesLeaveNoPicture) {
     } cases[] = {
         {"not a picture", "image/png"},
         {pngOfSize(5, 5), "text/css"},
-        {pngOfSize(5, 5), "IMAGE/PNG"},  // compared exactly
+        {pngOfSize(5, 5), "image/svg+xml"},
         {QByteArray(), "image/vnd.wap.wbmp"},
     };
     for (const auto& c : cases) {

@@ -35,27 +35,20 @@ TEST(ContentTypes, Split) {
     }
 }
 
-TEST(ContentTypes, TextualAndImage) {
+TEST(ContentTypes, Textual) {
     const struct {
         const char* contentType;
         bool textual;
-        bool image;
     } cases[] = {
-        {"application/vnd.wap.xhtml+xml", true, false},
-        {"application/xml", false, false},
-        {"text/anything", true, false},
-        {"text/", false, false},
-        {"textual/plain", false, false},
-        {"image/png", false, true},
-        {"IMAGE/PNG", false, true},
-        {"Image/Vnd.Wap.Wbmp", false, true},
-        {"image/jpg", false, true},
-        {"image/png;q=1", false, false},
-        {"image/svg+xml", false, false},
+        {"application/vnd.wap.xhtml+xml", true},
+        {"application/xml", false},
+        {"text/anything", true},
+        {"text/", false},
+        {"textual/plain", false},
+        {"image/png", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isTextual(c.contentType), c.textual) << c.contentType;
-        EXPECT_EQ(isImage(c.contentType), c.image) << c.contentType;
     }
 }
 

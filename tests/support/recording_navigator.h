@@ -2,6 +2,8 @@
 
 #include "browser/wml_navigator.h"
 
+#include <QStringList>
+
 #include <set>
 #include <vector>
 
@@ -24,6 +26,8 @@ public:
         rereads.push_back(charset);
         return true;
     }
+    void storePageCookie(const QString& setCookie) override { cookies << setCookie; }
+    void applyPageCacheControl(const QString& control) override { cacheControls << control; }
 
     Url address = Url::parse(QStringLiteral("file:///decks/deck.wml"));
     int codePage = 65001;
@@ -33,6 +37,8 @@ public:
     std::vector<NavigationRequest> requests;
     std::vector<NavigationRequest> fragments;
     std::vector<QByteArray> rereads;
+    QStringList cookies;
+    QStringList cacheControls;
     int backs = 0;
     int reloads = 0;
 };

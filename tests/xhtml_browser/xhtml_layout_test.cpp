@@ -26,6 +26,10 @@ const DumpCase kDumpCases[] = {
      " border-bottom-width: 3px; border-bottom-style: double; background-color: #ffff00 }"
      ".inner { margin-left: 6px; padding-bottom: 4px; border-top-width: 1px;"
      " border-top-style: dashed; color: #008000 }"},
+    {"inline_backgrounds",
+     "<div class=\"grey\">plain <span class=\"mark\">marked <b>bold</b></span> plain"
+     "<div>inner</div></div>",
+     ".grey { background-color: #c0c0c0 } .mark { background-color: #ffff00 }"},
     {"wrap_at_blanks", "<p>one two three four five six seven eight nine ten</p>", "", 80},
     {"word_wider_than_line",
      "<p>tiny xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx end</p>", "", 90},

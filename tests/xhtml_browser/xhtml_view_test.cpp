@@ -58,6 +58,8 @@ TEST_F(XhtmlViewTest, ALinkToAPlaceOfThePageScrollsWithoutARequest) {
     EXPECT_EQ(navigator.fragments[0].address.text, "http://h/site/page.html#part");
     EXPECT_EQ(view().scrollOffset().y(), anchorY("part"));
     EXPECT_EQ(view().focusedLink(), -1);
+    // The middle soft key said what OK did on the link; it says nothing once the focus went.
+    EXPECT_EQ(actions.last(), "setmwidget");
 }
 
 TEST_F(XhtmlViewTest, LinksElsewhereAndToTheSamePageWithAQueryAreRequested) {
@@ -134,6 +136,22 @@ TEST_F(XhtmlViewTest, AMetaCharacterSetAsksForTheDocumentAgainBeforeAnythingIsSh
         "content=\"text/html; charset=windows-1251\"/></head><body><p>x</p></body></html>");
     EXPECT_EQ(navigator.rereads, std::vector<QByteArray>{"windows-1251"});
     EXPECT_FALSE(view().hasContent());
+}
+
+TEST_F(XhtmlViewTest, APagesOwnCookiesAndCachingReachThePipelineOnceWhenItIsShown) {
+    resources.add("http://h/site/s.css", "p { color: red }");
+    resources.pending.insert("http://h/site/s.css");
+    show(
+        "<html><head><meta http-equiv=\"Set-Cookie\" content=\"a=1\"/>"
+        "<meta http-equiv=\"SET-COOKIE\" content=\"b=2; path=/\"/>"
+        "<meta http-equiv=\"Set-Cookie\" content=\" \"/>"
+        "<meta http-equiv=\"cache-control\" content=\" no-cache \"/>"
+        "<link type=\"text/css\" href=\"s.css\"/></head><body><p>x</p></body></html>");
+    resources.pending.clear();
+    view().resourceArrived();
+    ASSERT_TRUE(view().hasContent());
+    EXPECT_EQ(navigator.cookies, QStringList({"a=1", "b=2; path=/"}));
+    EXPECT_EQ(navigator.cacheControls, QStringList{"no-cache"});
 }
 
 struct Submission {

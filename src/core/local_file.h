@@ -3,6 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
+// The largest files of each kind the program reads: far above anything real, low enough
+// that a damaged or hostile file cannot fill the memory.
+inline constexpr qsizetype kMaxSettingsFileBytes = 8 * 1024 * 1024;
+inline constexpr qsizetype kMaxListFileBytes = 8 * 1024 * 1024;
+inline constexpr qsizetype kMaxPictureFileBytes = 16 * 1024 * 1024;
+inline constexpr qsizetype kMaxStyleSheetFileBytes = 4 * 1024 * 1024;
+
 // What reading a local file gave.
 enum class LocalReadResult { Read, CannotOpen, NotRegularFile, TooLarge, ReadError };
 
@@ -15,6 +22,9 @@ struct LocalRead {
 // refused before a byte is read, so a path such as /dev/zero or a FIFO without a writer can
 // neither fill the memory nor block the caller.
 LocalRead readLocalFile(const QString& path, qsizetype limit);
+
+// Why a read failed, in a few words to follow a path: "not a regular file" and the like.
+QString localReadReason(LocalReadResult result, qsizetype limit);
 
 // The traffic and status text of a failed read.
 QString localReadErrorText(LocalReadResult result, const QString& path, qsizetype limit);

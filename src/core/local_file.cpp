@@ -1,4 +1,4 @@
-#include "net/local_file.h"
+#include "core/local_file.h"
 
 #include <QFile>
 
@@ -65,6 +65,21 @@ LocalRead readLocalFile(const QString& path, qsizetype limit) {
         return {LocalReadResult::TooLarge, {}};
     data.truncate(filled);
     return {LocalReadResult::Read, std::move(data)};
+}
+
+QString localReadReason(LocalReadResult result, qsizetype limit) {
+    switch (result) {
+        case LocalReadResult::NotRegularFile:
+            return QStringLiteral("not a regular file");
+        case LocalReadResult::TooLarge:
+            return QStringLiteral("larger than %1 bytes").arg(limit);
+        case LocalReadResult::CannotOpen:
+            return QStringLiteral("cannot be opened");
+        case LocalReadResult::Read:
+        case LocalReadResult::ReadError:
+            break;
+    }
+    return QStringLiteral("read error");
 }
 
 QString localReadErrorText(LocalReadResult result, const QString& path, qsizetype limit) {
