@@ -1,6 +1,8 @@
 // Any bytes as a style sheet: the tokenizer, the rule parser with a feature mask taken from the
-// first byte, the declaration parser of style attributes, the imports and each declaration
-// checked again on its own. The tokens must cover the text exactly, in order.
+// first byte, the declaration parser of style attributes, the imports, each declaration
+// checked again on its own, and the cascade of the sheet over a small page in every state.
+// The tokens must cover the text exactly, in order.
+#include "css/css_cascade.h"
 #include "css/css_check.h"
 #include "css/css_parser.h"
 #include "css/css_style_dump.h"
@@ -28,6 +30,63 @@ void checkTokens(const QString& text, const std::vector<CssToken>& tokens) {
         joined += token.text;
     }
     require(joined == text);
+}
+
+// html > body > (a[href] > em, p[lang|class|style]), the p's style attribute being the text.
+struct Node : CssElement {
+    Node(const char* tag, std::vector<std::pair<const char*, QString>> attributes, const Node* up,
+         bool first)
+        : tag(tag), attributes(std::move(attributes)), up(up), first(first) {}
+
+    const char* tag;
+    std::vector<std::pair<const char*, QString>> attributes;
+    const Node* up;
+    bool first;
+
+    QString name() const override { return QString::fromLatin1(tag); }
+    QString attribute(QLatin1StringView key) const override {
+        for (const auto& [name, value] : attributes) {
+            if (key == QLatin1StringView(name)) {
+                return value;
+            }
+        }
+        return {};
+    }
+    bool hasAttribute(QLatin1StringView key) const override {
+        for (const auto& attribute : attributes) {
+            if (key == QLatin1StringView(attribute.first)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool isFirstChild() const override { return first; }
+    std::unique_ptr<CssElement> parent() const override {
+        return up ? std::make_unique<Node>(*up) : nullptr;
+    }
+};
+
+void cascadeOverAPage(const CssStyleSheet& sheet, const QString& text, CssFeatureMask mask) {
+    const Node html("html", {}, nullptr, false);
+    const Node body("body", {}, &html, true);
+    const Node link("a", {{"href", QStringLiteral("x.html")}}, &body, true);
+    const Node em("em", {}, &link, true);
+    const Node p(
+        "p", {{"lang", QStringLiteral("en-GB")}, {"class", QStringLiteral("a b")}, {"style", text}},
+        &body, false);
+    const CssStyleSheet empty;
+    CssCascade cascade(sheet, sheet, empty);
+    cascade.setFeatureMask(mask);
+    cascade.setVisitedTest([](const QString& href) { return href.size() % 2 == 0; });
+    for (const QStringView state : {u"", u"selected", u"active"}) {
+        CssDeclarationBlock parent;
+        for (const Node* node : {&html, &body, &link, &em, &p}) {
+            parent = cascade.computedStyle(*node, state, &parent);
+            for (const CssDeclaration& declaration : parent.declarations()) {
+                require(!declaration.important);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -69,5 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     (void)dumpCssSheet(sheet);
+    cascadeOverAPage(sheet, text, CssFeatureMask(mask));
     return 0;
 }

@@ -94,6 +94,7 @@ std::optional<QChar> HeadlessPhone::press(const std::vector<RenderKey>& keys) {
         } else {
             return QChar(key.code);
         }
+        screen_->phone.releaseKey();
         screen_->phone.tick();
         settle();
     }

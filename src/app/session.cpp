@@ -336,6 +336,10 @@ void Session::updateStopCommand() {
         setCommandEnabled(command::Stop, false);
 }
 
+QString Session::documentText() const {
+    return toUnicode(mainDocument_.data, documentCodePage()).value_or(QString());
+}
+
 int Session::documentCodePage() const {
     const int shown = documentEncoding_ >= 0 ? documentEncoding_ : encodings_.defaultIndex();
     return encodingTable()[shown].codePage;

@@ -105,6 +105,8 @@ public:
     // The shown document's address and code page, and the history, for the browsers.
     Url documentAddress() const override { return mainDocument_.address; }
     int documentCodePage() const override;
+    QString documentText() const override;
+    bool wasVisited(const Url& address) const override { return history_.wasVisited(address.text); }
     bool canGoBack() const override { return history_.canGoBack(); }
     void stop();
     // Whether a document or resource is still being fetched.

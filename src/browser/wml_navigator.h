@@ -11,6 +11,10 @@ public:
     virtual Url documentAddress() const = 0;
     // The code page form data is encoded in: the shown document's.
     virtual int documentCodePage() const = 0;
+    // The shown document's text as it was decoded for parsing; empty when unknown.
+    virtual QString documentText() const { return {}; }
+    // Whether the user has been to address in this session.
+    virtual bool wasVisited(const Url& /*address*/) const { return false; }
     // Goes to the request: the deck in memory shows another card when only the fragment
     // differs, anything else is loaded.
     virtual void navigate(const NavigationRequest& request) = 0;

@@ -24,18 +24,54 @@ bool isInheritedCssProperty(CssProperty property) {
             index <= static_cast<int>(CssProperty::WordSpacing));
 }
 
-void CssCascade::mergeMatching(CssDeclarationBlock& style, const CssStyleSheet& sheet,
-                               CssRuleIndex& index, CssAncestry& ancestry, QStringView state,
-                               CssMultiPart multiPart, const CssFilter* filter) const {
-    index.update(sheet);
-    for (const CssMatchedRule& rule : index.matchingRules(sheet, ancestry, state, multiPart)) {
-        mergeBlock(style, sheet.blockOf(sheet.selectors()[static_cast<std::size_t>(rule.selector)]),
-                   filter);
+namespace {
+
+constexpr bool kNormal = false;
+constexpr bool kImportant = true;
+
+// Stores the declarations of block that are (or are not) important, as plain ones.
+void mergeDeclarations(CssDeclarationBlock& style, const CssDeclarationBlock& block, bool important,
+                       const CssFilter* filter) {
+    if (!block.hasImportant()) {
+        if (!important) {
+            mergeBlock(style, block, filter);
+        }
+        return;
+    }
+    for (const CssDeclaration& declaration : block.declarations()) {
+        if (declaration.important != important) {
+            continue;
+        }
+        CssDeclaration plain = declaration;
+        plain.important = false;
+        if (filter) {
+            storeFiltered(style, std::move(plain), *filter);
+        } else {
+            style.store(std::move(plain));
+        }
     }
 }
 
-CssDeclarationBlock CssCascade::styleFor(const CssElement& element, QStringView state,
-                                         const CssDeclarationBlock* parentStyle) const {
+}  // namespace
+
+std::vector<CssMatchedRule> CssCascade::matching(const CssStyleSheet& sheet, CssRuleIndex& index,
+                                                 CssAncestry& ancestry, QStringView state,
+                                                 CssMultiPart multiPart) const {
+    index.update(sheet);
+    return index.matchingRules(sheet, ancestry, state, multiPart);
+}
+
+void CssCascade::mergeRules(CssDeclarationBlock& style, const CssStyleSheet& sheet,
+                            const std::vector<CssMatchedRule>& rules, bool important,
+                            const CssFilter* filter) {
+    for (const CssMatchedRule& rule : rules) {
+        mergeDeclarations(style,
+                          sheet.blockOf(sheet.selectors()[static_cast<std::size_t>(rule.selector)]),
+                          important, filter);
+    }
+}
+
+CssDeclarationBlock CssCascade::inheritedStyle(const CssDeclarationBlock* parentStyle) const {
     CssDeclarationBlock style;
     if (parentStyle) {
         for (const CssDeclaration& declaration : parentStyle->declarations()) {
@@ -44,21 +80,6 @@ CssDeclarationBlock CssCascade::styleFor(const CssElement& element, QStringView 
             }
         }
     }
-    CssAncestry ancestry(element);
-    mergeMatching(style, defaultSheet_, defaultIndex_, ancestry, state, CssMultiPart::NotAllowed,
-                  nullptr);
-    const CssFilter filter{mask_, nullptr};
-    mergeMatching(style, documentSheet_, documentIndex_, ancestry, state, CssMultiPart::Allowed,
-                  &filter);
-    return style;
-}
-
-CssDeclarationBlock CssCascade::mandatoryStyleFor(const CssElement& element,
-                                                  QStringView state) const {
-    CssDeclarationBlock style;
-    CssAncestry ancestry(element);
-    mergeMatching(style, mandatorySheet_, mandatoryIndex_, ancestry, state,
-                  CssMultiPart::NotAllowed, nullptr);
     return style;
 }
 
@@ -73,8 +94,11 @@ CssDeclarationBlock CssCascade::attributeStyle(const CssElement& element,
         }
     }
     CssFilter filter{mask_, report ? &report->dropped : nullptr};
+    CssDeclarationBlock hinted;
+    CssParser(presentational).parseDeclarations(hinted, CssFilter{mask_, nullptr});
+    // An attribute value is no CSS text: "!important" in it makes no declaration important.
     CssDeclarationBlock style;
-    CssParser(presentational).parseDeclarations(style, CssFilter{mask_, nullptr});
+    mergeDeclarations(style, hinted, kNormal, nullptr);
 
     const QString text = element.attribute(QLatin1StringView("style"));
     if (!text.isEmpty()) {
@@ -91,9 +115,23 @@ CssDeclarationBlock CssCascade::attributeStyle(const CssElement& element,
 
 CssDeclarationBlock CssCascade::computedStyle(const CssElement& element, QStringView state,
                                               const CssDeclarationBlock* parentStyle) const {
-    CssDeclarationBlock style = styleFor(element, state, parentStyle);
+    CssDeclarationBlock style = inheritedStyle(parentStyle);
+    CssAncestry ancestry(element, &visited_);
+    const auto defaults =
+        matching(defaultSheet_, defaultIndex_, ancestry, state, CssMultiPart::NotAllowed);
+    const auto document =
+        matching(documentSheet_, documentIndex_, ancestry, state, CssMultiPart::Allowed);
     const CssFilter filter{mask_, nullptr};
-    mergeBlock(style, attributeStyle(element), &filter);
-    mergeBlock(style, mandatoryStyleFor(element, state), nullptr);
+    const CssDeclarationBlock attributes = attributeStyle(element);
+    mergeRules(style, defaultSheet_, defaults, kNormal, nullptr);
+    mergeRules(style, defaultSheet_, defaults, kImportant, nullptr);
+    mergeRules(style, documentSheet_, document, kNormal, &filter);
+    mergeDeclarations(style, attributes, kNormal, &filter);
+    mergeRules(style, documentSheet_, document, kImportant, &filter);
+    mergeDeclarations(style, attributes, kImportant, &filter);
+    const auto mandatory =
+        matching(mandatorySheet_, mandatoryIndex_, ancestry, state, CssMultiPart::NotAllowed);
+    mergeRules(style, mandatorySheet_, mandatory, kNormal, nullptr);
+    mergeRules(style, mandatorySheet_, mandatory, kImportant, nullptr);
     return style;
 }

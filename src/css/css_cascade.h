@@ -4,6 +4,7 @@
 #include "css/css_element.h"
 #include "css/css_feature_mask.h"
 #include "css/css_rule_index.h"
+#include "css/css_selector_match.h"
 #include "css/css_style_sheet.h"
 
 #include <QStringView>
@@ -19,8 +20,13 @@ struct CssAttributeReport {
 };
 
 // Combines the device's default sheet, the document's sheets, an element's attributes and the
-// device's mandatory sheet into the element's computed style, in that order of strength. The
-// sheets belong to the caller and may grow between calls; the feature mask is the device's.
+// device's mandatory sheet into the element's computed style as CSS 2.1 orders them, weakest
+// first: the default sheet (the user agent's: its important declarations over its normal
+// ones), the page's normal declarations (sheets, then attributes), the page's important ones
+// (sheets, then the style attribute), and the mandatory sheet, which stands for the user's
+// important declarations and so outweighs everything. The sheets belong to the caller and may
+// grow between calls; the feature mask is the device's. A computed style holds no important
+// marks: importance only decides what wins.
 class CssCascade {
 public:
     CssCascade(const CssStyleSheet& defaultSheet, const CssStyleSheet& documentSheet,
@@ -31,31 +37,35 @@ public:
 
     void setFeatureMask(CssFeatureMask mask) { mask_ = mask; }
     CssFeatureMask featureMask() const { return mask_; }
+    // Tells :link from :visited; without a test no link is visited.
+    void setVisitedTest(CssVisitedTest test) { visited_ = std::move(test); }
 
-    // The whole computed style: styleFor, then attributeStyle, then mandatoryStyleFor.
+    // The whole computed style: the inherited properties of parentStyle (when given), then
+    // every level of the cascade.
     CssDeclarationBlock computedStyle(const CssElement& element, QStringView state,
                                       const CssDeclarationBlock* parentStyle) const;
 
-    // The inherited font and text properties of parentStyle (when given), then the matching
-    // rules of the default sheet (single-part selectors only) and of the document sheet.
-    CssDeclarationBlock styleFor(const CssElement& element, QStringView state,
-                                 const CssDeclarationBlock* parentStyle) const;
-    // The matching rules of the mandatory sheet (single-part selectors only).
-    CssDeclarationBlock mandatoryStyleFor(const CssElement& element, QStringView state) const;
     // The presentational attributes align, width, height, border, valign and bgcolor, then the
-    // style attribute, whose declarations win.
+    // style attribute, whose declarations win and keep their importance.
     CssDeclarationBlock attributeStyle(const CssElement& element,
                                        CssAttributeReport* report = nullptr) const;
 
 private:
-    void mergeMatching(CssDeclarationBlock& style, const CssStyleSheet& sheet, CssRuleIndex& index,
-                       CssAncestry& ancestry, QStringView state, CssMultiPart multiPart,
-                       const CssFilter* filter) const;
+    std::vector<CssMatchedRule> matching(const CssStyleSheet& sheet, CssRuleIndex& index,
+                                         CssAncestry& ancestry, QStringView state,
+                                         CssMultiPart multiPart) const;
+    // Stores the important declarations of the rules' blocks, or the normal ones, in the
+    // rules' order.
+    static void mergeRules(CssDeclarationBlock& style, const CssStyleSheet& sheet,
+                           const std::vector<CssMatchedRule>& rules, bool important,
+                           const CssFilter* filter);
+    CssDeclarationBlock inheritedStyle(const CssDeclarationBlock* parentStyle) const;
 
     const CssStyleSheet& defaultSheet_;
     const CssStyleSheet& documentSheet_;
     const CssStyleSheet& mandatorySheet_;
     CssFeatureMask mask_;
+    CssVisitedTest visited_;
     // Refreshed on use; the sheets only grow between resets.
     mutable CssRuleIndex defaultIndex_;
     mutable CssRuleIndex documentIndex_;

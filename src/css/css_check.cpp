@@ -50,6 +50,7 @@ public:
         value_.number = raw.number;
         value_.exact = raw.exact;
         value_.inEms = raw.inEms;
+        value_.important = raw.important;
         value_.text = raw.text;
         value_.where = raw.where;
     }
@@ -339,7 +340,9 @@ Code Checker::run() {
     if (named == P::None) {
         return Code::InvalidProperty;
     }
-    if (const auto colour = cssNamedColour(value_.text)) {
+    // Only an identifier names a colour: "red" in quotes is a string.
+    if (const auto colour =
+            value_.kind == CssValueKind::Keyword ? cssNamedColour(value_.text) : std::nullopt) {
         value_.kind = CssValueKind::Colour;
         value_.number = *colour;
     }

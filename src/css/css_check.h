@@ -17,6 +17,7 @@ struct CssRawDeclaration {
     CssLocation where;  // of the property name
     float exact = 0;
     bool inEms = false;
+    bool important = false;
 };
 
 // Validates a declaration against the property table and its keywords, resolves shorthands

@@ -63,6 +63,11 @@ public:
 
 private:
     void take(std::size_t index);
+    // Looks ahead from the property name at tokens_[nameIndex] to the declaration's ';' for a
+    // "!important" at its end: the declaration is important, and its tokens are passed over as
+    // values. Anything else after a '!' spoils the whole declaration.
+    void readPriority(std::size_t nameIndex);
+    std::size_t skipBlanks(std::size_t from, std::size_t end) const;
     void takeValue(const CssToken& token);
     void separator(const CssToken& token);
     void semicolon(const CssToken& token);
@@ -71,12 +76,14 @@ private:
     void commit();
     void reset(const CssToken& token) {
         name_.clear();
+        important_ = false;
         clearValue();
         nameWhere_ = token.where;
         phase_ = Phase::Name;
     }
     void clearValue() {
         text_.clear();
+        written_.clear();
         kind_ = CssValueKind::None;
         number_ = 0;
         exact_ = 0;
@@ -84,6 +91,10 @@ private:
     }
     void report(const CssToken& token, Code code, CssSeverity severity = CssSeverity::Error) {
         diagnostics_.push_back({token.where, severity, code});
+    }
+    // A problem of the declaration being read, named by its property and value.
+    void reportDeclaration(const CssLocation& where, Code code, CssSeverity severity) {
+        diagnostics_.push_back({where, severity, code, name_, written_});
     }
 
     std::span<const CssToken> tokens_;
@@ -95,6 +106,7 @@ private:
     QString name_;
     CssLocation nameWhere_;
     QString text_;
+    QString written_;  // the value as written, for messages
     CssValueKind kind_ = CssValueKind::None;
     int number_ = 0;
     float exact_ = 0;
@@ -103,6 +115,11 @@ private:
     QString functionName_;
     QString calledFunction_;  // the name right before the open '(' (empty for a bare '(')
     std::ptrdiff_t leftParen_ = -1;
+    bool important_ = false;
+    // Tokens [skipFrom_, skipUntil_) are passed over: a "!important", or a spoilt declaration.
+    std::size_t skipFrom_ = 0;
+    std::size_t skipUntil_ = 0;
+    std::size_t nextBang_ = 0;  // the first '!' from where it was last looked for
 };
 
 void DeclarationParser::run() {
@@ -130,7 +147,8 @@ void DeclarationParser::run() {
 
 void DeclarationParser::take(std::size_t index) {
     const CssToken& token = tokens_[index];
-    if (phase_ == Phase::Arguments && token.kind != Kind::RightParen) {
+    if ((phase_ == Phase::Arguments && token.kind != Kind::RightParen) ||
+        (index >= skipFrom_ && index < skipUntil_)) {
         return;
     }
     switch (token.kind) {
@@ -139,9 +157,14 @@ void DeclarationParser::take(std::size_t index) {
                 name_ = token.text;
                 nameWhere_ = token.where;
                 phase_ = Phase::Colon;
+                readPriority(index);
                 return;
             }
             takeValue(token);
+            return;
+        case Kind::Bang:
+        case Kind::Equals:
+            report(token, Code::UnexpectedCharacter);
             return;
         case Kind::String:
         case Kind::Hash:
@@ -181,6 +204,52 @@ void DeclarationParser::take(std::size_t index) {
     }
 }
 
+std::size_t DeclarationParser::skipBlanks(std::size_t from, std::size_t end) const {
+    while (from < end &&
+           (tokens_[from].kind == Kind::Whitespace || tokens_[from].kind == Kind::Comment)) {
+        ++from;
+    }
+    return from;
+}
+
+void DeclarationParser::readPriority(std::size_t nameIndex) {
+    // Most sheets have no '!' at all: the search for the next one runs once over them.
+    if (nextBang_ <= nameIndex) {
+        nextBang_ = static_cast<std::size_t>(
+            std::find_if(tokens_.begin() + static_cast<std::ptrdiff_t>(nameIndex), tokens_.end(),
+                         [](const CssToken& token) { return token.kind == Kind::Bang; }) -
+            tokens_.begin());
+    }
+    if (nextBang_ == tokens_.size()) {
+        return;
+    }
+    std::size_t end = nameIndex + 1;
+    for (; end < tokens_.size() && tokens_[end].kind != Kind::Semicolon &&
+           tokens_[end].kind != Kind::End;
+         ++end) {
+    }
+    const std::size_t bang = nextBang_;
+    if (bang >= end) {
+        return;
+    }
+    const std::size_t word = skipBlanks(bang + 1, end);
+    const bool named = word < end && tokens_[word].kind == Kind::Ident &&
+                       tokens_[word].text.compare(u"important", Qt::CaseInsensitive) == 0;
+    const std::size_t after = named ? skipBlanks(word + 1, end) : word;
+    skipUntil_ = end;
+    if (named && after == end) {
+        important_ = true;
+        skipFrom_ = bang;
+        return;
+    }
+    skipFrom_ = nameIndex + 1;
+    written_ = QStringLiteral("!");
+    reportDeclaration(tokens_[after < end ? after : bang].where, Code::UnexpectedToken,
+                      CssSeverity::Error);
+    written_.clear();
+    phase_ = Phase::Value;  // its ';' ends it without a further complaint
+}
+
 void DeclarationParser::takeValue(const CssToken& token) {
     if (phase_ != Phase::Value) {
         report(token, Code::UnexpectedToken);
@@ -193,6 +262,7 @@ void DeclarationParser::takeValue(const CssToken& token) {
     }
     phase_ = Phase::HaveValue;
     text_ = token.text;
+    written_ = token.text;
     number_ = 0;
     exact_ = token.number;
     inEms_ = false;
@@ -262,10 +332,15 @@ void DeclarationParser::evaluateFunction(std::size_t rightParen) {
         report(tokens_[rightParen], Code::InvalidFunction);
         return;
     }
-    const CssToken& open = tokens_[static_cast<std::size_t>(leftParen_)];
+    const auto paren = static_cast<std::size_t>(leftParen_);
+    const CssToken& open = tokens_[paren];
+    written_.clear();
+    for (std::size_t i = calledFunction_.isEmpty() ? paren : paren - 1; i <= rightParen; ++i) {
+        written_ += tokens_[i].text;
+    }
     if (calledFunction_.compare(u"rgb", Qt::CaseInsensitive) != 0) {
         leftParen_ = -1;
-        report(open, Code::InvalidFunction);
+        reportDeclaration(open.where, Code::InvalidFunction, CssSeverity::Error);
         return;
     }
     int colour = 0;
@@ -273,7 +348,7 @@ void DeclarationParser::evaluateFunction(std::size_t rightParen) {
     // A later stray ')' is a fault of its own, not a second call of this function.
     leftParen_ = -1;
     if (!valid) {
-        report(open, Code::InvalidFunctionArguments);
+        reportDeclaration(open.where, Code::InvalidFunctionArguments, CssSeverity::Error);
         return;
     }
     kind_ = CssValueKind::Colour;
@@ -281,33 +356,58 @@ void DeclarationParser::evaluateFunction(std::size_t rightParen) {
     text_.clear();
 }
 
-// Exactly three plain numbers, clamped to 0..255, with commas, blanks and comments around.
+// Three integers or three percentages separated by commas, with blanks and comments around;
+// values outside 0..255 or 0%..100% are clamped to the nearest end, as CSS 2.1 clips them.
 bool DeclarationParser::rgbArguments(std::size_t end, int& colour) const {
-    int count = 0;
+    std::vector<const CssToken*> values;
+    bool valueDue = true;
     for (std::size_t i = static_cast<std::size_t>(leftParen_) + 1; i < end; ++i) {
         const CssToken& token = tokens_[i];
-        if (token.kind == Kind::Number) {
-            if (++count > 3) {
-                return false;
-            }
-            colour = (colour << 8) | std::clamp(truncated(token.number), 0, 255);
-        } else if (token.kind != Kind::Comma && token.kind != Kind::Whitespace &&
-                   token.kind != Kind::Comment) {
+        if (token.kind == Kind::Whitespace || token.kind == Kind::Comment) {
+            continue;
+        }
+        const bool accepted = valueDue
+                                  ? token.kind == Kind::Number || token.kind == Kind::Percentage
+                                  : token.kind == Kind::Comma;
+        if (!accepted) {
             return false;
         }
+        if (valueDue) {
+            values.push_back(&token);
+        }
+        valueDue = !valueDue;
     }
-    return count == 3;
+    if (values.size() != 3 || valueDue) {
+        return false;
+    }
+    const Kind kind = values.front()->kind;
+    for (const CssToken* value : values) {
+        // An integer has digits only, after an optional sign.
+        const QStringView digits = QStringView(value->text).mid(value->text.startsWith(u'-'));
+        if (value->kind != kind ||
+            (kind == Kind::Number &&
+             (digits.isEmpty() ||
+              !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); })))) {
+            return false;
+        }
+        const int channel =
+            kind == Kind::Number
+                ? std::clamp(truncated(value->number), 0, 255)
+                : rounded(std::clamp(double(value->number), 0.0, 100.0) * 255 / 100);
+        colour = (colour << 8) | channel;
+    }
+    return true;
 }
 
 void DeclarationParser::commit() {
     if (name_.isEmpty()) {
         return;  // only a stray parenthesis leads here, and it was reported
     }
-    const CssRawDeclaration raw{name_,       text_,      kind_,  number_,
-                                valueCount_, nameWhere_, exact_, inEms_};
+    const CssRawDeclaration raw{name_,      text_,  kind_,  number_,   valueCount_,
+                                nameWhere_, exact_, inEms_, important_};
     const Code code = checkDeclaration(block_, raw, filter_);
     if (code != Code::Success) {
-        diagnostics_.push_back({nameWhere_, CssSeverity::Warning, code});
+        reportDeclaration(nameWhere_, code, CssSeverity::Warning);
     }
 }
 

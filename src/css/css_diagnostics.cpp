@@ -33,7 +33,11 @@ QString cssDiagnosticText(CssDiagnosticCode code) {
 }
 
 QString cssDiagnosticText(const CssDiagnostic& diagnostic) {
-    return cssDiagnosticText(diagnostic.code);
+    const QString text = cssDiagnosticText(diagnostic.code);
+    if (diagnostic.property.isEmpty()) {
+        return text;
+    }
+    return QStringLiteral("%1: %2: %3").arg(text, diagnostic.property, diagnostic.value);
 }
 
 QString cssDroppedText(const CssDroppedDeclaration& dropped) {

@@ -7,11 +7,23 @@
 
 enum class CssSeverity { Warning = 1, Error = 2 };
 
-// A problem found while parsing a style sheet; where is the token it was found at.
+// A problem found while parsing a style sheet; where is the token it was found at. A problem
+// with a declaration names its property and the value as written.
 struct CssDiagnostic {
+    CssDiagnostic() = default;
+    CssDiagnostic(CssLocation where, CssSeverity severity, CssDiagnosticCode code,
+                  QString property = {}, QString value = {})
+        : where(where),
+          severity(severity),
+          code(code),
+          property(std::move(property)),
+          value(std::move(value)) {}
+
     CssLocation where;
     CssSeverity severity = CssSeverity::Error;
     CssDiagnosticCode code = CssDiagnosticCode::Success;
+    QString property;
+    QString value;
 
     bool operator==(const CssDiagnostic&) const = default;
 };
@@ -25,6 +37,7 @@ struct CssDroppedDeclaration {
 
 // "Unexpected token" and the like.
 QString cssDiagnosticText(CssDiagnosticCode code);
+// The code's text, followed by the declaration when it names one: "Invalid value: color: bogus".
 QString cssDiagnosticText(const CssDiagnostic& diagnostic);
 // "Not supported by the device: white-space: pre".
 QString cssDroppedText(const CssDroppedDeclaration& dropped);

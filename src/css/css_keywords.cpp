@@ -2,6 +2,8 @@
 
 #include <span>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Keywords = std::span<const char* const>;
@@ -68,15 +70,51 @@ Keywords keywords(CssKeywordTable table) {
 }
 
 struct NamedColour {
-    const char* name;
+    QLatin1StringView name;
     int value;
 };
 
+// CSS 2.1's seventeen colour names.
 constexpr NamedColour kColourNames[] = {
-    {"aqua", 0x00FFFF},   {"black", 0x000000}, {"blue", 0x0000FF},   {"fuchsia", 0xFF00FF},
-    {"gray", 0x808080},   {"green", 0x008000}, {"lime", 0x00FF00},   {"maroon", 0x800000},
-    {"navy", 0x000080},   {"olive", 0x808000}, {"purple", 0x800080}, {"red", 0xFF0000},
-    {"silver", 0xC0C0C0}, {"teal", 0x008080},  {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
+    {"aqua"_L1, 0x00FFFF},    {"black"_L1, 0x000000},  {"blue"_L1, 0x0000FF},
+    {"fuchsia"_L1, 0xFF00FF}, {"gray"_L1, 0x808080},   {"green"_L1, 0x008000},
+    {"lime"_L1, 0x00FF00},    {"maroon"_L1, 0x800000}, {"navy"_L1, 0x000080},
+    {"olive"_L1, 0x808000},   {"orange"_L1, 0xFFA500}, {"purple"_L1, 0x800080},
+    {"red"_L1, 0xFF0000},     {"silver"_L1, 0xC0C0C0}, {"teal"_L1, 0x008080},
+    {"white"_L1, 0xFFFFFF},   {"yellow"_L1, 0xFFFF00},
+};
+
+// The system colours WCSS takes over from CSS 2: a handset has no desktop theme to take them
+// from, so each is the grey, blue and white of a plain window.
+constexpr NamedColour kSystemColours[] = {
+    {"ActiveBorder"_L1, 0xD4D0C8},
+    {"ActiveCaption"_L1, 0x0A246A},
+    {"AppWorkspace"_L1, 0x808080},
+    {"Background"_L1, 0x3A6EA5},
+    {"ButtonFace"_L1, 0xD4D0C8},
+    {"ButtonHighlight"_L1, 0xFFFFFF},
+    {"ButtonShadow"_L1, 0x808080},
+    {"ButtonText"_L1, 0x000000},
+    {"CaptionText"_L1, 0xFFFFFF},
+    {"GrayText"_L1, 0x808080},
+    {"Highlight"_L1, 0x0A246A},
+    {"HighlightText"_L1, 0xFFFFFF},
+    {"InactiveBorder"_L1, 0xD4D0C8},
+    {"InactiveCaption"_L1, 0x808080},
+    {"InactiveCaptionText"_L1, 0xD4D0C8},
+    {"InfoBackground"_L1, 0xFFFFE1},
+    {"InfoText"_L1, 0x000000},
+    {"Menu"_L1, 0xD4D0C8},
+    {"MenuText"_L1, 0x000000},
+    {"Scrollbar"_L1, 0xD4D0C8},
+    {"ThreeDDarkShadow"_L1, 0x404040},
+    {"ThreeDFace"_L1, 0xD4D0C8},
+    {"ThreeDHighlight"_L1, 0xFFFFFF},
+    {"ThreeDLightShadow"_L1, 0xD4D0C8},
+    {"ThreeDShadow"_L1, 0x808080},
+    {"Window"_L1, 0xFFFFFF},
+    {"WindowFrame"_L1, 0x000000},
+    {"WindowText"_L1, 0x000000},
 };
 
 }  // namespace
@@ -107,9 +145,15 @@ QString cssKeywordText(CssKeywordTable table, int index) {
 }
 
 std::optional<int> cssNamedColour(QStringView name) {
-    for (const NamedColour& colour : kColourNames) {
-        if (name.compare(QLatin1StringView(colour.name), Qt::CaseInsensitive) == 0) {
-            return colour.value;
+    for (const std::span<const NamedColour> table :
+         {std::span<const NamedColour>(kColourNames),
+          std::span<const NamedColour>(kSystemColours)}) {
+        for (const NamedColour& colour : table) {
+            // Comparing lengths first spares most of the letter-case-blind comparisons.
+            if (name.size() == colour.name.size() &&
+                name.compare(colour.name, Qt::CaseInsensitive) == 0) {
+                return colour.value;
+            }
         }
     }
     return std::nullopt;

@@ -38,5 +38,6 @@ inline constexpr int kWhiteSpacePre = 2;
 inline constexpr int kWhiteSpaceNowrap = 3;
 }  // namespace css_keyword
 
-// 0xRRGGBB of one of the sixteen colour names (case-insensitive).
+// 0xRRGGBB of one of CSS 2.1's seventeen colour names or of the system colours WCSS keeps
+// (case-insensitive).
 std::optional<int> cssNamedColour(QStringView name);

@@ -12,8 +12,11 @@ public:
     explicit SelectorBuilder(std::vector<CssDiagnostic>& diagnostics) : diagnostics_(diagnostics) {}
 
     CssSelector build(std::span<const CssToken> tokens) {
-        for (const CssToken& token : tokens) {
-            if (!take(token)) {
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            const bool read = tokens[i].kind == CssTokenKind::LeftBracket && slot_ == Slot::Element
+                                  ? attribute(tokens, i)
+                                  : take(tokens[i]);
+            if (!read) {
                 return {};
             }
         }
@@ -34,6 +37,9 @@ public:
 private:
     // False when the selector cannot be read.
     bool take(const CssToken& token);
+    // Reads "[name]", "[name=value]", "[name~=value]" or "[name|=value]" from its '[' at
+    // tokens[at], leaving at on its ']'.
+    bool attribute(std::span<const CssToken> tokens, std::size_t& at);
     bool name(const CssToken& token);
     bool child(const CssToken& token);
     void finishPart() {
@@ -90,6 +96,56 @@ bool SelectorBuilder::child(const CssToken& token) {
     return true;
 }
 
+bool SelectorBuilder::attribute(std::span<const CssToken> tokens, std::size_t& at) {
+    // Blanks and comments may stand between the parts inside the brackets.
+    const auto next = [&]() -> const CssToken* {
+        for (++at; at < tokens.size(); ++at) {
+            const CssTokenKind kind = tokens[at].kind;
+            if (kind != CssTokenKind::Whitespace && kind != CssTokenKind::Comment) {
+                return &tokens[at];
+            }
+        }
+        return nullptr;
+    };
+    const CssToken& open = tokens[at];
+    const CssToken* token = next();
+    if (!token || token->kind != CssTokenKind::Ident) {
+        return unexpected(token ? *token : open);
+    }
+    CssAttributeSelector condition;
+    condition.name = token->text.toLower();
+    token = next();
+    if (token && token->kind != CssTokenKind::RightBracket) {
+        switch (token->kind) {
+            case CssTokenKind::Equals:
+                condition.test = CssAttributeSelector::Test::Equals;
+                break;
+            case CssTokenKind::Includes:
+                condition.test = CssAttributeSelector::Test::HasWord;
+                break;
+            case CssTokenKind::DashMatch:
+                condition.test = CssAttributeSelector::Test::DashPrefix;
+                break;
+            default:
+                return unexpected(*token);
+        }
+        token = next();
+        if (!token || (token->kind != CssTokenKind::Ident && token->kind != CssTokenKind::String)) {
+            return unexpected(token ? *token : open);
+        }
+        condition.value = token->kind == CssTokenKind::String
+                              ? token->text.mid(1, token->text.size() - 2)
+                              : token->text;
+        token = next();
+    }
+    if (!token || token->kind != CssTokenKind::RightBracket) {
+        return unexpected(token ? *token : open);
+    }
+    current_.attributes.push_back(std::move(condition));
+    started_ = true;
+    return true;
+}
+
 bool SelectorBuilder::take(const CssToken& token) {
     if (slot_ != Slot::Element && token.kind != CssTokenKind::Ident &&
         token.kind != CssTokenKind::Number) {
@@ -135,7 +191,8 @@ int cssSpecificity(const CssSelector& selector) {
     int ids = 0, classes = 0, names = 0;
     for (const CssSimpleSelector& part : selector.parts) {
         ids += part.id.isEmpty() ? 0 : 1;
-        classes += static_cast<int>(part.classes.size() + part.pseudoClasses.size());
+        classes += static_cast<int>(part.classes.size() + part.pseudoClasses.size() +
+                                    part.attributes.size());
         names += part.element.isEmpty() ? 0 : 1;
     }
     // Each count stays below its neighbour's unit, so no number of classes outweighs an id.

@@ -1,13 +1,11 @@
 #include "css/css_selector_match.h"
 
 #include <algorithm>
+#include <optional>
 
 CssMatchSubject CssMatchSubject::of(const CssElement& element) {
-    CssMatchSubject subject{element.name(), element.attribute(QLatin1StringView("class")),
-                            element.attribute(QLatin1StringView("id")), element.isFirstChild()};
-    subject.link = subject.name.compare(u"a", Qt::CaseInsensitive) == 0 &&
-                   !element.attribute(QLatin1StringView("href")).isEmpty();
-    return subject;
+    return {element.name(), element.attribute(QLatin1StringView("class")),
+            element.attribute(QLatin1StringView("id")), element.isFirstChild(), &element};
 }
 
 bool CssMatchSubject::hasClass(QStringView name) const {
@@ -18,7 +16,8 @@ bool CssMatchSubject::hasClass(QStringView name) const {
     return found;
 }
 
-CssAncestry::CssAncestry(const CssElement& element) : element_(element) {
+CssAncestry::CssAncestry(const CssElement& element, const CssVisitedTest* visited)
+    : element_(element), visited_(visited) {
     subjects_.push_back(CssMatchSubject::of(element));
 }
 
@@ -42,27 +41,81 @@ bool sameText(const QString& wanted, const QString& actual) {
     return wanted.isEmpty() || wanted.compare(actual, Qt::CaseInsensitive) == 0;
 }
 
-bool pseudoClassHolds(const QString& pseudoClass, const CssMatchSubject& node, QStringView state) {
+bool is(const QString& text, QStringView word) {
+    return text.compare(word, Qt::CaseInsensitive) == 0;
+}
+
+// An a element with an href is a link, visited or not; an empty href leads nowhere.
+std::optional<bool> linkVisited(const CssMatchSubject& node, const CssAncestry& ancestry) {
+    if (!is(node.name, u"a")) {
+        return std::nullopt;
+    }
+    const QString href = node.element->attribute(QLatin1StringView("href"));
+    if (href.isEmpty()) {
+        return std::nullopt;
+    }
+    return ancestry.isVisited(href);
+}
+
+bool pseudoClassHolds(const QString& pseudoClass, const CssMatchSubject& node, QStringView state,
+                      const CssAncestry& ancestry) {
     if (pseudoClass.compare(state, Qt::CaseInsensitive) == 0) {
         return true;
     }
-    if (pseudoClass.compare(u"first-child", Qt::CaseInsensitive) == 0) {
+    if (is(pseudoClass, u"first-child")) {
         return node.firstChild;
     }
-    if (pseudoClass.compare(u"link", Qt::CaseInsensitive) == 0) {
-        return node.link;
+    if (is(pseudoClass, u"link") || is(pseudoClass, u"visited")) {
+        const std::optional<bool> visited = linkVisited(node, ancestry);
+        return visited && *visited == is(pseudoClass, u"visited");
     }
-    // The focused item is the one the browser shows "selected".
-    return pseudoClass.compare(u"focus", Qt::CaseInsensitive) == 0 &&
-           state.compare(u"selected", Qt::CaseInsensitive) == 0;
+    // The focused item is the one the browser shows "selected"; held down, it stays so.
+    const bool focused = state.compare(u"selected", Qt::CaseInsensitive) == 0 ||
+                         state.compare(u"active", Qt::CaseInsensitive) == 0;
+    return focused && (is(pseudoClass, u"focus") || is(pseudoClass, u"selected"));
 }
 
-bool partMatches(const CssSimpleSelector& part, const CssMatchSubject& node, QStringView state) {
+bool hasWord(QStringView list, QStringView word) {
+    bool found = false;
+    forEachCssClass(list, [&](QStringView one) { found = found || one == word; });
+    return found;
+}
+
+// Attribute values compare exactly, as XML has them.
+bool attributeHolds(const CssAttributeSelector& condition, const CssMatchSubject& node) {
+    const QByteArray name = condition.name.toLatin1();
+    const QLatin1StringView key(name);
+    if (!node.element->hasAttribute(key)) {
+        return false;
+    }
+    const QString value = node.element->attribute(key);
+    switch (condition.test) {
+        case CssAttributeSelector::Test::Present:
+            return true;
+        case CssAttributeSelector::Test::Equals:
+            return value == condition.value;
+        case CssAttributeSelector::Test::HasWord:
+            return !condition.value.isEmpty() && hasWord(value, condition.value);
+        case CssAttributeSelector::Test::DashPrefix:
+            return value == condition.value ||
+                   (value.startsWith(condition.value) && value.size() > condition.value.size() &&
+                    value[condition.value.size()] == u'-');
+    }
+    return false;
+}
+
+bool partMatches(const CssSimpleSelector& part, const CssMatchSubject& node, QStringView state,
+                 const CssAncestry& ancestry) {
     return sameText(part.element, node.name) && sameText(part.id, node.id) &&
            std::all_of(part.classes.begin(), part.classes.end(),
                        [&](const QString& name) { return node.hasClass(name); }) &&
-           std::all_of(part.pseudoClasses.begin(), part.pseudoClasses.end(),
-                       [&](const QString& name) { return pseudoClassHolds(name, node, state); });
+           std::all_of(part.attributes.begin(), part.attributes.end(),
+                       [&](const CssAttributeSelector& condition) {
+                           return attributeHolds(condition, node);
+                       }) &&
+           std::all_of(
+               part.pseudoClasses.begin(), part.pseudoClasses.end(),
+               [&](const QString& name) { return pseudoClassHolds(name, node, state, ancestry); });
 }
 
 // Locally: try the part to the right one ancestor further up. Completely: no ancestor further
@@ -77,7 +130,7 @@ Outcome matchFrom(const std::vector<CssSimpleSelector>& parts, std::size_t count
         return Outcome::FailsCompletely;
     }
     const CssSimpleSelector& part = parts[count - 1];
-    if (!partMatches(part, *node, depth == 0 ? state : QStringView())) {
+    if (!partMatches(part, *node, depth == 0 ? state : QStringView(), ancestry)) {
         return Outcome::FailsLocally;
     }
     if (count == 1) {

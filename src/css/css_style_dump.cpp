@@ -30,9 +30,10 @@ QString dumpCssDeclaration(const CssDeclaration& declaration) {
                       (declaration.number & kCssPercentBit) != 0 && declaration.number > 0);
     const QString number = hex ? QStringLiteral("0x") + QString::number(declaration.number, 16)
                                : QString::number(declaration.number);
-    return QStringLiteral("%1: %2 %3 '%4'")
+    return QStringLiteral("%1: %2 %3 '%4'%5")
         .arg(cssPropertyName(declaration.property), QLatin1StringView(kindName(declaration.kind)),
-             number, declaration.text);
+             number, declaration.text,
+             declaration.important ? QStringLiteral(" !important") : QString());
 }
 
 QString dumpCssBlock(const CssDeclarationBlock& block, const QString& indent) {
@@ -54,6 +55,15 @@ QString dumpCssSelector(const CssSelector& selector) {
         text += part.element;
         for (const QString& name : part.classes)
             text += u'.' + name;
+        for (const CssAttributeSelector& attribute : part.attributes) {
+            static const char* const kTests[] = {"", "=", "~=", "|="};
+            text += u'[' + attribute.name +
+                    QLatin1StringView(kTests[static_cast<int>(attribute.test)]) +
+                    (attribute.test == CssAttributeSelector::Test::Present
+                         ? QString()
+                         : u'"' + attribute.value + u'"') +
+                    u']';
+        }
         for (const QString& name : part.pseudoClasses)
             text += u':' + name;
         if (!part.id.isEmpty())

@@ -10,8 +10,13 @@ void CssDeclarationBlock::store(CssDeclaration declaration) {
         std::find_if(declarations_.begin(), declarations_.end(),
                      [&](const CssDeclaration& d) { return d.property == declaration.property; });
     if (same != declarations_.end()) {
+        if (same->important && !declaration.important) {
+            return;
+        }
+        importantCount_ -= same->important ? 1 : 0;
         declarations_.erase(same);
     }
+    importantCount_ += declaration.important ? 1 : 0;
     declarations_.push_back(std::move(declaration));
 }
 
@@ -23,12 +28,17 @@ const CssDeclaration* CssDeclarationBlock::find(CssProperty property) const {
 }
 
 QString CssStyleSheet::selectorKey(const CssSelector& selector) {
-    // The separators cannot occur in selector texts, which are made of identifier characters.
+    // The separators cannot occur in names, which are made of identifier characters; attribute
+    // values, which may hold anything, come last in their part with their length.
     QString key;
     for (const CssSimpleSelector& part : selector.parts) {
         key += QChar(part.combinator == CssCombinator::Child ? 3 : 1) + part.element + QChar(2) +
                part.classes.join(QChar(4)) + QChar(2) + part.pseudoClasses.join(QChar(4)) +
                QChar(2) + part.id;
+        for (const CssAttributeSelector& attribute : part.attributes) {
+            key += QChar(5) + attribute.name + QChar(6 + static_cast<int>(attribute.test)) +
+                   QString::number(attribute.value.size()) + QChar(2) + attribute.value;
+        }
     }
     return key;
 }

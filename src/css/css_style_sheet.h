@@ -33,13 +33,18 @@ struct CssDeclaration {
     // Where the property name was written; kept for the messages about dropped declarations.
     CssLocation where;
     bool inEms = false;
+    // Written with "!important": it outweighs the normal declarations of its own level of the
+    // cascade and, in the page's sheets, every normal one of the page.
+    bool important = false;
 };
 
 // At most one declaration per property, in the order they were stored. Serves as a rule's
 // block and as an element's computed style.
 class CssDeclarationBlock {
 public:
-    // Replaces any declaration of the same property; the new one goes last.
+    // Replaces any declaration of the same property, unless that one is important and the new
+    // one is not (in one rule, or rules of one selector, "!important" wins over order); the new
+    // one goes last.
     void store(CssDeclaration declaration);
     // Null when the block has no declaration of property.
     const CssDeclaration* find(CssProperty property) const;
@@ -53,14 +58,30 @@ public:
         }
     }
     bool isEmpty() const { return declarations_.empty(); }
-    void clear() { declarations_.clear(); }
+    bool hasImportant() const { return importantCount_ > 0; }
+    void clear() {
+        declarations_.clear();
+        importantCount_ = 0;
+    }
 
 private:
     std::vector<CssDeclaration> declarations_;
+    int importantCount_ = 0;  // lets the cascade pass over blocks without important ones
 };
 
 // How a compound selector relates to the one on its left: an ancestor or the parent.
 enum class CssCombinator { Descendant, Child };
+
+// One attribute condition: [name], [name=value], [name~=value] (one of its words) or
+// [name|=value] (the value, or the value and a hyphen at its start).
+struct CssAttributeSelector {
+    enum class Test { Present, Equals, HasWord, DashPrefix };
+    QString name;  // in lower case, as XHTML writes its attribute names
+    Test test = Test::Present;
+    QString value;
+
+    bool operator==(const CssAttributeSelector&) const = default;
+};
 
 // One compound selector: everything it names holds for one element. The element name is empty
 // for '*' or when not given, and so is the id.
@@ -68,6 +89,7 @@ struct CssSimpleSelector {
     QString element;
     QStringList classes;
     QStringList pseudoClasses;
+    std::vector<CssAttributeSelector> attributes;
     QString id;
     CssCombinator combinator = CssCombinator::Descendant;  // unused on the leftmost part
 

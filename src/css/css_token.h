@@ -44,6 +44,8 @@ enum class CssTokenKind {
     DashMatch,  // "|="
     Star,
     Greater,
+    Equals,
+    Bang,  // "!", as in "!important"
     End,
     Error,
 };

@@ -149,6 +149,10 @@ CssToken Tokenizer::next() {
             return single(CssTokenKind::Star);
         case u'>':
             return single(CssTokenKind::Greater);
+        case u'=':
+            return single(CssTokenKind::Equals);
+        case u'!':
+            return single(CssTokenKind::Bang);
         case u',':
             return single(CssTokenKind::Comma);
         case u'{':

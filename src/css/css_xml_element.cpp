@@ -25,6 +25,12 @@ QString CssXmlElement::attribute(QLatin1StringView name) const {
     return text;
 }
 
+bool CssXmlElement::hasAttribute(QLatin1StringView name) const {
+    const QByteArray key(name.data(), name.size());
+    return node_->type == XML_ELEMENT_NODE &&
+           xmlHasProp(node_, reinterpret_cast<const xmlChar*>(key.constData())) != nullptr;
+}
+
 bool CssXmlElement::isFirstChild() const {
     if (node_->type != XML_ELEMENT_NODE || !node_->parent ||
         node_->parent->type != XML_ELEMENT_NODE) {

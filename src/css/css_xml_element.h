@@ -12,6 +12,7 @@ public:
 
     QString name() const override;
     QString attribute(QLatin1StringView name) const override;
+    bool hasAttribute(QLatin1StringView name) const override;
     bool isFirstChild() const override;
     std::unique_ptr<CssElement> parent() const override;
 

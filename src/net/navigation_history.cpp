@@ -1,6 +1,7 @@
 #include "net/navigation_history.h"
 
 void NavigationHistory::add(const NavigationRequest& request) {
+    visited_.insert(request.address.text);
     if (hasCurrent()) {
         const NavigationRequest& entry = current();
         if (entry.address.text == request.address.text && entry.method == request.method &&

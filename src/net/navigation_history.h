@@ -2,6 +2,9 @@
 
 #include "net/loaded_document.h"
 
+#include <QSet>
+#include <QString>
+
 #include <vector>
 
 // The frame's Back/Forward list. Positions count from 1; 0 means empty.
@@ -18,6 +21,8 @@ public:
 
     int position() const { return position_; }
     int size() const { return int(entries_.size()); }
+    // Whether an entry ever added had this address, entries dropped since included.
+    bool wasVisited(const QString& address) const { return visited_.contains(address); }
     // The current entry; only valid while position() > 0.
     const NavigationRequest& current() const { return entries_[position_ - 1]; }
     bool hasCurrent() const { return position_ > 0; }
@@ -25,4 +30,5 @@ public:
 private:
     std::vector<NavigationRequest> entries_;
     int position_ = 0;
+    QSet<QString> visited_;
 };

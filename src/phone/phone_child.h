@@ -31,6 +31,8 @@ public:
     virtual QString clickAction() const { return clickAction_; }
     virtual void onChar(int, bool) {}
     virtual void onKey(int) {}
+    // The key held down (a phone key, a PC key or a mouse button on the picture) was let go.
+    virtual void onKeyReleased() {}
     // The skin's commands that reach the child while it is on top; unknown ones are ignored.
     virtual void execute(const ActionCommand&) {}
     virtual void onTick() {}

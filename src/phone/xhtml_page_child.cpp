@@ -27,6 +27,10 @@ void XhtmlPageChild::onKey(int code) {
     view_.onKey(code);
 }
 
+void XhtmlPageChild::onKeyReleased() {
+    view_.onKeyReleased();
+}
+
 void XhtmlPageChild::execute(const ActionCommand& command) {
     view_.execute(command);
 }

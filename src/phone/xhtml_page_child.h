@@ -16,6 +16,7 @@ public:
     QString closeAction() const override;
     void onChar(int code, bool fromKeyboard) override;
     void onKey(int code) override;
+    void onKeyReleased() override;
     void execute(const ActionCommand& command) override;
     void onTick() override;
     bool isPageView() const override { return true; }

@@ -292,6 +292,13 @@ void ZmPhone::pressAt(QPoint position, Qt::MouseButton button) {
     }
 }
 
+void ZmPhone::releaseKey() {
+    // A copy: a child may close on hearing it.
+    const std::vector<PhoneChild*> children = children_;
+    for (PhoneChild* child : children)
+        child->onKeyReleased();
+}
+
 void ZmPhone::runActions(const QString& actions) {
     // Held apart: the actions may change the soft key or item they came from.
     const QString held = actions;
@@ -553,7 +560,9 @@ void ZmPhone::copyPage() {
 bool ZmPhone::runCommand(int command) {
     switch (command) {
         case kCommandOk:
+            // A command is a whole stroke of the key.
             pressKey(keycode::kOk, true);
+            releaseKey();
             return true;
         case kCommandCopyText:
             copyText();
@@ -660,19 +669,23 @@ void ZmPhone::mousePressEvent(QMouseEvent* event) {
 
 void ZmPhone::mouseReleaseEvent(QMouseEvent* event) {
     setPressedKey(mouseKey_, -1);
+    releaseKey();
     QWidget::mouseReleaseEvent(event);
 }
 
 bool ZmPhone::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease)
+    if (event->type() == QEvent::MouseButtonRelease) {
         setPressedKey(mouseKey_, -1);
+        releaseKey();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void ZmPhone::focusOutEvent(QFocusEvent* event) {
-    // A release that goes elsewhere must not leave a key drawn down.
+    // A release that goes elsewhere must not leave a key held down.
     setPressedKey(mouseKey_, -1);
     setPressedKey(keyboardKey_, -1);
+    releaseKey();
     QWidget::focusOutEvent(event);
 }
 
@@ -716,8 +729,10 @@ void ZmPhone::keyPressEvent(QKeyEvent* event) {
 }
 
 void ZmPhone::keyReleaseEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat())
+    if (!event->isAutoRepeat()) {
         setPressedKey(keyboardKey_, -1);
+        releaseKey();
+    }
     QWidget::keyReleaseEvent(event);
 }
 

@@ -83,6 +83,9 @@ public:
     void pressKey(int code, bool fromKeyboard);
     // A press of the mouse button at position (window coordinates).
     void pressAt(QPoint position, Qt::MouseButton button);
+    // The key or button held down was let go: the child windows hear of it (a page's link
+    // held with OK looks active until then). Keys drawn pressed are the events' own business.
+    void releaseKey();
     void runActions(const QString& actions);
     // One 100 ms tick: multi-tap delay, then the top child or the browser's timers and
     // animations.

@@ -147,7 +147,8 @@ XhtmlLayoutSettings::XhtmlLayoutSettings(const PhoneConfig& phone) {
 CssDeclarationBlock XhtmlBoxBuilder::styleOf(const xmlNode* element,
                                              const CssDeclarationBlock* parent,
                                              const XhtmlFont* parentFont) {
-    const QStringView state = element == registry_.focused ? u"selected" : u"";
+    const QStringView state =
+        element != registry_.focused ? u"" : (registry_.active ? u"active" : u"selected");
     CssDeclarationBlock style = env_.computedStyle(element, state, parent);
     cssResolveEmLengths(style, fontFor(style, parentFont).record().cellHeight());
     return style;

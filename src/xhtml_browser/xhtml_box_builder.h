@@ -74,6 +74,7 @@ struct XhtmlPageRegistry {
     PagePictures pictures;
     XhtmlFontCache fonts;
     const xmlNode* focused = nullptr;  // the link shown in the state "selected"
+    bool active = false;               // OK is held on it: it shows the state "active"
 };
 
 // Deeper elements are laid out as the plain text of their 200th ancestor: a page of 100 000
@@ -99,8 +100,8 @@ public:
     // picture takes the place of its alt frame in block without a layout. False for an image
     // whose size follows its picture.
     bool showArrivedPicture(XBlock& block, const xmlNode* image);
-    // Gives the runs of link inside block the look of its present state (focused or not) in
-    // place. False, with nothing changed, when some run would change its size.
+    // Gives the runs of link inside block the look of its present state (focused, active or
+    // neither) in place. False, with nothing changed, when some run would change its size.
     bool restyleLink(XBlock& block, const xmlNode* link);
     // The picture at address; a fetch that failed is refused rather than pending forever.
     PagePictures::Result obtainPicture(const QString& address);

@@ -49,6 +49,8 @@ struct XhtmlPageLayout::Boxes {
     // The innermost block box holding element.
     XBlock* blockHolding(const xmlNode* element) const;
     void layOutAgain(XBlock& block);
+    // Gives the links (null ones are passed over) the look of their present state.
+    void restyle(std::initializer_list<const xmlNode*> links);
 
     XhtmlLayoutEnvironment env;
     XhtmlPageRegistry registry;
@@ -119,6 +121,28 @@ XBlock* XhtmlPageLayout::Boxes::blockHolding(const xmlNode* element) const {
 void XhtmlPageLayout::Boxes::layOutAgain(XBlock& block) {
     XhtmlBoxBuilder builder(env, registry);
     builder.layOutAgain(block, root);
+}
+
+void XhtmlPageLayout::Boxes::restyle(std::initializer_list<const xmlNode*> links) {
+    // Most state looks change colours only: the runs take them in place and nothing moves.
+    XhtmlBoxBuilder builder(env, registry);
+    bool moved = false;
+    for (const xmlNode* link : links) {
+        if (link == nullptr) {
+            continue;
+        }
+        // A link that is a block of its own shows its state on its box too: its background,
+        // borders and margins.
+        const auto own = registry.blocks.find(link);
+        XBlock& block = own != registry.blocks.end() ? *own->second : *blockHolding(link);
+        if (own != registry.blocks.end() || !builder.restyleLink(block, link)) {
+            layOutAgain(block);
+            moved = true;
+        }
+    }
+    if (moved) {
+        place();
+    }
 }
 
 XhtmlPageLayout::XhtmlPageLayout(const XhtmlLayoutEnvironment& environment)
@@ -198,25 +222,18 @@ void XhtmlPageLayout::setFocusedLink(int index) {
     const xmlNode* previous = registry.focused;
     boxes.focused = index;
     registry.focused = index >= 0 ? registry.links[std::size_t(index)].element : nullptr;
-    // Most focus looks change colours only: the runs take them in place and nothing moves.
-    XhtmlBoxBuilder builder(boxes.env, registry);
-    bool moved = false;
-    for (const xmlNode* link : {previous, registry.focused}) {
-        if (link == nullptr) {
-            continue;
-        }
-        // A link that is a block of its own shows its state on its box too: its background,
-        // borders and margins.
-        const auto own = registry.blocks.find(link);
-        XBlock& block = own != registry.blocks.end() ? *own->second : *boxes.blockHolding(link);
-        if (own != registry.blocks.end() || !builder.restyleLink(block, link)) {
-            boxes.layOutAgain(block);
-            moved = true;
-        }
+    registry.active = false;
+    boxes.restyle({previous, registry.focused});
+}
+
+void XhtmlPageLayout::setFocusedLinkActive(bool active) {
+    Boxes& boxes = *boxes_;
+    XhtmlPageRegistry& registry = boxes.registry;
+    if (registry.active == active || registry.focused == nullptr || !boxes.root) {
+        return;
     }
-    if (moved) {
-        boxes.place();
-    }
+    registry.active = active;
+    boxes.restyle({registry.focused});
 }
 
 bool XhtmlPageLayout::advance(int tickCount) {

@@ -24,7 +24,8 @@ class ResourceProvider;
 struct XhtmlLayoutEnvironment {
     // The device: its keys and its picture list (list markers).
     const PhoneConfig& phone;
-    // The element's computed style in a state ("" or "selected") under its parent's style.
+    // The element's computed style in a state ("", "selected", or "active" while OK is held on
+    // the focused item) under its parent's style.
     std::function<CssDeclarationBlock(const xmlNode* element, QStringView state,
                                       const CssDeclarationBlock* parentStyle)>
         computedStyle;
@@ -109,6 +110,8 @@ public:
     // Lays out the lines of the link in the state "selected" (or back to normal), so that it
     // shows its focus look; -1 for none.
     void setFocusedLink(int index);
+    // Lays out the focused link in the state "active" while OK is held on it, or back.
+    void setFocusedLinkActive(bool active);
     // One tick of the phone's timer, counted since the page was shown: marquees move, and
     // animated pictures too on every img.animation.time-th tick. True when the page's
     // picture changed.

@@ -69,6 +69,25 @@ void XhtmlStyleSheets::clearDocumentSheet() {
     pending_.clear();
     notes_.clear();
     reportedElements_.clear();
+    pageText_.clear();
+    places_.reset();
+}
+
+const XhtmlSourcePlaces& XhtmlStyleSheets::places(const xmlNode* element) {
+    if (!places_) {
+        places_.emplace(pageText_, element->doc);
+    }
+    return *places_;
+}
+
+CssLocation XhtmlStyleSheets::styleElementStart(const xmlNode* element) {
+    return places(element).content(element).value_or(CssLocation{0, int(xmlGetLineNo(element)), 1});
+}
+
+CssLocation XhtmlStyleSheets::styleAttributeStart(const xmlNode* element) {
+    return places(element)
+        .attributeValue(element, QLatin1StringView("style"))
+        .value_or(CssLocation{0, int(xmlGetLineNo(element)), 1});
 }
 
 bool XhtmlStyleSheets::collect(const xmlDoc* document, const Url& pageAddress,
@@ -76,6 +95,7 @@ bool XhtmlStyleSheets::collect(const xmlDoc* document, const Url& pageAddress,
     documentSheet_.clear();
     pending_.clear();
     notes_.clear();
+    places_.reset();
     // The page's sheets in document order, the order they cascade in: a linked sheet by its
     // address, a style element by its parser.
     struct Source {
@@ -102,9 +122,9 @@ bool XhtmlStyleSheets::collect(const xmlDoc* document, const Url& pageAddress,
                 0) {
             addLinked(getAttribute(child, "href"));
         } else if (isElement(child, "style")) {
-            // Lines count from the element so that messages point into the page.
-            sources.push_back({QString(), CssParser(textContent(child),
-                                                    CssLocation{0, int(xmlGetLineNo(child)), 1})});
+            // Lines and columns count from the element's text so that messages point into the
+            // page.
+            sources.push_back({QString(), CssParser(textContent(child), styleElementStart(child))});
         }
     }
 
@@ -209,7 +229,7 @@ CssDeclarationBlock XhtmlStyleSheets::computedStyle(const xmlNode* element, QStr
     const CssXmlElement wrapped(element);
     if (hasAttribute(element, "style") && reportedElements_.insert(element).second) {
         CssAttributeReport report;
-        report.styleStart = CssLocation{0, int(xmlGetLineNo(element)), 1};
+        report.styleStart = styleAttributeStart(element);
         cascade_.attributeStyle(wrapped, &report);
         const QString where =
             QStringLiteral("style attribute of <%1>")

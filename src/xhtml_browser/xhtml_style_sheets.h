@@ -3,6 +3,7 @@
 #include "css/css_cascade.h"
 #include "css/css_parser.h"
 #include "css/css_style_sheet.h"
+#include "xhtml_browser/xhtml_source_places.h"
 
 #include <QString>
 #include <QStringView>
@@ -36,6 +37,11 @@ public:
 
     // Forgets the page's sheets and what was reported about them.
     void clearDocumentSheet();
+    // The page's text as it was parsed, so that messages about its style elements and style
+    // attributes point at their place in it; without it they give the element's line.
+    void setPageText(QString text) { pageText_ = std::move(text); }
+    // Tells visited links, by their href as written, for :link and :visited.
+    void setVisitedTest(CssVisitedTest test) { cascade_.setVisitedTest(std::move(test)); }
     // Fills the document sheet for the page: its xml-stylesheet instructions, linked sheets and
     // style elements in document order, each sheet's imports at its place before its own rules.
     // False while a sheet is still being fetched; the collection is then repeated when
@@ -67,6 +73,10 @@ private:
     void parseIntoDocument(CssParser& parser, const QString& address);
     // Gives the notes of a finished collection to the views.
     void reportNotes();
+    // Where a style element's text or a style attribute's value begins in the page.
+    CssLocation styleElementStart(const xmlNode* element);
+    CssLocation styleAttributeStart(const xmlNode* element);
+    const XhtmlSourcePlaces& places(const xmlNode* element);
 
     CssStyleSheet defaultSheet_;
     CssStyleSheet mandatorySheet_;
@@ -78,4 +88,7 @@ private:
     // messages view, or tag -1 for the traffic view.
     std::vector<std::pair<QString, int>> notes_;
     std::unordered_set<const xmlNode*> reportedElements_;
+    QString pageText_;
+    // Read from pageText_ when a message first needs a place.
+    std::optional<XhtmlSourcePlaces> places_;
 };

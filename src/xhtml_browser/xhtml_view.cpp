@@ -59,6 +59,9 @@ XhtmlView::XhtmlView(const ConfigStore& mainConfig, const PhoneConfig& phone,
     openAction_ = store.getStyledString(":wnd.onopen");
     closeAction_ = store.getStyledString(":wnd.onclose");
     sheets_.loadDeviceSheets(phone);
+    sheets_.setVisitedTest([this](const QString& href) {
+        return navigator_ != nullptr && navigator_->wasVisited(resolve(address_, href));
+    });
     updateGeometry();
 }
 
@@ -81,6 +84,7 @@ void XhtmlView::resetView() {
     scroll_ = QPoint();
     focused_ = -1;
     cursor_ = -1;
+    active_ = false;
     vScroll_.setRange(0, 0, 0);
     hScroll_.setRange(0, 0, 0);
     updateGeometry();
@@ -112,6 +116,8 @@ void XhtmlView::show(xmlDocPtr document, const Url& address, bool firstTime) {
     }
     if (!headers.charset.isEmpty() && navigator_ && navigator_->rereadWithCharset(headers.charset))
         return;
+    if (navigator_)
+        sheets_.setPageText(navigator_->documentText());
     if (!sheets_.collect(document, address, resources_)) {
         repaint();
         return;
@@ -223,6 +229,13 @@ void XhtmlView::onKey(int code) {
                 scrollTo(scroll_ + QPoint(hMaxStep_, 0));
             break;
         case keycode::kOk:
+            // Shown active until the key is let go; the click may leave the page at once.
+            if (focused_ >= 0 && !active_) {
+                active_ = true;
+                layout_->setFocusedLinkActive(true);
+                updateBars();
+                repaint();
+            }
             runFocusedClick();
             break;
         case keycode::kBack:
@@ -351,6 +364,17 @@ void XhtmlView::onChar(int code, bool fromKeyboard) {
         runFocusedClick();
         if (editing_ >= 0)
             typeIntoField(code, fromKeyboard);
+    }
+}
+
+void XhtmlView::onKeyReleased() {
+    if (!active_)
+        return;
+    active_ = false;
+    if (layout_) {
+        layout_->setFocusedLinkActive(false);
+        updateBars();
+        repaint();
     }
 }
 

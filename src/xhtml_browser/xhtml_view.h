@@ -82,6 +82,8 @@ public:
     // Access keys; typing into the field edited in place, or into a focused one that starts
     // editing when typed on.
     void onChar(int code, bool fromKeyboard);
+    // The key held down was let go: a link shown active (OK held on it) looks focused again.
+    void onKeyReleased();
     // The phone's 100 ms tick: multi-tap, marquees, animated pictures and the timed refresh.
     void onTick();
     // The skin's commands for the page: reload, openurl, prev, update, openlist, listpick,
@@ -200,5 +202,6 @@ private:
     std::optional<XhtmlRefresh> refresh_;
     int tickCount_ = 0;
     int editing_ = -1;
+    bool active_ = false;  // OK is held on the focused item
     MultiTapTyping typing_;
 };

@@ -1,6 +1,8 @@
 // Small pages whose look CSS 2.1 settles, through zembra-render --layout on both XHTML phones:
-// the selectors, the four-side shorthands and em lengths as a user's page meets them.
+// the selectors, the four-side shorthands and em lengths as a user's page meets them; colours
+// and importance down to the pixels.
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -10,10 +12,8 @@
 
 namespace {
 
-// The layout of a page made of the style sheet and the body, on the device, after the keys.
-QString layoutOf(const char* device, const QString& sheet, const QString& body,
-                 const QString& keys = {}) {
-    QTemporaryDir dir;
+// Writes page.html in dir, made of the style sheet and the body; empty when it cannot.
+QString writePage(const QTemporaryDir& dir, const QString& sheet, const QString& body) {
     const QString path = dir.filePath(QStringLiteral("page.html"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -25,10 +25,38 @@ QString layoutOf(const char* device, const QString& sheet, const QString& body,
                 "<style type=\"text/css\">" +
                 sheet + "</style></head><body>" + body + "</body></html>")
                    .toUtf8());
-    file.close();
+    return path;
+}
+
+// The layout of a page made of the style sheet and the body, on the device, after the keys.
+QString layoutOf(const char* device, const QString& sheet, const QString& body,
+                 const QString& keys = {}) {
+    QTemporaryDir dir;
+    const QString path = writePage(dir, sheet, body);
     const RenderRun run = runRenderer({"--device", device, "--keys", keys, "--layout", path});
     EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
     return run.out;
+}
+
+// The phone's picture with that page shown on the device.
+QImage pictureOf(const char* device, const QString& sheet, const QString& body) {
+    QTemporaryDir dir;
+    const QString path = writePage(dir, sheet, body);
+    const QString out = dir.filePath(QStringLiteral("shot.png"));
+    const RenderRun run = runRenderer({"--device", device, "--out", out, path});
+    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    return QImage(out);
+}
+
+// Pixels of exactly that colour in the picture.
+int countColour(const QImage& picture, QRgb colour) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            count += (picture.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        }
+    }
+    return count;
 }
 
 // The text run holding word: its colour and its left edge.
@@ -101,6 +129,56 @@ TEST(CssRender, Css21_4_3_2_EmLengthsFollowTheFontSize) {
         EXPECT_EQ(leftOfText(layout, "wide"), plain + 50) << qPrintable(layout);
         EXPECT_EQ(leftOfText(layout, "half"), plain + 40) << qPrintable(layout);
         EXPECT_EQ(leftOfText(layout, "ex"), plain + 30) << qPrintable(layout);
+    }
+}
+
+TEST(CssRender, Css21_5_8_1_AttributeSelectorsAndLinkPseudoClasses) {
+    // The page is in the history of the run that shows it: a link to itself is visited.
+    const QString sheet = QStringLiteral(
+        "a[href] {color:#ff0000} [title~=b] {color:#0000ff} a:visited {color:#800080}");
+    const QString body = QStringLiteral(
+        "<p><a href='other.html'>link</a> <a name='n'>named</a> <span title='a b'>titled</span> "
+        "<a href='page.html'>self</a></p>");
+    for (const char* device : {"1", "2"}) {
+        const QString layout = layoutOf(device, sheet, body);
+        EXPECT_EQ(colourOfText(layout, "link"), "#ff0000") << qPrintable(layout);
+        EXPECT_NE(colourOfText(layout, "named"), "#ff0000") << qPrintable(layout);
+        EXPECT_EQ(colourOfText(layout, "titled"), "#0000ff") << qPrintable(layout);
+        EXPECT_EQ(colourOfText(layout, "self"), "#800080") << qPrintable(layout);
+    }
+}
+
+TEST(CssRender, Css21_4_3_6_ColourValuesReachThePixels) {
+    const QString sheet = QStringLiteral(
+        "div {margin: 0} #a {background-color: rgb(100%, 50%, 0%)} "
+        "#b {background-color: orange} #c {background-color: ButtonFace} "
+        "#d {background-color: rgb(300, 0, 0, 0)}");
+    const QString body = QStringLiteral(
+        "<div id='a'>a</div><div id='b'>b</div><div id='c'>c</div><div id='d'>d</div>");
+    for (const char* device : {"1", "2"}) {
+        const QImage picture = pictureOf(device, sheet, body);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_GT(countColour(picture, qRgb(0xff, 0x80, 0x00)), 1000) << device;
+        EXPECT_GT(countColour(picture, qRgb(0xff, 0xa5, 0x00)), 1000) << device;
+        EXPECT_GT(countColour(picture, qRgb(0xd4, 0xd0, 0xc8)), 1000) << device;
+        EXPECT_EQ(countColour(picture, qRgb(0xff, 0x00, 0x00)), 0) << device;
+    }
+}
+
+TEST(CssRender, Css21_6_4_2_ImportantOutweighsTheStyleAttribute) {
+    const QString sheet = QStringLiteral(
+        "#i {background-color: #ff0000 !important} "
+        "#n {background-color: #00ff00}");
+    const QString body = QStringLiteral(
+        "<div id='i' style='background-color: #0000ff'>i</div>"
+        "<div id='n' style='background-color: #ffff00'>n</div>");
+    for (const char* device : {"1", "2"}) {
+        const QImage picture = pictureOf(device, sheet, body);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_GT(countColour(picture, qRgb(0xff, 0x00, 0x00)), 1000) << device;
+        EXPECT_EQ(countColour(picture, qRgb(0x00, 0x00, 0xff)), 0) << device;
+        EXPECT_GT(countColour(picture, qRgb(0xff, 0xff, 0x00)), 1000) << device;
+        EXPECT_EQ(countColour(picture, qRgb(0x00, 0xff, 0x00)), 0) << device;
     }
 }
 

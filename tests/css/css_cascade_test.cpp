@@ -152,6 +152,50 @@ TEST_F(SelectorCases, Css21_5_11_1_FirstChild) {
            {"html:first-child", ""}});
 }
 
+TEST_F(SelectorCases, Css21_5_8_1_AttributeSelectors) {
+    check({{"[id]", "dp"},
+           {"[class=x]", "p"},
+           {"[class=X]", ""},  // values compare exactly
+           {"[class~=big]", "n"},
+           {"[class~=\"note\"]", "n"},
+           {"[class=note]", ""},
+           {"[class~=\"\"]", ""},
+           {"[bgcolor|=\"#ff0000\"]", "t"},
+           {"[style|=background]", "t"},
+           {"[style|=back]", ""},
+           {"P[CLASS]", "pn"},
+           {"[id=main] > [ id = a ]", "p"},
+           {"div[id][class] p", "pq"}});
+}
+
+TEST_F(Cascade, Css21_5_11_2_LinkPseudoClasses) {
+    const TestNode fresh{"a", {{"href", "new.html"}}, &page.body};
+    const TestNode seen{"a", {{"href", "seen.html"}}, &page.body};
+    const TestNode inside{"em", {}, &seen};
+    const TestNode anchor{"a", {{"name", "top"}}, &page.body};
+    const TestNode empty{"a", {{"href", ""}}, &page.body};
+    sheets("", ":link {color:blue} :visited {color:purple} :visited em {color:red}", "");
+    // Without a history no link is visited.
+    EXPECT_EQ(colourOf(seen), "blue");
+    cascade.setVisitedTest([](const QString& href) { return href == "seen.html"; });
+    EXPECT_EQ(colourOf(fresh), "blue");
+    EXPECT_EQ(colourOf(seen), "purple");
+    EXPECT_EQ(colourOf(inside), "red");
+    EXPECT_EQ(colourOf(anchor), "none");
+    EXPECT_EQ(colourOf(empty), "none");  // as the layout, which makes no link of it
+    EXPECT_EQ(colourOf(page.p), "none");
+}
+
+// CSS 2.1 5.11.3: :active while OK is held on the focused item, which keeps its focus.
+TEST_F(Cascade, Css21_5_11_3_ActiveHoldsWhileOkIsHeld) {
+    sheets("", "p:active {color:red} p:focus {font-weight:bold}", "");
+    EXPECT_EQ(colourOf(page.p, "active"), "red");
+    EXPECT_EQ(colourOf(page.p, "selected"), "none");
+    EXPECT_EQ(colourOf(page.p), "none");
+    const CssDeclarationBlock held = cascade.computedStyle(TestElement(page.p), u"active", nullptr);
+    EXPECT_NE(held.find(CssProperty::FontWeight), nullptr);
+}
+
 // CSS 2.1 5.11.2: :link is an a with an href, in every state; an a that only names a place
 // is none, and a later :selected rule of the same specificity wins over it.
 TEST_F(Cascade, LinkPseudoClassNamesAnchorsWithAnHref) {
@@ -189,21 +233,63 @@ TEST(CssSelectorTest, Css21_6_4_3_Specificity) {
         {"#x34y", 10000},
         {"* :first-child", 100},
         {"a.c:d#b e", 10202},
+        {"a[href]", 101},
+        {"[a][b=c]", 200},
+        {"a:link", 101},
+        {"[a|=\"b\"]:visited#x", 10200},
     };
     for (const auto& [text, weight] : cases) {
         const ParsedSheet parsed = parseSheet(QString::fromUtf8(text) + " {color:red}");
         ASSERT_EQ(parsed.sheet.selectors().size(), 1u) << text;
         EXPECT_EQ(parsed.sheet.selectors()[0].specificity, weight) << text;
-        EXPECT_EQ(parsed.dump.section(u'\n', 0, 0), QString::fromUtf8(text)) << text;
+        EXPECT_EQ(parsed.dump.section(u'\n', 0, 0).remove(u'"'),
+                  QString::fromUtf8(text).remove(u'"'))
+            << text;
     }
 }
 
 TEST(CssSelectorTest, UnreadableSelectorsDropTheirGroup) {
-    for (const char* text : {"> p", "p >", "p > > a", "p . x", "p:", "p, a > ", "a ~ b"}) {
+    for (const char* text : {"> p", "p >", "p > > a", "p . x", "p:", "p, a > ", "a ~ b", "[", "p[]",
+                             "[a=]", "[a b]", "[a=b c]", "[a=1]", "p:[a]", "a = b"}) {
         const ParsedSheet parsed = parseSheet(QString::fromUtf8(text) + " {color:red}");
         EXPECT_TRUE(parsed.sheet.selectors().empty()) << text;
         EXPECT_FALSE(parsed.diagnostics.isEmpty()) << text;
     }
+}
+
+// Each case: default, document and mandatory sheets, the td's style attribute, its colour.
+TEST_F(Cascade, Css21_6_4_1_ImportanceAndOrigin) {
+    struct Case {
+        const char* defaults;
+        const char* document;
+        const char* mandatory;
+        const char* style;
+        const char* colour;
+    };
+    const Case cases[] = {
+        // The device's defaults are the user agent's: important only among themselves.
+        {"td {color:red !important}", "td {color:blue}", "", "", "blue"},
+        {"td {color:red !important} td[bgcolor] {color:blue}", "", "", "", "red"},
+        // The page's important declarations outweigh its normal ones, style attribute included.
+        {"", "td {color:red !important} td[bgcolor] {color:blue}", "", "", "red"},
+        {"", "td {color:red !important}", "", "color:blue", "red"},
+        {"", "td {color:red !important}", "", "color:blue !important", "blue"},
+        {"", "td {color:red !important} td {color:blue !important}", "", "", "blue"},
+        // The mandatory sheet stands for the user's important declarations.
+        {"", "td {color:red !important}", "td {color:green}", "color:blue !important", "green"},
+        {"", "", "td {color:green !important} td {color:teal}", "", "green"},
+    };
+    for (const Case& c : cases) {
+        sheets(c.defaults, c.document, c.mandatory);
+        page.td.attributes = {{"bgcolor", "#ff0000"}, {"style", c.style}};
+        EXPECT_EQ(colourOf(page.td), c.colour)
+            << c.defaults << " | " << c.document << " | " << c.mandatory << " | " << c.style;
+    }
+    // Presentational attributes are no CSS text: "!important" does not make them important.
+    sheets("", "td {background-color:blue}", "");
+    page.td.attributes = {{"bgcolor", "red !important"}};
+    const CssDeclarationBlock style = cascade.computedStyle(TestElement(page.td), u"", nullptr);
+    EXPECT_EQ(dumpCssBlock(style), "background-color: Colour 0xff 'blue'\n");
 }
 
 TEST_F(Cascade, EachSourceWinsOverTheOnesBefore) {
@@ -257,7 +343,7 @@ TEST_F(Cascade, StyleAttributeProblemsCarryTheDocumentsPlace) {
     EXPECT_EQ(dumpCssBlock(style), "color: Colour 0xff0000 'red'\n");
     ASSERT_EQ(report.diagnostics.size(), 1u);
     EXPECT_EQ(formatCssMessage(report.diagnostics[0], "page.html"),
-              "Line 40, col 47: Invalid property (page.html)");
+              "Line 40, col 47: Invalid property: colour: blue (page.html)");
     ASSERT_EQ(report.dropped.size(), 1u);
     EXPECT_EQ(formatCssMessage(report.dropped[0], "page.html"),
               "Line 40, col 29: Not supported by the device: white-space: pre (page.html)");
@@ -268,7 +354,7 @@ TEST_F(Cascade, InheritsFontAndTextPropertiesOnly) {
     CssParser(QStringLiteral("color: red; margin: 3px; font-size: 20px; text-align: right; "
                              "background-color: blue"))
         .parseDeclarations(parent);
-    const CssDeclarationBlock style = cascade.styleFor(TestElement(page.p), u"", &parent);
+    const CssDeclarationBlock style = cascade.computedStyle(TestElement(page.p), u"", &parent);
     EXPECT_EQ(dumpCssBlock(style),
               "color: Colour 0xff0000 'red'\nfont-size: Number 20 '20px'\n"
               "text-align: Keyword 3 'right'\n");

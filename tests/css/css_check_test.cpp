@@ -201,7 +201,7 @@ TEST(CssCheck, PropertyTableQuirks) {
     EXPECT_EQ(cssKeywordIndex(CssKeywordTable::ListType, u"UPPER-LATIN"), 14);
     EXPECT_EQ(cssKeywordIndex(CssKeywordTable::WhiteSpace, u""), 0);
     EXPECT_EQ(cssNamedColour(u"Fuchsia"), 0xFF00FF);
-    EXPECT_FALSE(cssNamedColour(u"orange").has_value());
+    EXPECT_FALSE(cssNamedColour(u"pink").has_value());
 }
 
 TEST(CssCheck, DroppedDeclarationsAreReportedWithTheirPlace) {

@@ -61,12 +61,31 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"StrayGreaterInABlock", "p {color:red; > } h2 > a {color:blue}",
                   "p\n  color: Colour 0xff0000 'red'\nh2 > a\n  color: Colour 0xff 'blue'\n",
                   "E1@1:15"},
-        SheetCase{"ImportantIsNotSupported", "p { color: red !important }",
-                  "p\n  color: Colour 0xff0000 'red'\n", "E1@1:16 W14@1:5"},
+        SheetCase{"Css21_6_4_2_ImportantMarksItsDeclaration",
+                  "p { color: red ! /* c */ IMPORTANT; margin: 1px 2px!important }",
+                  "p\n  color: Colour 0xff0000 'red' !important\n"
+                  "  margin-top: Number 1 '1px' !important\n"
+                  "  margin-bottom: Number 1 '1px' !important\n"
+                  "  margin-right: Number 2 '2px' !important\n"
+                  "  margin-left: Number 2 '2px' !important\n",
+                  ""},
+        SheetCase{"Css21_6_4_2_ImportantOutweighsOrderInOneRule",
+                  "p { color: red !important; color: blue } p { color: green }",
+                  "p\n  color: Colour 0xff0000 'red' !important\n", ""},
+        SheetCase{"Css21_4_2_MalformedPriorityDropsTheDeclaration",
+                  "p { color: red !ie; color: blue ! important x; width: 2px ! }", "",
+                  "E4@1:17 E4@1:45 E4@1:59 W11@1:4"},
         SheetCase{"RgbFunction", "p { color: rgb(255, 0, 0) } a { color: RGB(300,-4,16) }",
                   "p\n  color: Colour 0xff0000 ''\na\n  color: Colour 0xff0010 ''\n", ""},
-        SheetCase{"RgbWithPercentage", "p { color: rgb(100%,0,0) }", "",
+        SheetCase{"Css21_4_3_6_RgbPercentagesAreClamped",
+                  "p { color: rgb(100%, 50%, -10%) } a { color: rgb(120%,0.5%,20%) }",
+                  "p\n  color: Colour 0xff8000 ''\na\n  color: Colour 0xff0133 ''\n", ""},
+        SheetCase{"Css21_4_3_6_RgbMixedFormsAreRefused", "p { color: rgb(100%,0,0) }", "",
                   "E16@1:15 W14@1:5 W11@1:4"},
+        SheetCase{"Css21_4_3_6_RgbNeedsIntegersAndCommas",
+                  "p { color: rgb(1.5,0,0) } a { color: rgb(1 2 3) } b { color: rgb(1,2,3,) }", "",
+                  "E16@1:15 W14@1:5 W11@1:4 E16@1:41 W14@1:31 W11@1:30 E16@1:65 W14@1:55 "
+                  "W11@1:54"},
         SheetCase{"UnknownFunction", "p { color: hsl(0,0,0) }", "", "E15@1:15 W14@1:5 W11@1:4"},
         SheetCase{"StrayParenthesis", "a { ) }", "", "E15@1:5 W11@1:4"},
         SheetCase{"WapProperty", "p { -wap-input-format: \"*N\" }",
@@ -143,7 +162,28 @@ TEST(CssParser, DeclarationsOfAStyleAttributeUseTheDocumentsLines) {
     EXPECT_EQ(dumpCssBlock(block), "color: Colour 0xff 'blue'\nwidth: Number 10 '10px'\n");
     EXPECT_EQ(dumpDiagnostics(parser.diagnostics()), "W13@13:2");
     EXPECT_EQ(formatCssMessage(parser.diagnostics().front(), "http://h/page.html"),
-              "Line 13, col 2: Invalid property (http://h/page.html)");
+              "Line 13, col 2: Invalid property: colour: red (http://h/page.html)");
+}
+
+// Each message about a declaration names its property and the value as written.
+TEST(CssParser, Css21_4_2_DeclarationMessagesNameTheDeclaration) {
+    CssParser parser(
+        QStringLiteral("p { colr: red; color: bogus; margin: 1px 2px 3px 4px 5px;\n"
+                       "color: rgb(50%, 0, 0); border: \"x\"; color: red !ie }"));
+    CssStyleSheet sheet;
+    parser.parseInto(sheet);
+    QStringList messages;
+    for (const CssDiagnostic& diagnostic : parser.diagnostics()) {
+        messages.append(formatCssMessage(diagnostic, "a.css"));
+    }
+    EXPECT_EQ(messages.join(u'\n'),
+              "Line 1, col 5: Invalid property: colr: red (a.css)\n"
+              "Line 1, col 16: Invalid value: color: bogus (a.css)\n"
+              "Line 1, col 30: Too many values: margin: 5px (a.css)\n"
+              "Line 2, col 11: Invalid function arguments: color: rgb(50%, 0, 0) (a.css)\n"
+              "Line 2, col 1: Invalid value: color: rgb(50%, 0, 0) (a.css)\n"
+              "Line 2, col 24: Invalid value: border: \"x\" (a.css)\n"
+              "Line 2, col 49: Unexpected token: color: ! (a.css)");
 }
 
 TEST(CssParser, ReplaceSheetEmptiesFirst) {

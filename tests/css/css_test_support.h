@@ -54,6 +54,9 @@ public:
         const auto found = node_.attributes.find(QString(name));
         return found != node_.attributes.end() ? found->second : QString();
     }
+    bool hasAttribute(QLatin1StringView name) const override {
+        return node_.attributes.count(QString(name)) != 0;
+    }
     bool isFirstChild() const override { return node_.firstChild; }
     std::unique_ptr<CssElement> parent() const override {
         return node_.parent ? std::make_unique<TestElement>(*node_.parent) : nullptr;

@@ -12,7 +12,8 @@ const char* kindName(CssTokenKind kind) {
         "Dimension",   "Uri",          "Cdo",        "Cdc",        "Semicolon", "Colon",
         "Dot",         "Comma",        "LeftBrace",  "RightBrace", "LeftParen", "RightParen",
         "LeftBracket", "RightBracket", "Whitespace", "Comment",    "Function",  "Includes",
-        "DashMatch",   "Star",         "Greater",    "End",        "Error"};
+        "DashMatch",   "Star",         "Greater",    "Equals",     "Bang",      "End",
+        "Error"};
     return kNames[static_cast<int>(kind)];
 }
 
@@ -80,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "LeftBrace 1:6 {\nRightBrace 1:7 }\nLeftParen 1:8 (\nRightParen 1:9 )\n"
                   "LeftBracket 1:10 [\nRightBracket 1:11 ]\nIncludes 1:12 ~=\n"
                   "DashMatch 1:14 |=\nEnd 1:16 "},
-        TokenCase{"FunctionsAndStrays", "rgb(1) > !",
+        TokenCase{"FunctionsAndStrays", "rgb(1) > ! = +",
                   "Function 1:1 rgb\nLeftParen 1:4 (\nNumber 1:5 1\nRightParen 1:6 )\n"
-                  "Greater 1:8 >\nError 1:10 ! #1\nEnd 1:11 "},
+                  "Greater 1:8 >\nBang 1:10 !\nEquals 1:12 =\nError 1:14 + #1\nEnd 1:15 "},
         TokenCase{"TabsAndLines", "a\tb\r\n\tc", "Ident 1:1 a\nIdent 1:3 b\nIdent 2:2 c\nEnd 2:3 "},
         TokenCase{"NonAsciiIdentifiers", "\xC3\xA9t\xC3\xA9 x",
                   "Ident 1:1 été\nIdent 1:5 x\n"

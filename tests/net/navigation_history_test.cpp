@@ -40,6 +40,10 @@ TEST(NavigationHistory, NewLoadAfterBackDropsEntriesAhead) {
     EXPECT_FALSE(history.canGoForward());
     history.back();
     EXPECT_EQ(history.current().address.text, "http://h/2");
+    // Links show an address visited even after its entry was dropped.
+    EXPECT_TRUE(history.wasVisited("http://h/3"));
+    EXPECT_TRUE(history.wasVisited("http://h/4"));
+    EXPECT_FALSE(history.wasVisited("http://h/5"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,30 @@ TEST_F(XhtmlPhoneTest, KeysReachThePageAndANewDeckReplacesIt) {
     EXPECT_FALSE(display.showsXhtml());
     EXPECT_EQ(phone->topChild(), nullptr);
     EXPECT_EQ(display.browser().currentCardId(), "c");
+}
+
+// CSS 2.1 5.11.2 and 5.11.3: a link is visited once its address is in the session's history,
+// and the focused one is active from OK down on the phone's picture to OK up.
+TEST_F(XhtmlPhoneTest, Css21_5_11_LinksAreVisitedByHistoryAndActiveWhileOkIsHeld) {
+    const QByteArray style =
+        "<style type=\"text/css\">a:link {color:#0000ff} a:visited {color:#800080} "
+        "a:focus {color:#00ff00} a:active {color:#ff0000}</style>";
+    server.add("/p.html", page(style, "<p><a href=\"q.html\">next</a></p>"));
+    server.add("/q.html", page(style, "<p><a href=\"p.html\">back</a></p>"));
+    open("/p.html");
+    ASSERT_TRUE(runUntil([&] { return display.hasContent(); }));
+    EXPECT_TRUE(display.layoutDump().contains("#0000ff")) << display.layoutDump().toStdString();
+    open("/q.html");
+    ASSERT_TRUE(runUntil([&] { return display.hasContent(); }));
+    EXPECT_TRUE(display.layoutDump().contains("#800080")) << display.layoutDump().toStdString();
+
+    phone->pressKey(keycode::kDown, true);
+    EXPECT_TRUE(display.layoutDump().contains("#00ff00")) << display.layoutDump().toStdString();
+    // Return on the PC keyboard is the phone's OK key.
+    QTest::keyPress(phone.get(), Qt::Key_Return);
+    EXPECT_TRUE(display.layoutDump().contains("#ff0000")) << display.layoutDump().toStdString();
+    QTest::keyRelease(phone.get(), Qt::Key_Return);
+    EXPECT_TRUE(display.layoutDump().contains("#00ff00")) << display.layoutDump().toStdString();
 }
 
 TEST_F(XhtmlPhoneTest, AMetaCharacterSetDecodesThePageAgainOnce) {

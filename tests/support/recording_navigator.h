@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <set>
 #include <vector>
 
 // Keeps what a browser asks of the navigation pipeline.
@@ -11,6 +12,8 @@ class RecordingNavigator : public WmlNavigator {
 public:
     Url documentAddress() const override { return address; }
     int documentCodePage() const override { return codePage; }
+    QString documentText() const override { return text; }
+    bool wasVisited(const Url& target) const override { return visited.count(target.text) != 0; }
     void navigate(const NavigationRequest& request) override { requests.push_back(request); }
     bool canGoBack() const override { return backPossible; }
     void back() override { ++backs; }
@@ -28,6 +31,8 @@ public:
 
     Url address = Url::parse(QStringLiteral("file:///decks/deck.wml"));
     int codePage = 65001;
+    QString text;
+    std::set<QString> visited;
     bool backPossible = true;
     std::vector<NavigationRequest> requests;
     std::vector<NavigationRequest> fragments;

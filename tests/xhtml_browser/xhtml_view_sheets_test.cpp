@@ -156,13 +156,32 @@ TEST_F(XhtmlViewSheetsTest, ProblemsOfSheetsAndStyleAttributesGoToTheMessagesVie
         "<body><p style=\"colr: red\">x</p></body></html>");
     ASSERT_TRUE(collect());
     ASSERT_FALSE(log.messages.isEmpty());
-    EXPECT_EQ(log.messages[0], "Line 1, col 5: Invalid property (http://h/site/bad.css)");
+    EXPECT_EQ(log.messages[0],
+              "Line 1, col 5: Invalid property: colour: red (http://h/site/bad.css)");
     EXPECT_EQ(log.tags[0], kLogTagYellow);  // a warning
     const qsizetype fromSheet = log.messages.size();
     colourOf("p");
     colourOf("p");
     ASSERT_EQ(log.messages.size(), fromSheet + 1) << log.messages.join('\n').toStdString();
     EXPECT_TRUE(log.messages.last().endsWith("(style attribute of <p>)"));
+}
+
+// Messages about style elements and style attributes give their place in the page's text.
+TEST_F(XhtmlViewSheetsTest, MessagesGiveTheDeclarationsPlaceInThePage) {
+    const QByteArray page =
+        "<html><head>\n<style type=\"text/css\">p { colr: red }\n  em { color: bogus }</style>"
+        "</head>\n<body><p>x <em id=\"e\"\n   style=\"color: red; widht: 1px\">y</em></p>"
+        "</body></html>";
+    load(page);
+    sheets.setPageText(QString::fromUtf8(page));
+    ASSERT_TRUE(collect());
+    colourOf("em");
+    EXPECT_EQ(log.messages.join(u'\n'),
+              "Line 2, col 28: Invalid property: colr: red (http://h/site/page.html)\n"
+              "Line 2, col 27: Empty property (http://h/site/page.html)\n"
+              "Line 3, col 8: Invalid value: color: bogus (http://h/site/page.html)\n"
+              "Line 3, col 7: Empty property (http://h/site/page.html)\n"
+              "Line 5, col 23: Invalid property: widht: 1px (style attribute of <em>)");
 }
 
 TEST(XhtmlViewDeviceSheets, AMissingDeviceSheetIsAnnouncedAndTheOtherStillLoads) {

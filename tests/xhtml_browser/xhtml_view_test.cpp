@@ -226,4 +226,17 @@ TEST_F(XhtmlViewTest, BoxesShowTheirStateAndOutsideAFormSubmitNothing) {
     EXPECT_TRUE(navigator.requests.empty());
 }
 
+// The page's text from the navigator puts a style attribute's problem at its place in the page.
+TEST_F(XhtmlViewTest, StyleAttributeMessagesPointIntoThePagesText) {
+    const QByteArray page =
+        "<html><body>\n<p>a <b\n  style=\"color: red; colr: blue\">b</b></p>"
+        "</body></html>";
+    navigator.text = QString::fromUtf8(page);
+    show(page);
+    EXPECT_TRUE(
+        log.messages.contains("Line 3, col 22: Invalid property: colr: blue "
+                              "(style attribute of <b>)"))
+        << log.messages.join('\n').toStdString();
+}
+
 }  // namespace
