@@ -48,7 +48,7 @@ QStringList CssParser::imports() const {
 }
 
 void CssParser::parseInto(CssStyleSheet& sheet, const CssFilter& filter) {
-    parseRules(0, tokens_.size() - 1, sheet, filter);
+    parseRules(0, tokens_.size() - 1, sheet, filter, false);
 }
 
 void CssParser::replaceSheet(CssStyleSheet& sheet, const CssFilter& filter) {
@@ -71,14 +71,14 @@ void CssParser::reportStray(const CssToken& token) {
 
 // The rules of tokens [begin, end); tokens_[end] is the End token or the '}' closing an @media.
 void CssParser::parseRules(std::size_t begin, std::size_t end, CssStyleSheet& sheet,
-                           const CssFilter& filter) {
+                           const CssFilter& filter, bool inMedia) {
     std::size_t i = begin;
     while (i < end) {
         const Kind kind = tokens_[i].kind;
         if (isSkippedBetweenRules(kind)) {
             ++i;
         } else if (kind == Kind::AtKeyword) {
-            i = skipAtRule(i, end, sheet, filter);
+            i = skipAtRule(i, end, sheet, filter, inMedia);
         } else {
             i = parseRule(i, end, sheet, filter);
         }
@@ -152,9 +152,9 @@ std::size_t CssParser::parseRule(std::size_t begin, std::size_t end, CssStyleShe
 }
 
 // Passes over an at-rule: a statement up to its ';', or a block through its matching '}'.
-// An @media block for handheld devices is read as rules.
+// An @media block for handheld devices is read as rules, unless it stands in another one.
 std::size_t CssParser::skipAtRule(std::size_t begin, std::size_t end, CssStyleSheet& sheet,
-                                  const CssFilter& filter) {
+                                  const CssFilter& filter, bool inMedia) {
     std::size_t open = begin + 1;
     for (; open < end; ++open) {
         const CssToken& token = tokens_[open];
@@ -171,8 +171,8 @@ std::size_t CssParser::skipAtRule(std::size_t begin, std::size_t end, CssStyleSh
     }
     const std::size_t close = matchingBrace(open, end);
     const bool media = tokens_[begin].text.compare(u"@media", Qt::CaseInsensitive) == 0;
-    if (media && mediaApplies(begin + 1, open)) {
-        parseRules(open + 1, close, sheet, filter);
+    if (media && !inMedia && mediaApplies(begin + 1, open)) {
+        parseRules(open + 1, close, sheet, filter, true);
     }
     if (close < end) {
         return close + 1;

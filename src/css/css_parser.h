@@ -39,12 +39,14 @@ public:
     const std::vector<CssDiagnostic>& diagnostics() const { return diagnostics_; }
 
 private:
+    // inMedia: the rules are an @media block's, where CSS 2.1 allows no further at-rule
+    // blocks; those are passed over, so nesting never deepens the parse.
     void parseRules(std::size_t begin, std::size_t end, CssStyleSheet& sheet,
-                    const CssFilter& filter);
+                    const CssFilter& filter, bool inMedia);
     std::size_t parseRule(std::size_t begin, std::size_t end, CssStyleSheet& sheet,
                           const CssFilter& filter);
     std::size_t skipAtRule(std::size_t begin, std::size_t end, CssStyleSheet& sheet,
-                           const CssFilter& filter);
+                           const CssFilter& filter, bool inMedia);
     std::size_t matchingBrace(std::size_t open, std::size_t end) const;
     bool mediaApplies(std::size_t begin, std::size_t end) const;
     // An Error token, or a '>' where only selectors may have one.

@@ -122,6 +122,19 @@ Site hugeXhtmlSelect() {
                              "</select></p></form><p>Page after the options</p></body></html>"}};
 }
 
+Site nestedMediaSheet() {
+    return {
+        {kXhtmlPagePath, "<html><head><style>" + QByteArray("@media handheld {").repeated(60000) +
+                             "p { color: red }" + QByteArray("}").repeated(60000) +
+                             "</style></head><body><p>After the nested sheet</p></body></html>"}};
+}
+
+Site sheetOfErrors() {
+    return {{kXhtmlPagePath, "<html><head><style>" +
+                                 QByteArray("p { color: #12; } ").repeated(400000) +
+                                 "</style></head><body><p>After the errors</p></body></html>"}};
+}
+
 Site manyImages() {
     // An 8 x 8 WBMP: type 0, fixed header 0, width, height, one byte a row.
     const QByteArray picture = QByteArray("\x00\x00\x08\x08", 4) + QByteArray(8, '\xAA');

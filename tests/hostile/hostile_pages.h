@@ -30,6 +30,10 @@ Site hugeForm();
 Site hugeXhtmlForm();
 // An XHTML select of 100 000 options, opened and picked from.
 Site hugeXhtmlSelect();
+// A page whose sheet nests 60 000 @media blocks.
+Site nestedMediaSheet();
+// A page whose 7 MB sheet holds 400 000 invalid declarations.
+Site sheetOfErrors();
 // A card with 3 000 images, each its own small WBMP.
 Site manyImages();
 // A card with 300 pictures of 16 MB each, from distinct addresses.
