@@ -12,8 +12,12 @@
 #include "net/resource_provider.h"
 #include "net/url.h"
 
+#include <algorithm>
+
 namespace {
 
+// A sheet of errors would bury every other message: past this many, one line counts the rest.
+constexpr std::size_t kMaxNotesPerSheet = 1000;
 // Sheets importing sheets importing sheets: deeper chains are cut off here.
 constexpr int kMaxImportDepth = 16;
 
@@ -205,10 +209,21 @@ std::optional<CssParser> XhtmlStyleSheets::sheetParser(const QString& address,
 void XhtmlStyleSheets::parseIntoDocument(CssParser& parser, const QString& address) {
     std::vector<CssDroppedDeclaration> dropped;
     parser.parseInto(documentSheet_, CssFilter{cascade_.featureMask(), &dropped});
-    for (const CssDiagnostic& diagnostic : parser.diagnostics())
-        notes_.emplace_back(formatCssMessage(diagnostic, address), messageTag(diagnostic.severity));
-    for (const CssDroppedDeclaration& declaration : dropped)
-        notes_.emplace_back(formatCssMessage(declaration, address), kLogTagYellow);
+    const std::vector<CssDiagnostic>& diagnostics = parser.diagnostics();
+    const std::size_t shown = std::min(diagnostics.size(), kMaxNotesPerSheet);
+    for (std::size_t i = 0; i < shown; ++i) {
+        notes_.emplace_back(formatCssMessage(diagnostics[i], address),
+                            messageTag(diagnostics[i].severity));
+    }
+    const std::size_t room = kMaxNotesPerSheet - shown;
+    for (std::size_t i = 0; i < std::min(dropped.size(), room); ++i)
+        notes_.emplace_back(formatCssMessage(dropped[i], address), kLogTagYellow);
+    if (const std::size_t more = diagnostics.size() + dropped.size() - kMaxNotesPerSheet;
+        diagnostics.size() + dropped.size() > kMaxNotesPerSheet) {
+        notes_.emplace_back(
+            QStringLiteral("… and %1 more problems in the style sheet ").arg(more) + address,
+            kLogTagYellow);
+    }
 }
 
 void XhtmlStyleSheets::reportNotes() {

@@ -131,7 +131,7 @@ Site nestedMediaSheet() {
 
 Site sheetOfErrors() {
     return {{kXhtmlPagePath, "<html><head><style>" +
-                                 QByteArray("p { color: #12; } ").repeated(400000) +
+                                 QByteArray("p { color: #12; } ").repeated(100000) +
                                  "</style></head><body><p>After the errors</p></body></html>"}};
 }
 

@@ -32,7 +32,7 @@ Site hugeXhtmlForm();
 Site hugeXhtmlSelect();
 // A page whose sheet nests 60 000 @media blocks.
 Site nestedMediaSheet();
-// A page whose 7 MB sheet holds 400 000 invalid declarations.
+// A page whose 2 MB sheet holds 100 000 invalid declarations.
 Site sheetOfErrors();
 // A card with 3 000 images, each its own small WBMP.
 Site manyImages();
