@@ -9,22 +9,16 @@
 #include <gtest/gtest.h>
 
 #include "render_run.h"
+#include "test_files.h"
 
 namespace {
 
 // Writes page.html in dir, made of the style sheet and the body; empty when it cannot.
 QString writePage(const QTemporaryDir& dir, const QString& sheet, const QString& body) {
-    const QString path = dir.filePath(QStringLiteral("page.html"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ADD_FAILURE() << "cannot write " << qPrintable(path);
-        return {};
-    }
-    file.write(("<?xml version=\"1.0\"?>\n"
-                "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title>"
-                "<style type=\"text/css\">" +
-                sheet + "</style></head><body>" + body + "</body></html>")
-                   .toUtf8());
+    const QString path =
+        writeTestFile(dir, QStringLiteral("page.html"), xhtmlPageBytes(sheet, body));
+    if (path.isEmpty())
+        ADD_FAILURE() << "cannot write the page";
     return path;
 }
 

@@ -11,6 +11,7 @@
 
 #include "render_run.h"
 #include "screen_words.h"
+#include "test_files.h"
 
 namespace {
 
@@ -20,17 +21,9 @@ const char* const kXhtmlPhones[] = {"1", "2"};
 class Site {
 public:
     QString add(const QString& name, const QString& body, const QString& sheet = {}) {
-        const QString path = dir_.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            ADD_FAILURE() << "cannot write " << qPrintable(path);
-            return path;
-        }
-        file.write(("<?xml version=\"1.0\"?>\n"
-                    "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title>"
-                    "<style type=\"text/css\">" +
-                    sheet + "</style></head><body>" + body + "</body></html>")
-                       .toUtf8());
+        const QString path = writeTestFile(dir_, name, xhtmlPageBytes(sheet, body));
+        if (path.isEmpty())
+            ADD_FAILURE() << "cannot write " << qPrintable(name);
         return path;
     }
 

@@ -14,3 +14,12 @@ inline QString writeTestFile(const QTemporaryDir& dir, const QString& name,
         return QString();
     return file.fileName();
 }
+
+// An XHTML page of the body, styled by the sheet in its head.
+inline QByteArray xhtmlPageBytes(const QString& sheet, const QString& body) {
+    return ("<?xml version=\"1.0\"?>\n"
+            "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title>"
+            "<style type=\"text/css\">" +
+            sheet + "</style></head><body>" + body + "</body></html>")
+        .toUtf8();
+}
