@@ -50,8 +50,8 @@ struct XhtmlBoxBuilder::TableScopes {
 std::function<bool(const xmlNode*)> XhtmlBoxBuilder::shownInTable() const {
     // display is not inherited: the element's own rules decide it without its parents' style.
     return [this](const xmlNode* element) {
-        const CssDeclaration* display =
-            env_.computedStyle(element, u"", nullptr).find(CssProperty::Display);
+        const CssDeclarationBlock style = env_.computedStyle(element, u"", nullptr);
+        const CssDeclaration* display = style.find(CssProperty::Display);
         return display == nullptr || display->text.compare(u"none", Qt::CaseInsensitive) != 0;
     };
 }
