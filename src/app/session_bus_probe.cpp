@@ -1,5 +1,6 @@
 #include "app/session_bus_probe.h"
 
+#include "core/file_descriptor.h"
 #include "core/notice.h"
 
 #include <QDeadlineTimer>
@@ -15,22 +16,6 @@
 #include <optional>
 
 namespace {
-
-// Closes the socket on every path out.
-class Socket {
-public:
-    Socket() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {}
-    ~Socket() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // The socket of the first "unix:path=…" or "unix:abstract=…" entry; none for other kinds.
 std::optional<sockaddr_un> unixSocketOf(const QByteArray& address, socklen_t* length) {
@@ -74,7 +59,7 @@ bool sessionBusAnswers(const QByteArray& address, std::chrono::milliseconds time
     const std::optional<sockaddr_un> target = unixSocketOf(address, &length);
     if (!target)
         return true;
-    const Socket socket;
+    const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (socket.get() < 0)
         return true;
     const QDeadlineTimer deadline(timeout);

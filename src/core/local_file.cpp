@@ -1,5 +1,7 @@
 #include "core/local_file.h"
 
+#include "core/file_descriptor.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -7,26 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
-namespace {
-
-// Closes the descriptor on every path out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-}  // namespace
 
 LocalRead readLocalFile(const QString& path, qsizetype limit) {
     // Non-blocking, so that opening a FIFO does not wait for a writer; the type is checked on the
